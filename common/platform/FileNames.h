@@ -1,0 +1,18 @@
+#pragma once
+// Data file names. Windows ignores letter case in file names and Linux does not: a file the
+// suite names "Matptr.tuq" may lie on disk as "MATPTR.TUQ". ResolveFileName finds the file
+// that is there; new files are created with the spelling the caller gives.
+
+#include <QString>
+
+namespace platform {
+
+// The path of an existing file or folder that matches path, looking up the last component
+// case-insensitively in its folder when the exact spelling is missing. When nothing matches,
+// path itself is returned.
+QString ResolveFileName(const QString& path);
+
+// True when path, or a case-insensitive match of its last component, exists.
+bool FileExistsAnyCase(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,459 @@
+#pragma once
+// The record-file engine: the one shape every binary .tuq file of the suite has.
+//
+// A file is a sequence of records of one length R. Record 0 is the header (type byte 247,
+// then R as a little-endian word, then zeros); the records after it hold the items, k
+// consecutive records per item. Each item class describes its bytes once, in a member
+// template Layout(v, self) that lists every field with its record, offset and type; the
+// reader, the writer and the tests that print a layout all walk that one list, so a field
+// cannot be read at one offset and written at another.
+//
+// Text fields are single-byte Windows-1252 characters, right-padded with spaces. In memory a
+// text field keeps its bytes (FixedText<N>); a loaded field holds its whole stored width,
+// trailing spaces and zero bytes included, and a value set by a caller is kept as given, up
+// to the field's width. The save writes it the way SetUniStrIntoCharArr does: trailing
+// blanks and control characters removed, then filled with spaces to the width.
+//
+// Thread rule: record files are read and written on the user-interface thread.
+
+#include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// An index outside an array field's bounds.
+class ERangeError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+// An index outside a collection's items.
+class EListError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+namespace rec {
+
+constexpr unsigned char kHeaderType = 247;
+
+// ---- little-endian numbers, decoded byte by byte ----
+inline quint16 getWord(const unsigned char* p) { return quint16(p[0] | (p[1] << 8)); }
+inline qint16 getSmallInt(const unsigned char* p) { return qint16(getWord(p)); }
+inline qint32 getInteger(const unsigned char* p) {
+    return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
+}
+inline float getSingle(const unsigned char* p) {
+    const quint32 u = quint32(getInteger(p));
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+inline void putWord(unsigned char* p, quint16 v) {
+    p[0] = uchar(v & 0xff);
+    p[1] = uchar(v >> 8);
+}
+inline void putSmallInt(unsigned char* p, qint16 v) { putWord(p, quint16(v)); }
+inline void putInteger(unsigned char* p, qint32 v) {
+    const quint32 u = quint32(v);
+    p[0] = uchar(u);
+    p[1] = uchar(u >> 8);
+    p[2] = uchar(u >> 16);
+    p[3] = uchar(u >> 24);
+}
+inline void putSingle(unsigned char* p, float f) {
+    quint32 u;
+    std::memcpy(&u, &f, 4);
+    putInteger(p, qint32(u));
+}
+
+// Stores text bytes in a field of width n: trailing blanks and control characters removed,
+// then filled with spaces to n and cut to n.
+inline void storeText(unsigned char* dest, int n, const char* bytes, qsizetype len) {
+    while (len > 0 && static_cast<unsigned char>(bytes[len - 1]) <= 0x20) --len;
+    if (len > n) len = n;
+    if (len > 0) std::memcpy(dest, bytes, size_t(len));
+    if (len < n) std::memset(dest + len, ' ', size_t(n - len));
+}
+
+// The header record of a file with record length r.
+QByteArray MakeHeader(int r);
+
+// A text field of N bytes as it is held in memory.
+template <int N>
+class FixedText {
+public:
+    static constexpr int Width = N;
+    QString str() const { return platform::fromAnsi(m_b, m_len); }
+    void set(const QString& v) { setBytes(platform::toAnsi(v)); }
+    void setBytes(const QByteArray& b) { setBytes(b.constData(), b.size()); }
+    void setBytes(const char* p, qsizetype n) {
+        m_len = quint8(n > N ? N : (n < 0 ? 0 : n));
+        if (m_len) std::memcpy(m_b, p, m_len);
+    }
+    void clear() { m_len = 0; }
+    const char* data() const { return m_b; }
+    int size() const { return m_len; }
+    QByteArray bytes() const { return QByteArray(m_b, m_len); }
+    void load(const unsigned char* p) { setBytes(reinterpret_cast<const char*>(p), N); }
+    void save(unsigned char* p) const { storeText(p, N, m_b, m_len); }
+    bool operator==(const FixedText& o) const { return m_len == o.m_len && std::memcmp(m_b, o.m_b, m_len) == 0; }
+
+private:
+    static_assert(N > 0 && N < 256, "text field width");
+    char m_b[N] = {};
+    quint8 m_len = 0;
+};
+
+// A one-letter field.
+using Letter = FixedText<1>;
+
+enum class FieldType { Text, Letter, Word, SmallInt, Integer, Single };
+
+// One row of a layout as the describing walk reports it.
+struct FieldInfo {
+    std::string name;
+    int record; // 0-based record of the item
+    int offset; // byte offset in that record
+    int width;  // bytes of one element
+    int count;  // array elements, 1 for a single field
+    FieldType type;
+};
+
+// ---- the three walks over a layout ----
+
+// Fills fields from an item's k records.
+struct Reader {
+    const unsigned char* block;
+    int R;
+    const unsigned char* base = block;
+    void record(int i) { base = block + i * R; }
+    template <int N>
+    void field(const char*, int off, FixedText<N>& f) { f.load(base + off); }
+    void field(const char*, int off, quint16& v) { v = getWord(base + off); }
+    void field(const char*, int off, qint16& v) { v = getSmallInt(base + off); }
+    void field(const char*, int off, qint32& v) { v = getInteger(base + off); }
+    void field(const char*, int off, float& v) { v = getSingle(base + off); }
+    template <class T, size_t C>
+    void field(const char* name, int off, std::array<T, C>& a) {
+        for (size_t i = 0; i < C; ++i) field(name, off + int(i * elementWidth<T>()), a[i]);
+    }
+    template <class T>
+    static constexpr int elementWidth();
+};
+
+// Stores fields into an item's k zeroed records.
+struct Writer {
+    unsigned char* block;
+    int R;
+    unsigned char* base = block;
+    void record(int i) { base = block + i * R; }
+    template <int N>
+    void field(const char*, int off, const FixedText<N>& f) { f.save(base + off); }
+    void field(const char*, int off, quint16 v) { putWord(base + off, v); }
+    void field(const char*, int off, qint16 v) { putSmallInt(base + off, v); }
+    void field(const char*, int off, qint32 v) { putInteger(base + off, v); }
+    void field(const char*, int off, float v) { putSingle(base + off, v); }
+    template <class T, size_t C>
+    void field(const char* name, int off, const std::array<T, C>& a) {
+        for (size_t i = 0; i < C; ++i) field(name, off + int(i * Reader::elementWidth<T>()), a[i]);
+    }
+};
+
+// Lists the fields (for tests and for printing a layout).
+struct Describer {
+    std::vector<FieldInfo> fields;
+    int current = 0;
+    void record(int i) { current = i; }
+    template <int N>
+    void field(const char* name, int off, const FixedText<N>&) {
+        fields.push_back({name, current, off, N, 1, N == 1 ? FieldType::Letter : FieldType::Text});
+    }
+    void field(const char* name, int off, quint16) { fields.push_back({name, current, off, 2, 1, FieldType::Word}); }
+    void field(const char* name, int off, qint16) { fields.push_back({name, current, off, 2, 1, FieldType::SmallInt}); }
+    void field(const char* name, int off, qint32) { fields.push_back({name, current, off, 4, 1, FieldType::Integer}); }
+    void field(const char* name, int off, float) { fields.push_back({name, current, off, 4, 1, FieldType::Single}); }
+    template <class T, size_t C>
+    void field(const char* name, int off, const std::array<T, C>& a) {
+        const size_t before = fields.size();
+        field(name, off, a[0]);
+        fields[before].count = int(C);
+    }
+};
+
+template <class T>
+constexpr int Reader::elementWidth() {
+    if constexpr (std::is_same_v<T, quint16> || std::is_same_v<T, qint16>)
+        return 2;
+    else if constexpr (std::is_same_v<T, qint32> || std::is_same_v<T, float>)
+        return 4;
+    else
+        return T::Width;
+}
+
+// The 0-based position of a 1-based Index into an array field of Count elements; a range
+// error outside 1..Count.
+inline size_t checkIndex(int Index, int Count, const char* name) {
+    if (Index < 1 || Index > Count)
+        throw ERangeError(std::string(name) + " index " + std::to_string(Index) + " out of range 1.." +
+                          std::to_string(Count));
+    return size_t(Index - 1);
+}
+
+// The layout of an item class as a list of rows.
+template <class Item>
+std::vector<FieldInfo> DescribeLayout() {
+    Describer d;
+    const Item item{};
+    Item::Layout(d, item);
+    return d.fields;
+}
+
+// ---- reading and writing whole files ----
+
+// How a kind reports a failure; the text is the whole message.
+using Report = std::function<void(const QString&)>;
+
+// Reads the items of a record file in large blocks. The header record is skipped unread.
+class RecordFileReader {
+public:
+    RecordFileReader(int recordLength, int recordsPerItem) : m_R(recordLength), m_k(recordsPerItem) {}
+    // Opens the file (looked up in any letter case); false with errorString() when it cannot
+    // be opened or is a folder.
+    bool open(const QString& path);
+    qint64 recordCount() const { return m_records; }
+    // Number of whole items after the header; a partial item at the end is not counted.
+    qint64 itemCount() const;
+    // Calls onItem(block) for every whole item, in order. A block that cannot be read is
+    // passed to onError with the system's text and reading goes on with the next one.
+    void forEachItem(const std::function<void(const unsigned char*)>& onItem,
+                     const std::function<void(const QString&)>& onError);
+    QString errorString() const { return m_error; }
+
+private:
+    int m_R;
+    int m_k;
+    qint64 m_records = 0;
+    QString m_path;
+    QString m_error;
+    std::unique_ptr<QFile> m_file;
+};
+
+// Writes a record file through an atomic file: header, then items; nothing reaches the
+// target until commit() and a failed write leaves the old file as it was.
+class RecordFileWriter {
+public:
+    RecordFileWriter(const QString& path, int recordLength);
+    ~RecordFileWriter();
+    bool open(); // writes the header
+    // A zeroed block of k records to fill; valid until the next call.
+    unsigned char* nextItem(int k);
+    bool failed() const { return m_failed; }
+    // Writes what is buffered and syncs; the target is not yet replaced.
+    bool finish();
+    // finish() and replace the target.
+    bool commit();
+    QString errorString() const;
+    qint64 recordsWritten() const { return m_records; }
+
+private:
+    bool flushBuffer();
+    int m_R;
+    std::unique_ptr<platform::AtomicFile> m_out;
+    std::vector<unsigned char> m_buf;
+    size_t m_used = 0;
+    qint64 m_records = 0;
+    bool m_failed = false;
+};
+
+} // namespace rec
+
+// ---- the collection every kind's Tuqs class is ----
+
+// Items in file order, owned by the collection; Items(i) is 0-based.
+template <class Item>
+class TTuqCollection {
+public:
+    explicit TTuqCollection(QObject* AOwner = nullptr) : m_owner(AOwner) {}
+    virtual ~TTuqCollection() = default;
+    TTuqCollection(const TTuqCollection&) = delete;
+    TTuqCollection& operator=(const TTuqCollection&) = delete;
+
+    int Count() const { return int(m_items.size()); }
+    // Appends an empty item.
+    Item* Add() {
+        m_items.push_back(std::make_unique<Item>());
+        return m_items.back().get();
+    }
+    Item* Items(int Index) const {
+        if (Index < 0 || Index >= Count())
+            throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        return m_items[size_t(Index)].get();
+    }
+    Item* operator[](int Index) const { return Items(Index); }
+    void Clear() { m_items.clear(); }
+    // Replaces all items by copies of Source's items.
+    void Assign(const TTuqCollection& Source) {
+        if (&Source == this) return;
+        m_items.clear();
+        m_items.reserve(Source.m_items.size());
+        for (const auto& it : Source.m_items) m_items.push_back(std::make_unique<Item>(*it));
+    }
+    QObject* GetOwner() const { return m_owner; }
+    void reserve(int n) { m_items.reserve(size_t(n)); }
+
+    QString FileName;     // the file last loaded
+    bool IsLoaded = false; // outcome of the last load that found its file
+
+protected:
+    std::vector<std::unique_ptr<Item>> m_items;
+
+private:
+    QObject* m_owner;
+};
+
+namespace rec {
+
+// The file messages of the suite.
+QString MissingFileMessage(const QString& fileName);   // "ERROR: File "..." does not exist.  Cannot continue"
+QString OverwriteQuestion(const QString& fileName);    // "File "..." already exist.  Do you want to overwrite it?"
+QString ReadErrorMessage(const QString& fileName);     // "Error reading <name>."
+QString WriteErrorMessage(const QString& fileName);    // "Error writing <name>."
+
+// The first two steps of every save: a blank name writes nothing; an existing file is
+// replaced only when the user says Yes (when asked to ask). True when the save may go on.
+bool MayWrite(const QString& AFileName, bool AskOverwrite);
+
+// True when something of that name exists, in any letter case (a folder in place of a data
+// file is then reported by the open, not as a missing file).
+bool DataFileExists(const QString& AFileName);
+
+// Reads every whole item of a record file into coll with the standard steps: empty the
+// collection; a missing file gives the missing-file message unless bIgnoreNonExist (False,
+// IsLoaded as it was); FileName := AFileName; each item is decoded by Item::Layout and the
+// result is the outcome of the last item. zeroLengthResult is the result for a file of no
+// records at all. readFailure makes the message for an item (or the file) that cannot be
+// read from the system's error text.
+template <class Item>
+bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnoreNonExist, int R, int k,
+               bool zeroLengthResult, const std::function<QString(const QString&)>& readFailure,
+               const Report& report) {
+    coll.Clear();
+    if (!DataFileExists(AFileName)) {
+        if (!bIgnoreNonExist) report(MissingFileMessage(AFileName));
+        return false;
+    }
+    coll.FileName = AFileName;
+    RecordFileReader in(R, k);
+    bool result = false;
+    if (!in.open(AFileName)) {
+        report(readFailure(in.errorString()));
+        coll.IsLoaded = false;
+        return false;
+    }
+    if (in.recordCount() == 0) {
+        coll.IsLoaded = zeroLengthResult;
+        return zeroLengthResult;
+    }
+    coll.reserve(int(in.itemCount()));
+    in.forEachItem(
+        [&](const unsigned char* block) {
+            Item* it = coll.Add();
+            Reader r{block, R};
+            Item::Layout(r, *it);
+            result = true;
+        },
+        [&](const QString& err) {
+            report(readFailure(err));
+            result = false;
+        });
+    coll.IsLoaded = result;
+    return result;
+}
+
+// Writes every item of coll after the header. False, with the write message through report,
+// when anything could not be written; the old file is then untouched. The result for a
+// collection without items is emptyResult (the file is written with its header alone).
+// With commitNow false the file is finished but not yet put in place: the caller commits
+// the writer (so that two files can be replaced together).
+template <class Item>
+bool SaveItems(const TTuqCollection<Item>& coll, RecordFileWriter& out, int R, int k, bool emptyResult,
+               const QString& writeMessage, const Report& report, bool commitNow = true) {
+    (void)R;
+    if (!out.open()) {
+        report(writeMessage);
+        return false;
+    }
+    for (int i = 0; i < coll.Count(); ++i) {
+        unsigned char* block = out.nextItem(k);
+        if (!block) break;
+        Writer w{block, R};
+        Item::Layout(w, *coll.Items(i));
+    }
+    const bool ok = commitNow ? out.commit() : out.finish();
+    if (!ok) {
+        report(writeMessage);
+        return false;
+    }
+    return coll.Count() > 0 ? true : emptyResult;
+}
+
+} // namespace rec
+
+// ---- item properties ----
+// Each record field is a member F<Name> with a getter <Name>() and a setter Set<Name>();
+// array fields take the 1-based index of the format and raise ERangeError outside it.
+// Each macro leaves the class in public access.
+#define ZYN_TEXT(Name, N)                                                                        \
+public:                                                                                          \
+    QString Name() const { return F##Name.str(); }                                               \
+    void Set##Name(const QString& Value) { F##Name.set(Value); }                                 \
+                                                                                                 \
+private:                                                                                         \
+    rec::FixedText<N> F##Name;                                                                   \
+                                                                                                 \
+public:
+
+#define ZYN_TEXT_ARRAY(Name, N, Count)                                                           \
+public:                                                                                          \
+    QString Name(int Index) const { return F##Name[rec::checkIndex(Index, Count, #Name)].str(); } \
+    void Set##Name(int Index, const QString& Value) {                                            \
+        F##Name[rec::checkIndex(Index, Count, #Name)].set(Value);                                \
+    }                                                                                            \
+                                                                                                 \
+private:                                                                                         \
+    std::array<rec::FixedText<N>, Count> F##Name;                                                \
+                                                                                                 \
+public:
+
+#define ZYN_NUM(Type, Name)                                                                      \
+public:                                                                                          \
+    Type Name() const { return F##Name; }                                                        \
+    void Set##Name(Type Value) { F##Name = Value; }                                              \
+                                                                                                 \
+private:                                                                                         \
+    Type F##Name = 0;                                                                            \
+                                                                                                 \
+public:
+
+#define ZYN_NUM_ARRAY(Type, Name, Count)                                                         \
+public:                                                                                          \
+    Type Name(int Index) const { return F##Name[rec::checkIndex(Index, Count, #Name)]; }         \
+    void Set##Name(int Index, Type Value) { F##Name[rec::checkIndex(Index, Count, #Name)] = Value; } \
+                                                                                                 \
+private:                                                                                         \
+    std::array<Type, Count> F##Name{};                                                           \
+                                                                                                 \
+public:

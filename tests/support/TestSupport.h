@@ -1,0 +1,29 @@
+#pragma once
+// Helpers shared by the test suites.
+
+#include "platform/Dialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& bytes);
+
+// A temporary folder and scripted dialogs for one test.
+class TempDirTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    platform::ScopedScriptedDialogs dlg;
+    QString path(const QString& name) const { return tmp.path() + QLatin1Char('/') + name; }
+};
+
+} // namespace testing_support
+
+// Lets GoogleTest print QString values.
+void PrintTo(const QString& s, std::ostream* os);
+void PrintTo(const QByteArray& s, std::ostream* os);

@@ -1,0 +1,58 @@
+// list-install FOLDER: lists the record files of an installation with their item counts,
+// read back through the library.
+#include "uFenroTuq.h"
+#include "uMatPtrTuq.h"
+#include "uRecordFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+struct MaterialPair {
+    const char* data;
+    const char* ptr;
+    const char* kind;
+};
+
+const MaterialPair kPairs[] = {
+    {"Fenro.tuq", "Matptr.tuq", "material inventory"}, {"Average.tuq", "Avgptr.tuq", "average templates"},
+    {"Scrap.tuq", "Scrptr.tuq", "scrap"},              {"Svgdat.tuq", "Svgptr.tuq", "scrap averages"},
+    {"Pure.tuq", "Purptr.tuq", "purchases"},           {"Schem.tuq", "Chmptr.tuq", "scrap chemistry"},
+    {"Dummy.tuq", "Dumptr.tuq", "dummy"},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        QTextStream(stderr) << "usage: list-install FOLDER\n";
+        return 2;
+    }
+    const QString root = QDir(args.at(1)).absolutePath();
+    const QString data = root + QStringLiteral("/data");
+    out << "Installation " << root << "\n";
+    out << "Home data directory " << data << "\n\n";
+    for (const MaterialPair& p : kPairs) {
+        const QString d = data + QLatin1Char('/') + QLatin1String(p.data);
+        if (!QFile::exists(d)) continue;
+        TFenroTuqs mats;
+        TMatPtrTuqs ptrs;
+        mats.LoadFromDataFile(d, true);
+        ptrs.LoadFromDataFile(data + QLatin1Char('/') + QLatin1String(p.ptr), true);
+        out << QStringLiteral("%1 %2 %3 materials (%4 live, %5 deleted), %6 pointer entries  [%7]\n")
+                   .arg(QLatin1String(p.data), -12)
+                   .arg(QLatin1String(p.ptr), -12)
+                   .arg(mats.Count(), 5)
+                   .arg(mats.UsedCount())
+                   .arg(mats.Count() - mats.UsedCount())
+                   .arg(ptrs.Count())
+                   .arg(QLatin1String(p.kind));
+    }
+    return 0;
+}

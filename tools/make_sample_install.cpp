@@ -1,0 +1,21 @@
+// make-sample-install FOLDER: writes a sample installation into FOLDER.
+#include "SampleInstall.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream err(stderr);
+    if (args.size() != 2) {
+        err << "usage: make-sample-install FOLDER\n";
+        return 2;
+    }
+    QString why;
+    if (!sample::MakeSampleInstallation(args.at(1), &why)) {
+        err << "make-sample-install: " << why << "\n";
+        return 1;
+    }
+    return 0;
+}
