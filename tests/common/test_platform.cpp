@@ -1,1 +1,92 @@
+// The platform layer: code page, file names, atomic saves, fixed date formats.
 #include "TestSupport.h"
+#include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileNames.h"
+#include "platform/FormatSettings.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace testing_support;
+
+TEST(AnsiCodec, EveryByteValueSurvivesDecodeAndEncode) {
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) all.append(char(i));
+    const QString text = platform::fromAnsi(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(text.at(0x80), QChar(0x20AC)); // euro sign
+    EXPECT_EQ(text.at(0xE9), QChar(0xE9));
+    EXPECT_EQ(platform::toAnsi(text), all);
+}
+
+TEST(AnsiCodec, CharactersWithoutCodePageFormBecomeQuestionMarks) {
+    EXPECT_EQ(platform::toAnsi(QString::fromUtf8("a\u4e2d\u20acb")), QByteArray("a?\x80" "b"));
+    // A genuine SUB character is kept; only the unmappable one becomes "?".
+    EXPECT_EQ(platform::toAnsi(QString::fromUtf8("\x1a\u4e2d")), QByteArray("\x1a?"));
+}
+
+class FileNamesTest : public TempDirTest {};
+
+TEST_F(FileNamesTest, FindsADataFileInAnyLetterCase) {
+    ASSERT_TRUE(WriteAll(path("MATPTR.TUQ"), "x"));
+    EXPECT_EQ(platform::ResolveFileName(path("Matptr.tuq")), path("MATPTR.TUQ"));
+    EXPECT_TRUE(platform::FileExistsAnyCase(path("matptr.TUQ")));
+    // An exact spelling wins; a missing name comes back as given.
+    ASSERT_TRUE(WriteAll(path("Matptr.tuq"), "y"));
+    EXPECT_EQ(platform::ResolveFileName(path("Matptr.tuq")), path("Matptr.tuq"));
+    EXPECT_EQ(platform::ResolveFileName(path("none.tuq")), path("none.tuq"));
+    EXPECT_FALSE(platform::FileExistsAnyCase(path("none.tuq")));
+}
+
+class AtomicFileTest : public TempDirTest {};
+
+TEST_F(AtomicFileTest, ReplacesTheTargetOnlyOnCommit) {
+    ASSERT_TRUE(WriteAll(path("a.tuq"), "old"));
+    {
+        platform::AtomicFile f(path("a.tuq"));
+        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.write(QByteArray("new content")));
+        EXPECT_EQ(ReadAll(path("a.tuq")), QByteArray("old"));
+        // Not committed: the destructor throws the temporary file away.
+    }
+    EXPECT_EQ(ReadAll(path("a.tuq")), QByteArray("old"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    platform::AtomicFile f(path("a.tuq"));
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.write(QByteArray("new content")));
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(ReadAll(path("a.tuq")), QByteArray("new content"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(AtomicFileTest, ReplacesAFileUnderItsOwnLetterCase) {
+    ASSERT_TRUE(WriteAll(path("FENRO.TUQ"), "old"));
+    platform::AtomicFile f(path("Fenro.tuq"));
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.write(QByteArray("new")));
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(ReadAll(path("FENRO.TUQ")), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(path("Fenro.tuq")));
+}
+
+TEST_F(AtomicFileTest, FailsWhereNoFileCanBeMade) {
+    platform::AtomicFile missingFolder(path("no/such/folder/a.tuq"));
+    EXPECT_FALSE(missingFolder.open());
+    EXPECT_FALSE(missingFolder.errorString().isEmpty());
+
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("adir")));
+    platform::AtomicFile folder(path("adir"));
+    EXPECT_FALSE(folder.open());
+}
+
+TEST(FormatSettings, ShortDateIsFixedNotTheDesktopsLocale) {
+    const QDate d(2026, 3, 7);
+    EXPECT_EQ(platform::ShortDateText(d), QStringLiteral("03/07/26"));
+    EXPECT_EQ(platform::FormatDatePattern(d, QStringLiteral("yyyy/m/d")), QStringLiteral("2026/3/7"));
+    EXPECT_EQ(platform::FormatDatePattern(d, QStringLiteral("dd/mm/yy")), QStringLiteral("07/03/26"));
+    EXPECT_EQ(platform::ParseShortDate(QStringLiteral("03/07/26")), d);
+    EXPECT_FALSE(platform::ParseShortDate(QStringLiteral("13/07/26")).isValid());
+    EXPECT_FALSE(platform::ParseShortDate(QStringLiteral("")).isValid());
+}

@@ -16,6 +16,17 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
     return f.write(bytes) == bytes.size();
 }
 
+void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected) {
+    EXPECT_EQ(actual.size(), expected.size());
+    const qsizetype n = std::min(actual.size(), expected.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "first difference at byte " << i << " (record " << i / 512 << ", offset " << i % 512
+                          << "): " << int(uchar(actual[i])) << " instead of " << int(uchar(expected[i]));
+            return;
+        }
+}
+
 } // namespace testing_support
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

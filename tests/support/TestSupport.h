@@ -13,6 +13,8 @@ namespace testing_support {
 
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
+// Compares two byte strings and names the first offset where they differ.
+void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected);
 
 // A temporary folder and scripted dialogs for one test.
 class TempDirTest : public ::testing::Test {
