@@ -90,11 +90,7 @@ bool TFenroTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& A
     for (int i = 0; i < count; ++i) {
         TMatPtrTuq* e = ptrs.Add();
         const TFenroTuq& m = *m_items[size_t(i)];
-        if (m.Nptr() == 1) {
-            e->SetMat(m.Name_X());
-            e->SetLot(m.Lot());
-            e->SetAccPtr(m.Acct());
-        }
+        if (m.Nptr() == 1) e->SetKeys(m.NameField(), m.LotField(), m.AcctField());
     }
     while (ptrs.Count() < entries) ptrs.Add();
 
@@ -215,13 +211,13 @@ int TFenroTuqs::AddFenroItem(const QString& AFilePtr, TFenroTuq& FenroTuq, QStri
 
 TFenroTuq* TFenroTuqs::GetItemsByName(const QString& Value) const {
     for (const auto& m : m_items)
-        if (m->Nptr() == 1 && IsSameText(m->Name_X(), Value)) return m.get();
+        if (m->Nptr() == 1 && IsSameText(m->Name_X(), Value)) return m;
     return nullptr;
 }
 
 TFenroTuq* TFenroTuqs::GetItemsByNameLot(const QString& sName, const QString& sLot) const {
     const int i = GetIndexOfMatLot(sName, sLot);
-    return i < 0 ? nullptr : m_items[size_t(i)].get();
+    return i < 0 ? nullptr : m_items[size_t(i)];
 }
 
 int TFenroTuqs::GetIndexOfMatLot(const QString& sName, const QString& sLot) const {
@@ -234,7 +230,7 @@ int TFenroTuqs::GetIndexOfMatLot(const QString& sName, const QString& sLot) cons
 
 TFenroTuq* TFenroTuqs::GetItemByLicenseNo(const QString& sLicNo) const {
     for (const auto& m : m_items)
-        if (m->Nptr() == 1 && IsSameText(m->Zyn_Lic_No(), sLicNo)) return m.get();
+        if (m->Nptr() == 1 && IsSameText(m->Zyn_Lic_No(), sLicNo)) return m;
     return nullptr;
 }
 

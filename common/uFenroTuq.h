@@ -187,6 +187,7 @@ public:
     // Raw field access for the collection's fast key scans.
     const rec::FixedText<10>& NameField() const { return FName_X; }
     const rec::FixedText<10>& LotField() const { return FLot; }
+    const rec::FixedText<5>& AcctField() const { return FAcct; }
 };
 
 class TFenroTuqs : public TTuqCollection<TFenroTuq> {

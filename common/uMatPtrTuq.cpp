@@ -91,7 +91,7 @@ int TMatPtrTuqs::GetOpenSlot(bool) {
 
 TMatPtrTuq* TMatPtrTuqs::GetItemsByNameLot(const QString& sName, const QString& sLot) const {
     const int i = GetIndexOfMatLot(sName, sLot);
-    return i < 0 ? nullptr : m_items[size_t(i)].get();
+    return i < 0 ? nullptr : m_items[size_t(i)];
 }
 
 int TMatPtrTuqs::GetIndexOfMatLot(const QString& sName, const QString& sLot) const {

@@ -17,6 +17,13 @@ public:
     // True when the place is free: the name is empty after trimming.
     bool IsBlank() const;
 
+    // Takes the keys of a material as they are held, without converting them.
+    void SetKeys(const rec::FixedText<10>& Mat, const rec::FixedText<10>& Lot, const rec::FixedText<5>& AccPtr) {
+        FMat = Mat;
+        FLot = Lot;
+        FAccPtr = AccPtr;
+    }
+
     // Entry k (0-based within its record) of a 512-byte pointer record.
     template <class V, class Self>
     static void EntryLayout(V& v, Self& s, int k) {

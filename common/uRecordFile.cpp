@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <sys/mman.h>
 
 namespace rec {
 
@@ -13,6 +14,40 @@ namespace {
 // Files are read and written in blocks of about this many bytes.
 constexpr qint64 kBlockBytes = 1 << 20;
 } // namespace
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+// Blocks this large are mapped on their own, aligned on a huge page.
+constexpr size_t kMappedBlock = 2 * kHugePage;
+struct Mapping {
+    void* start;
+    size_t length;
+};
+} // namespace
+
+void* AllocateItemBlock(size_t bytes) {
+    if (bytes < kMappedBlock) return ::operator new(bytes, std::align_val_t(64));
+    // One huge page of slack for the alignment and for the note of the mapping, which sits
+    // just before the block.
+    const size_t length = bytes + 2 * kHugePage;
+    void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    const auto base = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t block = (base + sizeof(Mapping) + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
+    reinterpret_cast<Mapping*>(block)[-1] = Mapping{p, length};
+    ::madvise(reinterpret_cast<void*>(block), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(block);
+}
+
+void FreeItemBlock(void* p, size_t bytes) {
+    if (!p) return;
+    if (bytes < kMappedBlock) {
+        ::operator delete(p, std::align_val_t(64));
+        return;
+    }
+    const Mapping m = static_cast<Mapping*>(p)[-1];
+    ::munmap(m.start, m.length);
+}
 
 QByteArray MakeHeader(int r) {
     QByteArray h(r, '\0');

@@ -24,11 +24,13 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,8 +86,8 @@ inline void putSingle(unsigned char* p, float f) {
 inline void storeText(unsigned char* dest, int n, const char* bytes, qsizetype len) {
     while (len > 0 && static_cast<unsigned char>(bytes[len - 1]) <= 0x20) --len;
     if (len > n) len = n;
+    std::memset(dest, ' ', size_t(n));
     if (len > 0) std::memcpy(dest, bytes, size_t(len));
-    if (len < n) std::memset(dest + len, ' ', size_t(n - len));
 }
 
 // The header record of a file with record length r.
@@ -113,7 +115,7 @@ public:
 
 private:
     static_assert(N > 0 && N < 256, "text field width");
-    char m_b[N] = {};
+    char m_b[N];
     quint8 m_len = 0;
 };
 
@@ -282,45 +284,84 @@ private:
 
 // ---- the collection every kind's Tuqs class is ----
 
-// Items in file order, owned by the collection; Items(i) is 0-based.
+namespace rec {
+// Raw memory for items. Large blocks come from the system in huge pages where it offers them:
+// a whole data file is read into memory at once, and on some machines faulting in a hundred
+// megabytes page by page costs more than reading the file.
+void* AllocateItemBlock(size_t bytes);
+void FreeItemBlock(void* p, size_t bytes);
+} // namespace rec
+
+// Items in file order, owned by the collection; Items(i) is 0-based. Items live in blocks
+// of memory that never move, so a pointer to an item stays valid until the collection is
+// cleared.
 template <class Item>
 class TTuqCollection {
 public:
     explicit TTuqCollection(QObject* AOwner = nullptr) : m_owner(AOwner) {}
-    virtual ~TTuqCollection() = default;
+    virtual ~TTuqCollection() { Clear(); }
     TTuqCollection(const TTuqCollection&) = delete;
     TTuqCollection& operator=(const TTuqCollection&) = delete;
 
     int Count() const { return int(m_items.size()); }
     // Appends an empty item.
     Item* Add() {
-        m_items.push_back(std::make_unique<Item>());
-        return m_items.back().get();
+        Item* it = new (slot()) Item();
+        m_items.push_back(it);
+        return it;
     }
     Item* Items(int Index) const {
         if (Index < 0 || Index >= Count())
             throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-        return m_items[size_t(Index)].get();
+        return m_items[size_t(Index)];
     }
     Item* operator[](int Index) const { return Items(Index); }
-    void Clear() { m_items.clear(); }
+    void Clear() {
+        for (Item* it : m_items) it->~Item();
+        m_items.clear();
+        for (const Block& b : m_blocks) rec::FreeItemBlock(b.mem, b.capacity * sizeof(Item));
+        m_blocks.clear();
+    }
     // Replaces all items by copies of Source's items.
     void Assign(const TTuqCollection& Source) {
         if (&Source == this) return;
-        m_items.clear();
-        m_items.reserve(Source.m_items.size());
-        for (const auto& it : Source.m_items) m_items.push_back(std::make_unique<Item>(*it));
+        Clear();
+        reserve(Source.Count());
+        for (const Item* it : Source.m_items) m_items.push_back(new (slot()) Item(*it));
     }
     QObject* GetOwner() const { return m_owner; }
-    void reserve(int n) { m_items.reserve(size_t(n)); }
+    // Makes room for n items in all without further allocation.
+    void reserve(int n) {
+        const size_t want = n > 0 ? size_t(n) : 0;
+        if (want <= m_items.size()) return;
+        m_items.reserve(want);
+        const size_t free = m_blocks.empty() ? 0 : m_blocks.back().capacity - m_blocks.back().used;
+        if (want - m_items.size() > free) newBlock(want - m_items.size());
+    }
 
-    QString FileName;     // the file last loaded
+    QString FileName;      // the file last loaded
     bool IsLoaded = false; // outcome of the last load that found its file
 
 protected:
-    std::vector<std::unique_ptr<Item>> m_items;
+    std::vector<Item*> m_items;
 
 private:
+    struct Block {
+        Item* mem;
+        size_t capacity;
+        size_t used;
+    };
+    void newBlock(size_t capacity) {
+        void* p = rec::AllocateItemBlock(capacity * sizeof(Item));
+        m_blocks.push_back({static_cast<Item*>(p), capacity, 0});
+    }
+    void* slot() {
+        if (m_blocks.empty() || m_blocks.back().used == m_blocks.back().capacity)
+            newBlock(std::max<size_t>(16, m_items.size() / 2));
+        Block& b = m_blocks.back();
+        return b.mem + b.used++;
+    }
+    std::vector<Block> m_blocks;
     QObject* m_owner;
 };
 

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Times a material data file of N materials (default 100,000, about 100 MB) with its
+# pointer file: (a) cp of the two files, (b) load + save with a rebuilt pointer file through
+# the library. Prints the times and, last, the ratio b / a.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+n=${1:-100000}
+build=${BUILD_DIR:-build-release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target bench-material-file >/dev/null
+bin="$build/bench/bench-material-file"
+
+work=$(mktemp -d -t zyn-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$bin" make "$n" "$work/Fenro.tuq" "$work/Matptr.tuq"
+ls -l "$work/Fenro.tuq" "$work/Matptr.tuq" | awk '{print $5, $9}'
+# Warm the page cache the same way for both runs.
+cat "$work/Fenro.tuq" "$work/Matptr.tuq" >/dev/null
+
+now() { date +%s.%N; }
+best_cp=""
+best_lib=""
+for run in 1 2 3; do
+  rm -f "$work"/copy* "$work"/out*
+  t0=$(now); cp "$work/Fenro.tuq" "$work/copy-data.tuq"; cp "$work/Matptr.tuq" "$work/copy-ptr.tuq"; sync -f "$work/copy-data.tuq"; t1=$(now)
+  "$bin" loadsave "$work/Fenro.tuq" "$work/Matptr.tuq" "$work/out-data.tuq" "$work/out-ptr.tuq" >"$work/lib.txt"
+  t2=$(now)
+  a=$(echo "$t1 - $t0" | bc -l); b=$(echo "$t2 - $t1" | bc -l)
+  echo "run $run: cp + sync $a s, library load + save $b s ($(cat "$work/lib.txt"))"
+  if [ -z "$best_cp" ] || (( $(echo "$a < $best_cp" | bc -l) )); then best_cp=$a; fi
+  if [ -z "$best_lib" ] || (( $(echo "$b < $best_lib" | bc -l) )); then best_lib=$b; fi
+done
+cmp "$work/Fenro.tuq" "$work/out-data.tuq" && echo "saved data file is byte-identical to the original"
+echo "best: cp $best_cp s, library $best_lib s"
+printf "ratio %.2f\n" "$(echo "$best_lib / $best_cp" | bc -l)"
