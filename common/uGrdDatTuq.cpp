@@ -12,13 +12,24 @@ namespace {
 constexpr int R = TGrdDatTuq::RecordLength;
 constexpr int K = TGrdDatTuq::RecordsPerItem;
 
+// Removes blanks and control characters at both ends (every character up to the space),
+// as the stored fields are compared.
+QString Trim(const QString& S) {
+    qsizetype b = 0, e = S.size();
+    while (b < e && S.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && S.at(e - 1).unicode() <= 0x20)
+        --e;
+    return S.mid(b, e - b);
+}
+
 const QString kNo = QStringLiteral("n");
 const QString kYes = QStringLiteral("y");
 
 // The number of the last line that is not blank after trimming; 0 when all are blank.
 template <class Get> int lastNonBlank(Get get) {
     for (int i = TGrdDatTuq::MaxLines; i >= 1; --i)
-        if (!get(i).trimmed().isEmpty()) return i;
+        if (!Trim(get(i)).isEmpty()) return i;
     return 0;
 }
 } // namespace
@@ -163,8 +174,8 @@ void TGrdDatTuq::RecountCommentLines() {
 // ---- element queries ----
 
 float TGrdDatTuq::GetValByElmt(const QString& Elmt, const QString& NAXC, const QString& Typ) const {
-    const QString key = Elmt.trimmed().toUpper();
-    const QString what = NAXC.trimmed().toUpper();
+    const QString key = Trim(Elmt).toUpper();
+    const QString what = Trim(NAXC).toUpper();
     const QString list = Typ.toUpper();
 
     // The lines of the list, and for each value word the field it reads (nullptr: -1.0).
@@ -193,7 +204,7 @@ float TGrdDatTuq::GetValByElmt(const QString& Elmt, const QString& NAXC, const Q
 
     const int n = Bounded(l.count, MaxAims);
     for (int i = 1; i <= n; ++i) {
-        if ((this->*l.sym)(i).trimmed().toUpper() != key) continue;
+        if (Trim((this->*l.sym)(i)).toUpper() != key) continue;
         Val field = nullptr;
         if (what == QLatin1String("MIN"))
             field = l.min;
@@ -296,12 +307,16 @@ bool TGrdDatTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExis
                                    /*reportShortFile=*/true);
     // The comment-line counts follow the lines, not the file; a count beyond its array is
     // damage, read as the bound so that no caller runs past the array.
+    bool limited = false;
     QString firstLimited;
     for (const auto& g : m_items) {
         g->RecountCommentLines();
-        if (g->LimitCounts() && firstLimited.isNull()) firstLimited = g->Gcode().trimmed();
+        if (g->LimitCounts() && !limited) {
+            limited = true;
+            firstLimited = Trim(g->Gcode());
+        }
     }
-    if (!firstLimited.isNull())
+    if (limited)
         platform::ShowMessage(QStringLiteral("Error reading %1: line counts beyond their limits (grade %2) "
                                              "were read as the limits.")
                                   .arg(FileName, firstLimited));
@@ -363,7 +378,7 @@ bool TGrdDatTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& 
             e->Setgrd_ptr_code(g.Gcode());
             e->Setgrd_ptr_name(g.Grname());
             e->Setgrd_ptr_vesk(g.Vesk_Grade_Name()); // the entry keeps the first 15 characters
-            e->Setgrd_del_flag(g.Grd_Rec_flag().trimmed().isEmpty() ? kNo : g.Grd_Rec_flag());
+            e->Setgrd_del_flag(Trim(g.Grd_Rec_flag()).isEmpty() ? kNo : g.Grd_Rec_flag());
         }
         e->Setgrd_ptr_spares(QString());
     }
@@ -395,9 +410,9 @@ TGrdDatTuq* TGrdDatTuqs::GetGrdDatByCode(const QString& Name, TGrdCodeLookup For
 }
 
 TGrdDatTuq* TGrdDatTuqs::GetGrdDatByName(const QString& Name) const {
-    const QString want = Name.trimmed().toLower();
+    const QString want = Trim(Name).toLower();
     for (const auto& g : m_items)
-        if (g->Grname().trimmed().toLower() == want && IsSameText(g->Grd_Rec_flag(), kNo)) return g.get();
+        if (Trim(g->Grname()).toLower() == want && IsSameText(g->Grd_Rec_flag(), kNo)) return g.get();
     return nullptr;
 }
 
@@ -414,7 +429,7 @@ bool TGrdDatTuqs::IsValidGradeName(const QString& AGrade) const {
 QString TGrdDatTuqs::ListOfGradeCodes() const {
     QStringList codes{QString()};
     for (const auto& g : m_items) {
-        const QString c = g->Gcode().trimmed();
+        const QString c = Trim(g->Gcode());
         const bool seen = std::any_of(codes.begin(), codes.end(), [&](const QString& s) {
             return s.compare(c, Qt::CaseInsensitive) == 0;
         });

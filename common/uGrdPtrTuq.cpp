@@ -6,11 +6,22 @@
 TGrdPtrTuqs GrdPtrTuqs;
 
 namespace {
+// Removes blanks and control characters at both ends (every character up to the space),
+// as the stored fields are compared.
+QString Trim(const QString& S) {
+    qsizetype b = 0, e = S.size();
+    while (b < e && S.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && S.at(e - 1).unicode() <= 0x20)
+        --e;
+    return S.mid(b, e - b);
+}
+
 constexpr int R = TGrdPtrTuqs::RecordLength;
 } // namespace
 
 bool TGrdPtrTuq::getDeleted() const {
-    return grd_del_flag().trimmed().toLower() == QLatin1String("y");
+    return Trim(grd_del_flag()).toLower() == QLatin1String("y");
 }
 
 bool TGrdPtrTuqs::Execute(const QString& AFileName, bool IgnoreNonExist) {
