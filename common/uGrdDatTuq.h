@@ -35,7 +35,7 @@ public:
     // distinct-element count (U_Cnt) stay those of this grade.
     void Assign(const TGrdDatTuq& Source) { *this = Source; }
 
-    // ---- record 1 (TGrdDat1, 503 bytes used): general information, company spec. ----
+    // ---- record 1 (TGrdDat1, 503 bytes used): general information ----
     ZYN_TEXT(Grd_Rec_flag, 1) // "y" deleted, "n" live, blank when never flagged
     ZYN_TEXT(Gcode, 10)
     ZYN_TEXT(Grname, 15)
@@ -122,7 +122,7 @@ public:
     ZYN_TEXT_ARRAY(F_Rcode, 1, 40)
     ZYN_NUM(float, Charge_Var)
 
-    // ---- record 11 (TGrdDat11, 480 bytes used): constraints, company spec. aims ----
+    // ---- record 11 (TGrdDat11, 480 bytes used): constraints, company specification aims ----
     ZYN_NUM_ARRAY(float, C_Con, 30)
     ZYN_NUM_ARRAY(float, I_Con, 30)
     ZYN_NUM_ARRAY(float, F_Con, 30)

@@ -175,7 +175,7 @@ struct Restriction {
     const char* polb; // "#" weight, "%" percent of the charge
 };
 
-struct Spec {
+struct CompanyLine {
     const char* el;
     float min, max, aim;
 };
@@ -202,7 +202,7 @@ struct Grade {
     const char* license;
     qint32 created, changed;
     float stdhs, stdc, stdy, grv, weight, chargeVar;
-    std::initializer_list<Spec> spec;
+    std::initializer_list<CompanyLine> company;
     std::initializer_list<Scrap> scraps;
     Stage charge, intermediate, final;
 };
@@ -321,7 +321,7 @@ void fillGrade(TGrdDatTuq& g, const Grade& s, const char* flag) {
     g.SetGrd_Def_Weight(s.weight);
     g.SetCharge_Var(s.chargeVar);
     int i = 0;
-    for (const Spec& e : s.spec) {
+    for (const CompanyLine& e : s.company) {
         ++i;
         g.SetSel(i, QString::fromLatin1(e.el));
         g.SetSmin(i, e.min);
