@@ -386,11 +386,12 @@ bool DataFileExists(const QString& AFileName);
 // IsLoaded as it was); FileName := AFileName; each item is decoded by Item::Layout and the
 // result is the outcome of the last item. zeroLengthResult is the result for a file of no
 // records at all. readFailure makes the message for an item (or the file) that cannot be
-// read from the system's error text.
+// read from the system's error text. With reportShortFile, a file shorter than its header
+// record is reported through readFailure instead and gives False.
 template <class Item>
 bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnoreNonExist, int R, int k,
                bool zeroLengthResult, const std::function<QString(const QString&)>& readFailure,
-               const Report& report) {
+               const Report& report, bool reportShortFile = false) {
     coll.Clear();
     if (!DataFileExists(AFileName)) {
         if (!bIgnoreNonExist) report(MissingFileMessage(AFileName));
@@ -401,6 +402,11 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
     bool result = false;
     if (!in.open(AFileName)) {
         report(readFailure(in.errorString()));
+        coll.IsLoaded = false;
+        return false;
+    }
+    if (in.recordCount() == 0 && reportShortFile) {
+        report(readFailure(QStringLiteral("the file is shorter than its header")));
         coll.IsLoaded = false;
         return false;
     }

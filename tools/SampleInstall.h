@@ -21,5 +21,8 @@ bool MakeSampleInstallation(const QString& root, QString* error = nullptr);
 
 // The parts, for tests that want only one of them.
 bool WriteMaterialFiles(const Layout& l, QString* error);
+// grddat.tuq and grdptr.tuq: a handful of grades with aims in every stage, restrictions,
+// comment lines, company specifications and scrap profiles, and one deleted grade.
+bool WriteGradeFiles(const Layout& l, QString* error);
 
 } // namespace sample

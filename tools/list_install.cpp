@@ -1,6 +1,9 @@
 // list-install FOLDER: lists the record files of an installation with their item counts,
 // read back through the library.
 #include "uFenroTuq.h"
+#include "uGrdDatTuq.h"
+#include "uGrdPtrTuq.h"
+#include "uJxUtils.h"
 #include "uMatPtrTuq.h"
 #include "uRecordFile.h"
 
@@ -23,6 +26,26 @@ const MaterialPair kPairs[] = {
     {"Pure.tuq", "Purptr.tuq", "purchases"},           {"Schem.tuq", "Chmptr.tuq", "scrap chemistry"},
     {"Dummy.tuq", "Dumptr.tuq", "dummy"},
 };
+
+// grddat.tuq with grdptr.tuq: grades, live and deleted, and pointer entries.
+void listGrades(QTextStream& out, const QString& data) {
+    const QString d = data + QStringLiteral("/grddat.tuq");
+    if (!QFile::exists(d)) return;
+    TGrdDatTuqs grades;
+    TGrdPtrTuqs ptrs;
+    grades.LoadFromDataFile(d, true);
+    ptrs.LoadFromDataFile(data + QStringLiteral("/grdptr.tuq"), true);
+    int deleted = 0;
+    for (int i = 0; i < grades.Count(); ++i)
+        if (IsSameText(grades.Items(i)->Grd_Rec_flag(), QStringLiteral("y"))) ++deleted;
+    out << QStringLiteral("%1 %2 %3 grades    (%4 live, %5 deleted), %6 pointer entries  [grades]\n")
+               .arg(QStringLiteral("grddat.tuq"), -12)
+               .arg(QStringLiteral("grdptr.tuq"), -12)
+               .arg(grades.Count(), 5)
+               .arg(grades.Count() - deleted)
+               .arg(deleted)
+               .arg(ptrs.Count());
+}
 
 } // namespace
 
@@ -54,5 +77,6 @@ int main(int argc, char** argv) {
                    .arg(ptrs.Count())
                    .arg(QLatin1String(p.kind));
     }
+    listGrades(out, data);
     return 0;
 }
