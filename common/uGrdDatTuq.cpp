@@ -404,7 +404,7 @@ bool TGrdDatTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& 
 TGrdDatTuq* TGrdDatTuqs::GetGrdDatByCode(const QString& Name, TGrdCodeLookup Form) const {
     for (const auto& g : m_items) {
         if (Form == TGrdCodeLookup::SkipDeleted && IsSameText(g->Grd_Rec_flag(), kYes)) continue;
-        if (IsSameText(g->Gcode(), Name)) return g.get();
+        if (IsSameText(g->Gcode(), Name)) return g;
     }
     return nullptr;
 }
@@ -412,7 +412,7 @@ TGrdDatTuq* TGrdDatTuqs::GetGrdDatByCode(const QString& Name, TGrdCodeLookup For
 TGrdDatTuq* TGrdDatTuqs::GetGrdDatByName(const QString& Name) const {
     const QString want = Trim(Name).toLower();
     for (const auto& g : m_items)
-        if (Trim(g->Grname()).toLower() == want && IsSameText(g->Grd_Rec_flag(), kNo)) return g.get();
+        if (Trim(g->Grname()).toLower() == want && IsSameText(g->Grd_Rec_flag(), kNo)) return g;
     return nullptr;
 }
 

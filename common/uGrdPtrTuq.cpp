@@ -56,7 +56,7 @@ bool TGrdPtrTuqs::SaveToDataFile(const QString& AFileName, bool AskOverwrite) {
 
 TGrdPtrTuq* TGrdPtrTuqs::GetItemsByGrade(const QString& Grade) const {
     for (const auto& e : m_items)
-        if (IsSameText(e->grd_ptr_code(), Grade)) return e.get();
+        if (IsSameText(e->grd_ptr_code(), Grade)) return e;
     return nullptr;
 }
 
