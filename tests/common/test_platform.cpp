@@ -90,3 +90,30 @@ TEST(FormatSettings, ShortDateIsFixedNotTheDesktopsLocale) {
     EXPECT_FALSE(platform::ParseShortDate(QStringLiteral("13/07/26")).isValid());
     EXPECT_FALSE(platform::ParseShortDate(QStringLiteral("")).isValid());
 }
+
+// ---- crash reports ----
+
+#include "platform/CrashHandler.h"
+
+#include <csignal>
+
+class CrashHandlerTest : public TempDirTest {};
+
+TEST_F(CrashHandlerTest, AFatalSignalLeavesAReportInTheFolder) {
+    // The child is forked from this process, so it writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString folder = tmp.path();
+    EXPECT_EXIT(
+        {
+            platform::InstallCrashHandler(folder, QStringLiteral("tLodrex"), QStringLiteral("1.2.3"));
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const QStringList reports = QDir(folder).entryList({QStringLiteral("tLodrex_crash_*.txt")}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    const QString text = QString::fromLocal8Bit(ReadAll(folder + QLatin1Char('/') + reports[0]));
+    EXPECT_TRUE(text.contains(QStringLiteral("Program: tLodrex"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Version: 1.2.3")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Signal: 11 SIGSEGV")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Backtrace:")));
+}
