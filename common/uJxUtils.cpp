@@ -74,7 +74,7 @@ QString RightStr(const QString& S, int Chars) {
 
 QString PrtSngl(float fVal, int iDec) {
     const auto& fs = platform::formatSettings();
-    if (iDec < 0) iDec = 0;
+    iDec = qBound(0, iDec, 30); // a float has no more than about 9 significant digits
     const double v = fVal;
     if (std::isnan(v)) return QStringLiteral("NAN");
     if (std::isinf(v)) return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");

@@ -1,6 +1,7 @@
 // The program log and the debug log.
 #include "TestSupport.h"
 #include "uLogFile.h"
+#include "uZynCommon.h"
 #include "uZynLogging.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,13 @@ TEST_F(LogTest, LinesAreTimeStampedAndAppended) {
     LogToFile(QStringLiteral("other"), path("other.txt"));
     EXPECT_EQ(ReadAll(path("other.txt")), QByteArray("2024.12.31 23:59:58\tother\r\n"));
     WriteToFile(QStringLiteral("nowhere"), QString());
+}
+
+TEST_F(LogTest, LogAndShowWritesTheLogThenShowsTheText) {
+    LogAndShow(QStringLiteral("Error reading direct.tuq."));
+    EXPECT_EQ(ReadAll(path("TFenro.LOG")), QByteArray("2024.12.31 23:59:58.123\tError reading direct.tuq.\r\n"));
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_EQ(dlg->texts().at(0), QStringLiteral("Error reading direct.tuq."));
 }
 
 TEST_F(LogTest, RolloverAndDateSuffix) {
