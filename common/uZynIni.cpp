@@ -127,6 +127,8 @@ bool TZynIni::Execute(const QString& sUserDir, bool ABypassZynSn) {
     std::unique_ptr<TfZynSnIni> own;
     TfZynSnIni* sn = fZynSnIni;
     if (!sn) {
+        // The choice is a dialog: without a widget application there is no one to ask.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
         own = std::make_unique<TfZynSnIni>();
         sn = own.get();
     }

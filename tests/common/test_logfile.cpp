@@ -95,7 +95,8 @@ TEST_F(LogTest, LinesAreTimeStampedAndAppended) {
 
 TEST_F(LogTest, LogAndShowWritesTheLogThenShowsTheText) {
     LogAndShow(QStringLiteral("Error reading direct.tuq."));
-    EXPECT_EQ(ReadAll(path("TFenro.LOG")), QByteArray("2024.12.31 23:59:58.123\tError reading direct.tuq.\r\n"));
+    EXPECT_EQ(ReadAll(path("TFenro.LOG")),
+              QByteArray("2024.12.31 23:59:58.123\tError reading direct.tuq.\r\n"));
     ASSERT_EQ(dlg->count(), 1);
     EXPECT_EQ(dlg->texts().at(0), QStringLiteral("Error reading direct.tuq."));
 }
