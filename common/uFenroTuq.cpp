@@ -12,17 +12,14 @@ namespace {
 constexpr int R = TFenroTuq::RecordLength;
 constexpr int K = TFenroTuq::RecordsPerItem;
 
-QString upperNoStar(const QString& s) {
-    return s.trimmed().toUpper().remove(QLatin1Char('*'));
-}
+QString upperNoStar(const QString& s) { return s.trimmed().toUpper().remove(QLatin1Char('*')); }
 } // namespace
 
 // ---- TFenroTuq ----
 
 QStringList TFenroTuq::Elmts() const {
     QStringList l;
-    for (const auto& e : FElmt)
-        l << e.str();
+    for (const auto& e : FElmt) l << e.str();
     return l;
 }
 
@@ -45,16 +42,13 @@ float TFenroTuq::GetValByElmt(const QString& Element) const {
 
 QString TFenroTuq::FurCodes() const {
     QString s;
-    for (const auto& f : FFcodes)
-        s += f.str();
+    for (const auto& f : FFcodes) s += f.str();
     return s;
 }
 
 // ---- TFenroTuqs: loading and saving ----
 
-TFenroTuq* TFenroTuqs::Add() {
-    return TTuqCollection::Add();
-}
+TFenroTuq* TFenroTuqs::Add() { return TTuqCollection::Add(); }
 
 bool TFenroTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
     const bool ok = LoadFromDataFile(AFileName, bIgnoreNonExist, false);
@@ -72,8 +66,8 @@ bool TFenroTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExist
 bool TFenroTuqs::SaveToDataFile(const QString& AFileName, bool AskOverwrite) {
     if (!rec::MayWrite(AFileName, AskOverwrite)) return false;
     rec::RecordFileWriter out(AFileName, R);
-    return rec::SaveItems<TFenroTuq>(*this, out, R, K, /*emptyResult=*/false,
-                                     rec::WriteErrorMessage(AFileName), platform::ShowMessage);
+    return rec::SaveItems<TFenroTuq>(*this, out, R, K, /*emptyResult=*/false, rec::WriteErrorMessage(AFileName),
+                                     platform::ShowMessage);
 }
 
 bool TFenroTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& AFilePtr) {
@@ -91,8 +85,7 @@ bool TFenroTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& A
     // multiple of 400 that leaves at least two blank entries after the last material.
     TMatPtrTuqs ptrs;
     const int count = Count();
-    const int entries =
-        (count + 2 + TMatPtrTuq::BlockEntries - 1) / TMatPtrTuq::BlockEntries * TMatPtrTuq::BlockEntries;
+    const int entries = (count + 2 + TMatPtrTuq::BlockEntries - 1) / TMatPtrTuq::BlockEntries * TMatPtrTuq::BlockEntries;
     ptrs.reserve(entries);
     for (int i = 0; i < count; ++i) {
         TMatPtrTuq* e = ptrs.Add();
@@ -103,8 +96,7 @@ bool TFenroTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& A
             e->SetAccPtr(m.Acct());
         }
     }
-    while (ptrs.Count() < entries)
-        ptrs.Add();
+    while (ptrs.Count() < entries) ptrs.Add();
 
     if (AFilePtr.trimmed().isEmpty()) return false;
     rec::RecordFileWriter ptrOut(AFilePtr, TMatPtrTuqs::RecordLength);
@@ -161,8 +153,7 @@ bool TFenroTuqs::PlaceNew(const QString& AFilePtr, QStringList* session, int& re
                           TFenroTuq*& place) {
     reclaimed = session ? ReclaimIndexFromPtrs(AFilePtr, *session) : ReclaimIndexFromPtrs(AFilePtr);
     if (reclaimed >= Count()) {
-        platform::ShowError(
-            QStringLiteral("ERROR: Failed Reclaiming Data: File %1.  Cannot continue").arg(AFilePtr));
+        platform::ShowError(QStringLiteral("ERROR: Failed Reclaiming Data: File %1.  Cannot continue").arg(AFilePtr));
         place = nullptr;
         result = -1;
         return false;
@@ -202,8 +193,7 @@ int TFenroTuqs::AddFenroItem(const QString& AFilePtr, int& Idx, TFenroTuq*& Dest
     return result;
 }
 
-int TFenroTuqs::AddFenroItem(const QString& AFilePtr, TFenroTuq& FenroTuq,
-                             QStringList& ReclaimedSessionList) {
+int TFenroTuqs::AddFenroItem(const QString& AFilePtr, TFenroTuq& FenroTuq, QStringList& ReclaimedSessionList) {
     int result, idx;
     TFenroTuq* place;
     if (!PlaceNew(AFilePtr, &ReclaimedSessionList, result, idx, place)) return -1;
@@ -259,8 +249,7 @@ QStringList TFenroTuqs::UsedElements() const {
     QStringList l;
     for (const auto& m : m_items) {
         const int n = std::min<int>(m->Nel(), 30);
-        for (int i = 1; i <= n; ++i)
-            l << m->Elmt(i);
+        for (int i = 1; i <= n; ++i) l << m->Elmt(i);
         l << m->Bal();
     }
     std::sort(l.begin(), l.end());
@@ -284,36 +273,29 @@ int TFenroTuqs::GetU_ElCnt() {
 void TFenroTuqs::MatClr(TFenroTuq& m, const QString& def_mtype, const QString& def_vendor) {
     m.SetNptr(0);
     for (auto setter : {&TFenroTuq::SetCost, &TFenroTuq::SetStcost, &TFenroTuq::SetQuant, &TFenroTuq::SetRes,
-                        &TFenroTuq::SetBquant, &TFenroTuq::SetReopt, &TFenroTuq::SetBalan,
-                        &TFenroTuq::SetMaxuse, &TFenroTuq::SetMinuse, &TFenroTuq::SetMrecv,
-                        &TFenroTuq::SetOrg_Book_Qty, &TFenroTuq::SetOrg_Cost_Lb})
+                        &TFenroTuq::SetBquant, &TFenroTuq::SetReopt, &TFenroTuq::SetBalan, &TFenroTuq::SetMaxuse,
+                        &TFenroTuq::SetMinuse, &TFenroTuq::SetMrecv, &TFenroTuq::SetOrg_Book_Qty,
+                        &TFenroTuq::SetOrg_Cost_Lb})
         (m.*setter)(0);
     for (auto setter : {&TFenroTuq::SetAcurcy, &TFenroTuq::SetNcom, &TFenroTuq::SetNsubs, &TFenroTuq::SetNel})
         (m.*setter)(0);
-    for (int i = 1; i <= 30; ++i)
-        m.SetAnal(i, 0);
-    for (int i = 1; i <= 20; ++i)
-        m.SetSubqty(i, 0);
+    for (int i = 1; i <= 30; ++i) m.SetAnal(i, 0);
+    for (int i = 1; i <= 20; ++i) m.SetSubqty(i, 0);
     m.SetOcost(0.00001f);
     m.SetPunit(1);
     m.SetAnalm(1);
-    for (auto setter :
-         {&TFenroTuq::SetTag,     &TFenroTuq::SetRank,      &TFenroTuq::SetFile_X,   &TFenroTuq::SetDrec,
-          &TFenroTuq::SetDlast,   &TFenroTuq::SetR_Time,    &TFenroTuq::SetR_ss,     &TFenroTuq::SetOrg_name,
-          &TFenroTuq::SetOrg_Lot, &TFenroTuq::SetOrg_Drec,  &TFenroTuq::SetDel_From, &TFenroTuq::SetDel_Date,
-          &TFenroTuq::SetLname,   &TFenroTuq::SetX_Chars,   &TFenroTuq::SetDlc,      &TFenroTuq::SetXxx,
-          &TFenroTuq::SetIs4sal,  &TFenroTuq::SetBal,       &TFenroTuq::SetName_X,   &TFenroTuq::SetLot,
-          &TFenroTuq::SetAcct,    &TFenroTuq::SetLoc,       &TFenroTuq::SetPrityp,   &TFenroTuq::SetUnam,
-          &TFenroTuq::SetClass_X, &TFenroTuq::SetZyn_Lic_No})
+    for (auto setter : {&TFenroTuq::SetTag, &TFenroTuq::SetRank, &TFenroTuq::SetFile_X, &TFenroTuq::SetDrec,
+                        &TFenroTuq::SetDlast, &TFenroTuq::SetR_Time, &TFenroTuq::SetR_ss, &TFenroTuq::SetOrg_name,
+                        &TFenroTuq::SetOrg_Lot, &TFenroTuq::SetOrg_Drec, &TFenroTuq::SetDel_From,
+                        &TFenroTuq::SetDel_Date, &TFenroTuq::SetLname, &TFenroTuq::SetX_Chars, &TFenroTuq::SetDlc,
+                        &TFenroTuq::SetXxx, &TFenroTuq::SetIs4sal, &TFenroTuq::SetBal, &TFenroTuq::SetName_X,
+                        &TFenroTuq::SetLot, &TFenroTuq::SetAcct, &TFenroTuq::SetLoc, &TFenroTuq::SetPrityp,
+                        &TFenroTuq::SetUnam, &TFenroTuq::SetClass_X, &TFenroTuq::SetZyn_Lic_No})
         (m.*setter)(QString());
-    for (int i = 1; i <= 2; ++i)
-        m.SetComent(i, QString());
-    for (int i = 1; i <= 30; ++i)
-        m.SetElmt(i, QString());
-    for (int i = 1; i <= 20; ++i)
-        m.SetSublot(i, QString());
-    for (int i = 1; i <= 5; ++i)
-        m.SetFcodes(i, QString());
+    for (int i = 1; i <= 2; ++i) m.SetComent(i, QString());
+    for (int i = 1; i <= 30; ++i) m.SetElmt(i, QString());
+    for (int i = 1; i <= 20; ++i) m.SetSublot(i, QString());
+    for (int i = 1; i <= 5; ++i) m.SetFcodes(i, QString());
     m.SetMtype(def_mtype);
     m.SetVendor(def_vendor.left(6) == QLatin1String("??????") ? QString() : def_vendor);
     m.SetRunits(QStringLiteral("n"));

@@ -112,7 +112,8 @@ public:
 
     bool IsLive() const { return FNptr == 1; }
 
-    template <class V, class Self> static void Layout(V& v, Self& s) {
+    template <class V, class Self>
+    static void Layout(V& v, Self& s) {
         v.record(0); // TFenro1
         v.field("Nptr", 0, s.FNptr);
         v.field("N_dummy", 2, s.FN_dummy);
@@ -238,9 +239,7 @@ public:
         return GetItemsByNameLot(sName, sLot);
     }
     int GetIndexOfMatLot(const QString& sName, const QString& sLot) const;
-    int IndexOfMatLot(const QString& sName, const QString& sLot) const {
-        return GetIndexOfMatLot(sName, sLot);
-    }
+    int IndexOfMatLot(const QString& sName, const QString& sLot) const { return GetIndexOfMatLot(sName, sLot); }
     TFenroTuq* GetItemByLicenseNo(const QString& sLicNo) const;
     TFenroTuq* ItemByLicenseNo(const QString& sLicNo) const { return GetItemByLicenseNo(sLicNo); }
 
@@ -260,8 +259,7 @@ private:
     QStringList UsedElements() const;
     // Finds a place for a new material: an item to reuse, or a new one at the end. false
     // (after the message) when the reclaimed index lies beyond the items.
-    bool PlaceNew(const QString& AFilePtr, QStringList* session, int& result, int& reclaimed,
-                  TFenroTuq*& place);
+    bool PlaceNew(const QString& AFilePtr, QStringList* session, int& result, int& reclaimed, TFenroTuq*& place);
     int m_uElCnt = 0;
 };
 

@@ -5,9 +5,7 @@
 
 TMatPtrTuqs MatPtrTuqs;
 
-bool TMatPtrTuq::IsBlank() const {
-    return Mat().trimmed().isEmpty();
-}
+bool TMatPtrTuq::IsBlank() const { return Mat().trimmed().isEmpty(); }
 
 bool TMatPtrTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
     const bool ok = LoadFromDataFile(AFileName, bIgnoreNonExist);
@@ -33,8 +31,7 @@ bool TMatPtrTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExis
     in.forEachItem(
         [&](const unsigned char* block) {
             rec::Reader r{block, RecordLength};
-            for (int k = 0; k < TMatPtrTuq::EntriesPerRecord; ++k)
-                TMatPtrTuq::EntryLayout(r, *Add(), k);
+            for (int k = 0; k < TMatPtrTuq::EntriesPerRecord; ++k) TMatPtrTuq::EntryLayout(r, *Add(), k);
             result = true;
         },
         [&](const QString&) {
@@ -82,8 +79,7 @@ bool TMatPtrTuqs::SaveToDataFile(const QString& AFileName, bool AskOverwrite) {
 
 int TMatPtrTuqs::Add400Block() {
     reserve(Count() + TMatPtrTuq::BlockEntries);
-    for (int i = 0; i < TMatPtrTuq::BlockEntries; ++i)
-        Add();
+    for (int i = 0; i < TMatPtrTuq::BlockEntries; ++i) Add();
     return GetOpenSlot(false);
 }
 

@@ -18,7 +18,8 @@ public:
     bool IsBlank() const;
 
     // Entry k (0-based within its record) of a 512-byte pointer record.
-    template <class V, class Self> static void EntryLayout(V& v, Self& s, int k) {
+    template <class V, class Self>
+    static void EntryLayout(V& v, Self& s, int k) {
         v.field("Mat", k * 10, s.FMat);
         v.field("Lot", 200 + k * 10, s.FLot);
         v.field("AccPtr", 400 + k * 5, s.FAccPtr);
@@ -54,9 +55,7 @@ public:
     TMatPtrTuq* ItemsByMatLot(const QString& sName, const QString& sLot) const {
         return GetItemsByNameLot(sName, sLot);
     }
-    int IndexOfMatLot(const QString& sName, const QString& sLot) const {
-        return GetIndexOfMatLot(sName, sLot);
-    }
+    int IndexOfMatLot(const QString& sName, const QString& sLot) const { return GetIndexOfMatLot(sName, sLot); }
 };
 
 extern TMatPtrTuqs MatPtrTuqs;

@@ -4,6 +4,7 @@
 #include "platform/FileNames.h"
 
 #include <QFileInfo>
+
 #include <algorithm>
 
 namespace rec {
@@ -29,17 +30,11 @@ QString OverwriteQuestion(const QString& fileName) {
     return QStringLiteral("File \"%1\" already exist.  Do you want to overwrite it?").arg(fileName);
 }
 
-QString ReadErrorMessage(const QString& fileName) {
-    return QStringLiteral("Error reading %1.").arg(fileName);
-}
+QString ReadErrorMessage(const QString& fileName) { return QStringLiteral("Error reading %1.").arg(fileName); }
 
-QString WriteErrorMessage(const QString& fileName) {
-    return QStringLiteral("Error writing %1.").arg(fileName);
-}
+QString WriteErrorMessage(const QString& fileName) { return QStringLiteral("Error writing %1.").arg(fileName); }
 
-bool DataFileExists(const QString& AFileName) {
-    return platform::FileExistsAnyCase(AFileName);
-}
+bool DataFileExists(const QString& AFileName) { return platform::FileExistsAnyCase(AFileName); }
 
 bool MayWrite(const QString& AFileName, bool AskOverwrite) {
     if (AFileName.trimmed().isEmpty()) return false;
@@ -98,11 +93,9 @@ void RecordFileReader::forEachItem(const std::function<void(const unsigned char*
         }
         // Whole items read before a failure are kept; the failing item is reported.
         const qint64 whole = got / itemBytes;
-        for (qint64 i = 0; i < whole; ++i)
-            onItem(buf.data() + i * itemBytes);
+        for (qint64 i = 0; i < whole; ++i) onItem(buf.data() + i * itemBytes);
         if (!ok) {
-            const QString why =
-                m_file->errorString().isEmpty() ? QStringLiteral("read failed") : m_file->errorString();
+            const QString why = m_file->errorString().isEmpty() ? QStringLiteral("read failed") : m_file->errorString();
             onError(why);
             // Go on with the next item after the one that failed.
             done += whole + 1;
@@ -183,8 +176,6 @@ bool RecordFileWriter::commit() {
     return true;
 }
 
-QString RecordFileWriter::errorString() const {
-    return m_out->errorString();
-}
+QString RecordFileWriter::errorString() const { return m_out->errorString(); }
 
 } // namespace rec

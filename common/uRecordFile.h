@@ -20,8 +20,10 @@
 #include "platform/AtomicFile.h"
 
 #include <QFile>
+
 #include <QObject>
 #include <QString>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -48,12 +50,8 @@ namespace rec {
 constexpr unsigned char kHeaderType = 247;
 
 // ---- little-endian numbers, decoded byte by byte ----
-inline quint16 getWord(const unsigned char* p) {
-    return quint16(p[0] | (p[1] << 8));
-}
-inline qint16 getSmallInt(const unsigned char* p) {
-    return qint16(getWord(p));
-}
+inline quint16 getWord(const unsigned char* p) { return quint16(p[0] | (p[1] << 8)); }
+inline qint16 getSmallInt(const unsigned char* p) { return qint16(getWord(p)); }
 inline qint32 getInteger(const unsigned char* p) {
     return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
 }
@@ -67,9 +65,7 @@ inline void putWord(unsigned char* p, quint16 v) {
     p[0] = uchar(v & 0xff);
     p[1] = uchar(v >> 8);
 }
-inline void putSmallInt(unsigned char* p, qint16 v) {
-    putWord(p, quint16(v));
-}
+inline void putSmallInt(unsigned char* p, qint16 v) { putWord(p, quint16(v)); }
 inline void putInteger(unsigned char* p, qint32 v) {
     const quint32 u = quint32(v);
     p[0] = uchar(u);
@@ -86,8 +82,7 @@ inline void putSingle(unsigned char* p, float f) {
 // Stores text bytes in a field of width n: trailing blanks and control characters removed,
 // then filled with spaces to n and cut to n.
 inline void storeText(unsigned char* dest, int n, const char* bytes, qsizetype len) {
-    while (len > 0 && static_cast<unsigned char>(bytes[len - 1]) <= 0x20)
-        --len;
+    while (len > 0 && static_cast<unsigned char>(bytes[len - 1]) <= 0x20) --len;
     if (len > n) len = n;
     if (len > 0) std::memcpy(dest, bytes, size_t(len));
     if (len < n) std::memset(dest + len, ' ', size_t(n - len));
@@ -97,7 +92,8 @@ inline void storeText(unsigned char* dest, int n, const char* bytes, qsizetype l
 QByteArray MakeHeader(int r);
 
 // A text field of N bytes as it is held in memory.
-template <int N> class FixedText {
+template <int N>
+class FixedText {
 public:
     static constexpr int Width = N;
     QString str() const { return platform::fromAnsi(m_b, m_len); }
@@ -113,9 +109,7 @@ public:
     QByteArray bytes() const { return QByteArray(m_b, m_len); }
     void load(const unsigned char* p) { setBytes(reinterpret_cast<const char*>(p), N); }
     void save(unsigned char* p) const { storeText(p, N, m_b, m_len); }
-    bool operator==(const FixedText& o) const {
-        return m_len == o.m_len && std::memcmp(m_b, o.m_b, m_len) == 0;
-    }
+    bool operator==(const FixedText& o) const { return m_len == o.m_len && std::memcmp(m_b, o.m_b, m_len) == 0; }
 
 private:
     static_assert(N > 0 && N < 256, "text field width");
@@ -146,16 +140,18 @@ struct Reader {
     int R;
     const unsigned char* base = block;
     void record(int i) { base = block + i * R; }
-    template <int N> void field(const char*, int off, FixedText<N>& f) { f.load(base + off); }
+    template <int N>
+    void field(const char*, int off, FixedText<N>& f) { f.load(base + off); }
     void field(const char*, int off, quint16& v) { v = getWord(base + off); }
     void field(const char*, int off, qint16& v) { v = getSmallInt(base + off); }
     void field(const char*, int off, qint32& v) { v = getInteger(base + off); }
     void field(const char*, int off, float& v) { v = getSingle(base + off); }
-    template <class T, size_t C> void field(const char* name, int off, std::array<T, C>& a) {
-        for (size_t i = 0; i < C; ++i)
-            field(name, off + int(i * elementWidth<T>()), a[i]);
+    template <class T, size_t C>
+    void field(const char* name, int off, std::array<T, C>& a) {
+        for (size_t i = 0; i < C; ++i) field(name, off + int(i * elementWidth<T>()), a[i]);
     }
-    template <class T> static constexpr int elementWidth();
+    template <class T>
+    static constexpr int elementWidth();
 };
 
 // Stores fields into an item's k zeroed records.
@@ -164,14 +160,15 @@ struct Writer {
     int R;
     unsigned char* base = block;
     void record(int i) { base = block + i * R; }
-    template <int N> void field(const char*, int off, const FixedText<N>& f) { f.save(base + off); }
+    template <int N>
+    void field(const char*, int off, const FixedText<N>& f) { f.save(base + off); }
     void field(const char*, int off, quint16 v) { putWord(base + off, v); }
     void field(const char*, int off, qint16 v) { putSmallInt(base + off, v); }
     void field(const char*, int off, qint32 v) { putInteger(base + off, v); }
     void field(const char*, int off, float v) { putSingle(base + off, v); }
-    template <class T, size_t C> void field(const char* name, int off, const std::array<T, C>& a) {
-        for (size_t i = 0; i < C; ++i)
-            field(name, off + int(i * Reader::elementWidth<T>()), a[i]);
+    template <class T, size_t C>
+    void field(const char* name, int off, const std::array<T, C>& a) {
+        for (size_t i = 0; i < C; ++i) field(name, off + int(i * Reader::elementWidth<T>()), a[i]);
     }
 };
 
@@ -180,29 +177,24 @@ struct Describer {
     std::vector<FieldInfo> fields;
     int current = 0;
     void record(int i) { current = i; }
-    template <int N> void field(const char* name, int off, const FixedText<N>&) {
+    template <int N>
+    void field(const char* name, int off, const FixedText<N>&) {
         fields.push_back({name, current, off, N, 1, N == 1 ? FieldType::Letter : FieldType::Text});
     }
-    void field(const char* name, int off, quint16) {
-        fields.push_back({name, current, off, 2, 1, FieldType::Word});
-    }
-    void field(const char* name, int off, qint16) {
-        fields.push_back({name, current, off, 2, 1, FieldType::SmallInt});
-    }
-    void field(const char* name, int off, qint32) {
-        fields.push_back({name, current, off, 4, 1, FieldType::Integer});
-    }
-    void field(const char* name, int off, float) {
-        fields.push_back({name, current, off, 4, 1, FieldType::Single});
-    }
-    template <class T, size_t C> void field(const char* name, int off, const std::array<T, C>& a) {
+    void field(const char* name, int off, quint16) { fields.push_back({name, current, off, 2, 1, FieldType::Word}); }
+    void field(const char* name, int off, qint16) { fields.push_back({name, current, off, 2, 1, FieldType::SmallInt}); }
+    void field(const char* name, int off, qint32) { fields.push_back({name, current, off, 4, 1, FieldType::Integer}); }
+    void field(const char* name, int off, float) { fields.push_back({name, current, off, 4, 1, FieldType::Single}); }
+    template <class T, size_t C>
+    void field(const char* name, int off, const std::array<T, C>& a) {
         const size_t before = fields.size();
         field(name, off, a[0]);
         fields[before].count = int(C);
     }
 };
 
-template <class T> constexpr int Reader::elementWidth() {
+template <class T>
+constexpr int Reader::elementWidth() {
     if constexpr (std::is_same_v<T, quint16> || std::is_same_v<T, qint16>)
         return 2;
     else if constexpr (std::is_same_v<T, qint32> || std::is_same_v<T, float>)
@@ -221,7 +213,8 @@ inline size_t checkIndex(int Index, int Count, const char* name) {
 }
 
 // The layout of an item class as a list of rows.
-template <class Item> std::vector<FieldInfo> DescribeLayout() {
+template <class Item>
+std::vector<FieldInfo> DescribeLayout() {
     Describer d;
     const Item item{};
     Item::Layout(d, item);
@@ -290,7 +283,8 @@ private:
 // ---- the collection every kind's Tuqs class is ----
 
 // Items in file order, owned by the collection; Items(i) is 0-based.
-template <class Item> class TTuqCollection {
+template <class Item>
+class TTuqCollection {
 public:
     explicit TTuqCollection(QObject* AOwner = nullptr) : m_owner(AOwner) {}
     virtual ~TTuqCollection() = default;
@@ -315,13 +309,12 @@ public:
         if (&Source == this) return;
         m_items.clear();
         m_items.reserve(Source.m_items.size());
-        for (const auto& it : Source.m_items)
-            m_items.push_back(std::make_unique<Item>(*it));
+        for (const auto& it : Source.m_items) m_items.push_back(std::make_unique<Item>(*it));
     }
     QObject* GetOwner() const { return m_owner; }
     void reserve(int n) { m_items.reserve(size_t(n)); }
 
-    QString FileName;      // the file last loaded
+    QString FileName;     // the file last loaded
     bool IsLoaded = false; // outcome of the last load that found its file
 
 protected:
@@ -334,11 +327,10 @@ private:
 namespace rec {
 
 // The file messages of the suite.
-QString MissingFileMessage(const QString& fileName); // "ERROR: File "..." does not exist.  Cannot continue"
-QString
-OverwriteQuestion(const QString& fileName); // "File "..." already exist.  Do you want to overwrite it?"
-QString ReadErrorMessage(const QString& fileName);  // "Error reading <name>."
-QString WriteErrorMessage(const QString& fileName); // "Error writing <name>."
+QString MissingFileMessage(const QString& fileName);   // "ERROR: File "..." does not exist.  Cannot continue"
+QString OverwriteQuestion(const QString& fileName);    // "File "..." already exist.  Do you want to overwrite it?"
+QString ReadErrorMessage(const QString& fileName);     // "Error reading <name>."
+QString WriteErrorMessage(const QString& fileName);    // "Error writing <name>."
 
 // The first two steps of every save: a blank name writes nothing; an existing file is
 // replaced only when the user says Yes (when asked to ask). True when the save may go on.
@@ -424,58 +416,44 @@ bool SaveItems(const TTuqCollection<Item>& coll, RecordFileWriter& out, int R, i
 // Each record field is a member F<Name> with a getter <Name>() and a setter Set<Name>();
 // array fields take the 1-based index of the format and raise ERangeError outside it.
 // Each macro leaves the class in public access.
-#define ZYN_TEXT(Name, N)                                                                                    \
-public:                                                                                                      \
-    QString Name() const {                                                                                   \
-        return F##Name.str();                                                                                \
-    }                                                                                                        \
-    void Set##Name(const QString& Value) {                                                                   \
-        F##Name.set(Value);                                                                                  \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    rec::FixedText<N> F##Name;                                                                               \
-                                                                                                             \
+#define ZYN_TEXT(Name, N)                                                                        \
+public:                                                                                          \
+    QString Name() const { return F##Name.str(); }                                               \
+    void Set##Name(const QString& Value) { F##Name.set(Value); }                                 \
+                                                                                                 \
+private:                                                                                         \
+    rec::FixedText<N> F##Name;                                                                   \
+                                                                                                 \
 public:
 
-#define ZYN_TEXT_ARRAY(Name, N, Count)                                                                       \
-public:                                                                                                      \
-    QString Name(int Index) const {                                                                          \
-        return F##Name[rec::checkIndex(Index, Count, #Name)].str();                                          \
-    }                                                                                                        \
-    void Set##Name(int Index, const QString& Value) {                                                        \
-        F##Name[rec::checkIndex(Index, Count, #Name)].set(Value);                                            \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    std::array<rec::FixedText<N>, Count> F##Name;                                                            \
-                                                                                                             \
+#define ZYN_TEXT_ARRAY(Name, N, Count)                                                           \
+public:                                                                                          \
+    QString Name(int Index) const { return F##Name[rec::checkIndex(Index, Count, #Name)].str(); } \
+    void Set##Name(int Index, const QString& Value) {                                            \
+        F##Name[rec::checkIndex(Index, Count, #Name)].set(Value);                                \
+    }                                                                                            \
+                                                                                                 \
+private:                                                                                         \
+    std::array<rec::FixedText<N>, Count> F##Name;                                                \
+                                                                                                 \
 public:
 
-#define ZYN_NUM(Type, Name)                                                                                  \
-public:                                                                                                      \
-    Type Name() const {                                                                                      \
-        return F##Name;                                                                                      \
-    }                                                                                                        \
-    void Set##Name(Type Value) {                                                                             \
-        F##Name = Value;                                                                                     \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    Type F##Name = 0;                                                                                        \
-                                                                                                             \
+#define ZYN_NUM(Type, Name)                                                                      \
+public:                                                                                          \
+    Type Name() const { return F##Name; }                                                        \
+    void Set##Name(Type Value) { F##Name = Value; }                                              \
+                                                                                                 \
+private:                                                                                         \
+    Type F##Name = 0;                                                                            \
+                                                                                                 \
 public:
 
-#define ZYN_NUM_ARRAY(Type, Name, Count)                                                                     \
-public:                                                                                                      \
-    Type Name(int Index) const {                                                                             \
-        return F##Name[rec::checkIndex(Index, Count, #Name)];                                                \
-    }                                                                                                        \
-    void Set##Name(int Index, Type Value) {                                                                  \
-        F##Name[rec::checkIndex(Index, Count, #Name)] = Value;                                               \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    std::array<Type, Count> F##Name{};                                                                       \
-                                                                                                             \
+#define ZYN_NUM_ARRAY(Type, Name, Count)                                                         \
+public:                                                                                          \
+    Type Name(int Index) const { return F##Name[rec::checkIndex(Index, Count, #Name)]; }         \
+    void Set##Name(int Index, Type Value) { F##Name[rec::checkIndex(Index, Count, #Name)] = Value; } \
+                                                                                                 \
+private:                                                                                         \
+    std::array<Type, Count> F##Name{};                                                           \
+                                                                                                 \
 public:
