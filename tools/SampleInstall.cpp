@@ -160,7 +160,27 @@ bool WriteMaterialFiles(const Layout& l, QString* error) {
            writeKind(l.dataDir(), "Scrap.tuq", "Scrptr.tuq", kInventory, 4, nullptr, -1, error);
 }
 
+bool MakeSampleInstallation(const QString& root, QString* error) {
+    Layout l{QDir(root).absolutePath()};
+    if (!WriteZynIni(l, error)) return false;
+    for (const QString& d : {l.root, l.dataDir()}) {
+        if (!QDir().mkpath(d)) {
+            if (error) *error = QStringLiteral("cannot create folder %1").arg(d);
+            return false;
+        }
+    }
+    return WriteMaterialFiles(l, error);
+}
+
 bool WriteZynIni(const Layout& l, QString* error) {
+    const QString logs = l.logsDir();
+    for (const QString& d : {l.root, l.helpDir(), logs + QStringLiteral("/GLOG"), logs + QStringLiteral("/MLOG"),
+                             logs + QStringLiteral("/ARCH"), logs + QStringLiteral("/FLOG")}) {
+        if (!QDir().mkpath(d)) {
+            if (error) *error = QStringLiteral("cannot create folder %1").arg(d);
+            return false;
+        }
+    }
     TZynIni ini;
     ini.SetHomeDir(QStringLiteral("C:\\data\\"));
     ini.SetHelpDir(QStringLiteral("C:\\ZYN\\HELP\\"));
@@ -190,19 +210,6 @@ bool WriteZynIni(const Layout& l, QString* error) {
     Zyn_Usr_Dir = oldUsr;
     if (!ok && error) *error = QStringLiteral("could not write %1/zyn.ini").arg(l.userDir());
     return ok;
-}
-
-bool MakeSampleInstallation(const QString& root, QString* error) {
-    Layout l{QDir(root).absolutePath()};
-    for (const QString& d : {l.root, l.dataDir(), l.helpDir(), l.logsDir(), l.logsDir() + QStringLiteral("/GLOG"),
-                             l.logsDir() + QStringLiteral("/MLOG"), l.logsDir() + QStringLiteral("/ARCH"),
-                             l.logsDir() + QStringLiteral("/FLOG")}) {
-        if (!QDir().mkpath(d)) {
-            if (error) *error = QStringLiteral("cannot create folder %1").arg(d);
-            return false;
-        }
-    }
-    return WriteZynIni(l, error) && WriteMaterialFiles(l, error);
 }
 
 } // namespace sample

@@ -28,7 +28,8 @@ struct Layout {
 bool MakeSampleInstallation(const QString& root, QString* error = nullptr);
 
 // The parts, for tests that want only one of them.
-bool WriteMaterialFiles(const Layout& l, QString* error);
+// zyn.ini at the root, pointing at the sample's own folders (made here).
 bool WriteZynIni(const Layout& l, QString* error);
+bool WriteMaterialFiles(const Layout& l, QString* error);
 
 } // namespace sample
