@@ -1,9 +1,10 @@
 #include "SampleInstall.h"
+// The installation configuration the sample writes.
+#include "uZynCommon.h"
+#include "uZynIni.h"
 
 #include "platform/Dialogs.h"
 #include "uFenroTuq.h"
-#include "uZynCommon.h"
-#include "uZynIni.h"
 
 #include <QDir>
 
