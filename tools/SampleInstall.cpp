@@ -1,4 +1,7 @@
 #include "SampleInstall.h"
+// The installation configuration the sample writes.
+#include "uZynCommon.h"
+#include "uZynIni.h"
 
 #include "platform/Dialogs.h"
 #include "uFenroTuq.h"
@@ -366,6 +369,7 @@ bool WriteGradeFiles(const Layout& l, QString* error) {
 
 bool MakeSampleInstallation(const QString& root, QString* error) {
     Layout l{QDir(root).absolutePath()};
+    if (!WriteZynIni(l, error)) return false;
     for (const QString& d : {l.root, l.dataDir()}) {
         if (!QDir().mkpath(d)) {
             if (error) *error = QStringLiteral("cannot create folder %1").arg(d);
@@ -373,6 +377,46 @@ bool MakeSampleInstallation(const QString& root, QString* error) {
         }
     }
     return WriteMaterialFiles(l, error) && WriteGradeFiles(l, error);
+}
+
+bool WriteZynIni(const Layout& l, QString* error) {
+    const QString logs = l.logsDir();
+    for (const QString& d : {l.root, l.helpDir(), logs + QStringLiteral("/GLOG"), logs + QStringLiteral("/MLOG"),
+                             logs + QStringLiteral("/ARCH"), logs + QStringLiteral("/FLOG")}) {
+        if (!QDir().mkpath(d)) {
+            if (error) *error = QStringLiteral("cannot create folder %1").arg(d);
+            return false;
+        }
+    }
+    TZynIni ini;
+    ini.SetHomeDir(QStringLiteral("C:\\data\\"));
+    ini.SetHelpDir(QStringLiteral("C:\\ZYN\\HELP\\"));
+    ini.SetLogsDir(QStringLiteral("C:\\logs\\"));
+    ini.SetGLogDir(QStringLiteral("C:\\logs\\GLOG\\"));
+    ini.SetMLogDir(QStringLiteral("C:\\logs\\MLOG\\"));
+    ini.SetArchDir(QStringLiteral("C:\\logs\\ARCH\\"));
+    ini.SetFLogDir(QStringLiteral("C:\\logs\\FLOG\\"));
+    ini.SetOpSys(QStringLiteral("win"));
+    ini.SetUser_Number(2);
+    ini.SetUser_Name(QStringLiteral("Sample User"));
+    ini.SetNum_Printers(1);
+    ini.SetPrt_Id(1);
+    ini.SetPrt_Method(QStringLiteral("w"));
+    ini.SetWants_Tab(true);
+    ini.SetUser_Colors(true);
+    ini.SetDate_Style(1);
+    ini.SetLang_Code(1);
+    ini.SetCsv(QStringLiteral(","));
+    ini.SetDb_Who(QStringLiteral("TUQ"));
+    ini.SetHigh_Bkg(16776960);
+    ini.SetNorm_Bkg(16777215);
+    // The writer saves into the user directory global; put it back afterwards.
+    const QString oldUsr = Zyn_Usr_Dir;
+    Zyn_Usr_Dir = l.userDir() + QLatin1Char('/');
+    const bool ok = ini.SaveToFile();
+    Zyn_Usr_Dir = oldUsr;
+    if (!ok && error) *error = QStringLiteral("could not write %1/zyn.ini").arg(l.userDir());
+    return ok;
 }
 
 } // namespace sample

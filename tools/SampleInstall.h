@@ -1,8 +1,13 @@
 #pragma once
 // Writes a small, realistic installation into a folder through the library's own writers.
 //
+//   <root>/zyn.ini the installation configuration (the root is the user directory); its
+//                 folders are written "C:\data\" and so on, and a drive stands for the
+//                 folder of zyn.ini
 //   <root>/data   the home data directory: material files, later the plant configuration,
 //                 code tables, grades ...
+//   <root>/ZYN/HELP  the help directory (zyn.ini keeps only its drive letter)
+//   <root>/logs   the logs directory, with GLOG, MLOG, ARCH and FLOG in it
 //
 // Tests and scripts/run share it; each file kind the suite adds is added here too.
 
@@ -13,6 +18,9 @@ namespace sample {
 struct Layout {
     QString root;
     QString dataDir() const { return root + QStringLiteral("/data"); }
+    QString userDir() const { return root; }
+    QString helpDir() const { return root + QStringLiteral("/ZYN/HELP"); }
+    QString logsDir() const { return root + QStringLiteral("/logs"); }
 };
 
 // Makes the folders and writes every sample file. False with a reason when something could
@@ -20,6 +28,8 @@ struct Layout {
 bool MakeSampleInstallation(const QString& root, QString* error = nullptr);
 
 // The parts, for tests that want only one of them.
+// zyn.ini at the root, pointing at the sample's own folders (made here).
+bool WriteZynIni(const Layout& l, QString* error);
 bool WriteMaterialFiles(const Layout& l, QString* error);
 // grddat.tuq and grdptr.tuq: a handful of grades with aims in every stage, restrictions,
 // comment lines, company specifications and scrap profiles, and one deleted grade.
