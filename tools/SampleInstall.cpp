@@ -376,7 +376,8 @@ bool MakeSampleInstallation(const QString& root, QString* error) {
             return false;
         }
     }
-    return WriteMaterialFiles(l, error) && WriteGradeFiles(l, error);
+    return WriteMaterialFiles(l, error) && WriteGradeFiles(l, error) && WriteMessagesDb(l, error) &&
+           WriteHelpFiles(l, 1, error) && WriteSiteSettings(l, error);
 }
 
 bool WriteZynIni(const Layout& l, QString* error) {
