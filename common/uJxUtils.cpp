@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "platform/Shell.h"
+#include "uZynUtilsLite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -254,4 +255,60 @@ int ExecuteAndWait(const QString& FileName, int Visibility) {
 int ExecuteAndWait(const QString& FileName, const QString& CmdLine, int Visibility) {
     (void)Visibility;
     return ExecuteAndWait(FileName.trimmed(), QProcess::splitCommand(CmdLine));
+}
+
+bool IsNumber(const QString& S) {
+    if (!S.contains(QLatin1Char('.'))) {
+        static const QRegularExpression whole(QStringLiteral("^ *[+-]?[0-9]+$"));
+        if (!whole.match(S).hasMatch()) return false;
+        QString digits = S.trimmed();
+        if (digits.startsWith(QLatin1Char('+'))) digits.remove(0, 1);
+        bool ok = false;
+        digits.toInt(&ok);
+        return ok;
+    }
+    static const QRegularExpression decimal(
+        QStringLiteral("^ *[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!decimal.match(S).hasMatch()) return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(S.trimmed(), &ok);
+    return ok && std::isfinite(v);
+}
+
+bool OpenWithAssociation(const QString& FileName) {
+    if (FileName.trimmed().isEmpty() || !QFileInfo(FileName).isFile()) return false;
+    const QString program = ShellFindExecutable(FileName, QString());
+    if (program.isEmpty() || !QFileInfo(program).exists()) return false;
+    return platform::shell().startProgram(program, {FileName}, QString());
+}
+
+int FormMessageDlg(QWidget* Form, const QString& Msg, platform::MsgKind DlgType, int HelpCtx,
+                   TMsgDlgButtons Buttons) {
+    Q_UNUSED(HelpCtx);
+    // Puts the form's style back however the box ends.
+    struct StyleGuard {
+        QWidget* form;
+        TFormStyle style;
+        ~StyleGuard() { SetFormStyle(form, style); }
+    } guard{Form, FormStyleOf(Form)};
+    SetFormStyle(Form, TFormStyle::fsNormal);
+
+    platform::Dialogs& d = platform::dialogs();
+    switch (Buttons) {
+    case TMsgDlgButtons::YesNo:
+        return d.confirm(Msg) ? mrYes : mrNo;
+    case TMsgDlgButtons::AbortRetryIgnore:
+        switch (d.abortRetryIgnore(Msg)) {
+        case platform::Answer::Abort:
+            return mrAbort;
+        case platform::Answer::Retry:
+            return mrRetry;
+        default:
+            return mrIgnore;
+        }
+    case TMsgDlgButtons::Ok:
+        break;
+    }
+    d.message(Msg, DlgType);
+    return mrOk;
 }

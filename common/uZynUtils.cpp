@@ -180,3 +180,14 @@ void ZynExit(int iErrNo) {
     if (iErrNo != 93) LogStartStop(false, iErrNo);
     exitHook()(iErrNo);
 }
+
+void ConfirmQuit() {
+    if (platform::dialogs().confirm(TxtMsg(QStringLiteral("lib"), 4))) ZynExit(0);
+}
+
+bool HasNoReservedChars(const QString& S) {
+    static const QString reserved = QStringLiteral(".,|+*:\"?;][$=<>/\\");
+    for (QChar c : TrimRight(S))
+        if (reserved.contains(c)) return false;
+    return true;
+}

@@ -5,15 +5,13 @@
 //
 // Thread rule: user-interface thread.
 
+#include "uJxUtils.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
 
-// Dialog results, as the callers test them.
-constexpr int mrOk = 1;
-constexpr int mrAbort = 3;
-constexpr int mrRetry = 4;
-constexpr int mrIgnore = 5;
+// Dialog results (mrOk, mrAbort, ...) are those of uJxUtils.h.
 
 // The plant configuration's words that messages and log headers use, at the full width of
 // their fields (trailing blanks kept), and two words of the site terminology.
@@ -90,3 +88,10 @@ QString FixNul(const QString& sMsg);
 // Ends the program: code 92 first resets the start/stop log's process tag; every code but
 // 93 writes the stop line of the start/stop log; then the exit hook ends the program.
 void ZynExit(int iErrNo);
+
+// The program's quit confirmation: text 4 of message file "lib" with Yes and No; any answer
+// but No ends the program through ZynExit(0).
+void ConfirmQuit();
+// False when S, up to its last non-blank character, holds one of the reserved characters
+// . , | + * : " ? ; ] [ $ = < > / \ ; true otherwise, also for an empty or blank S.
+bool HasNoReservedChars(const QString& S);
