@@ -34,5 +34,7 @@ bool WriteMaterialFiles(const Layout& l, QString* error);
 // grddat.tuq and grdptr.tuq: a handful of grades with aims in every stage, restrictions,
 // comment lines, company specifications and scrap profiles, and one deleted grade.
 bool WriteGradeFiles(const Layout& l, QString* error);
+// direct.tuq, custom.tuq, furnace.tuq and zyncom1.tuq (language 1) in the data directory.
+bool WritePlantConfiguration(const Layout& l, QString* error);
 
 } // namespace sample

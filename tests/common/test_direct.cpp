@@ -1,9 +1,12 @@
 // The plant configuration: direct.tuq, custom.tuq, the option queries and their resolution,
 // the system defaults and the element, class and file lookups.
+#include "SampleInstall.h"
 #include "TestSupport.h"
 #include "plant_fixtures.h"
 #include "uDirectTuq.h"
+#include "uFenroTuq.h"
 #include "uFurnaceTuq.h"
+#include "uZynComTuq.h"
 #include "uZynCommon.h"
 #include "uZynIni.h"
 
@@ -730,5 +733,58 @@ TEST_F(DirectTest, ExternalFurnacesAreReadWhenOption39ResolvesOn) {
     d.ResolveOptionLetters(QStringLiteral("m"));
     EXPECT_FALSE(d.LoadFurnaceList());
     EXPECT_EQ(d.GetNFur(), 0);
+    EXPECT_EQ(dlg->count(), 0);
+}
+
+// ---- the sample installation ----
+
+TEST_F(DirectTest, SampleInstallationHoldsAPlantThatFitsItsMaterials) {
+    QString why;
+    ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
+    const QString data = tmp.path() + QStringLiteral("/data/");
+    TDirectTuq d;
+    ASSERT_TRUE(d.LoadFromDataFile(data + QStringLiteral("direct.tuq")));
+    EXPECT_EQ(d.Cname().trimmed(), QStringLiteral("Sample Melt Shop"));
+    EXPECT_FALSE(d.UseExternalFurnaces());
+    EXPECT_EQ(d.GetNFur(), 3);
+    EXPECT_TRUE(d.IsCustOpt(70, QStringLiteral("y")));
+    EXPECT_FALSE(d.IsCustOpt(30, QStringLiteral("y")));
+    EXPECT_EQ(d.ListOfMaterialClasses(), QStringLiteral("\" \",ALLOY,CARB,FLUX,IRON,SCRAP"));
+
+    // Every class, file, element and furnace code the sample's materials use is configured.
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.Execute(data + QStringLiteral("Fenro.tuq"), false));
+    QStringList furnaceCodes;
+    for (int i = 1; i <= d.GetNFur(); ++i)
+        for (int k = 1; k <= 4; ++k)
+            furnaceCodes << d.Fa(i, k).trimmed();
+    for (int i = 0; i < mats.Count(); ++i) {
+        const TFenroTuq& m = *mats.Items(i);
+        EXPECT_TRUE(d.IsValidClass(m.Class_X())) << m.Name_X().toStdString();
+        EXPECT_TRUE(d.IsValidFile(m.File_X())) << m.Name_X().toStdString();
+        EXPECT_TRUE(d.IsValidElement(m.Bal())) << m.Name_X().toStdString();
+        for (int e = 1; e <= m.Nel(); ++e)
+            EXPECT_TRUE(d.IsValidElement(m.Elmt(e)))
+                << m.Name_X().toStdString() << " " << m.Elmt(e).toStdString();
+        EXPECT_TRUE(furnaceCodes.contains(m.Fcodes(1).trimmed()));
+    }
+    EXPECT_TRUE(d.IsValidFurnace(d.Def_furn()));
+    EXPECT_TRUE(d.IsValidClass(d.Def_class()));
+
+    // Switched to the external list, the plant has the furnaces of furnace.tuq.
+    d.SetSpOpt(39, QStringLiteral("b"));
+    d.ResolveOptionLetters(QStringLiteral("m"));
+    ASSERT_TRUE(d.LoadFurnaceList());
+    EXPECT_EQ(d.GetNFur(), 4);
+    EXPECT_EQ(d.FurnaceId(4), QStringLiteral("I1"));
+
+    // The terminology of language 1.
+    const int lang = ZynIni.Lang_Code();
+    ZynIni.SetLang_Code(1);
+    TZynComTuq terms;
+    EXPECT_TRUE(terms.LoadFromFile(data));
+    EXPECT_EQ(terms.GetVarByVarCode(QStringLiteral("c")), QStringLiteral("Class"));
+    EXPECT_EQ(terms.GetVarByVarName(QStringLiteral("vc_n")), QStringLiteral("n"));
+    ZynIni.SetLang_Code(lang);
     EXPECT_EQ(dlg->count(), 0);
 }
