@@ -122,6 +122,18 @@ private:
 // A one-letter field.
 using Letter = FixedText<1>;
 
+// A text field written as its value followed by blanks and cut to the width, without
+// removing trailing blanks or control characters first (the code files are written so).
+template <int N>
+class PaddedText : public FixedText<N> {
+public:
+    void save(unsigned char* p) const {
+        const int n = this->size();
+        if (n > 0) std::memcpy(p, this->data(), size_t(n));
+        if (n < N) std::memset(p + n, ' ', size_t(N - n));
+    }
+};
+
 enum class FieldType { Text, Letter, Word, SmallInt, Integer, Single };
 
 // One row of a layout as the describing walk reports it.
@@ -164,6 +176,8 @@ struct Writer {
     void record(int i) { base = block + i * R; }
     template <int N>
     void field(const char*, int off, const FixedText<N>& f) { f.save(base + off); }
+    template <int N>
+    void field(const char*, int off, const PaddedText<N>& f) { f.save(base + off); }
     void field(const char*, int off, quint16 v) { putWord(base + off, v); }
     void field(const char*, int off, qint16 v) { putSmallInt(base + off, v); }
     void field(const char*, int off, qint32 v) { putInteger(base + off, v); }

@@ -34,6 +34,15 @@ bool WriteMaterialFiles(const Layout& l, QString* error);
 // grddat.tuq and grdptr.tuq: a handful of grades with aims in every stage, restrictions,
 // comment lines, company specifications and scrap profiles, and one deleted grade.
 bool WriteGradeFiles(const Layout& l, QString* error);
+// The messages database ZynMsgsDb.db3 in the help directory: the six tables with the texts
+// of every numbered message the programs use, in language 1 (English) and 2 (Spanish), and
+// the fallback texts of message file "0".
+bool WriteMessagesDb(const Layout& l, QString* error);
+// Small placeholder files for the help files the start-up check requires ("~" becomes the
+// first digit of langCode).
+bool WriteHelpFiles(const Layout& l, int langCode, QString* error);
+// zynsite.ini beside zyn.ini: the installation's company name and site serial number.
+bool WriteSiteSettings(const Layout& l, QString* error);
 // direct.tuq, custom.tuq, furnace.tuq and zyncom1.tuq (language 1) in the data directory.
 bool WritePlantConfiguration(const Layout& l, QString* error);
 

@@ -18,7 +18,39 @@ bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instan
 void toStderr(const char* tag, const QString& text) {
     std::fprintf(stderr, "[%s] %s\n", tag, text.toLocal8Bit().constData());
 }
+
+// Texts of the suite may break lines the Windows way; a label wants plain line feeds.
+QString forDisplay(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+QMessageBox::Icon iconOf(MsgKind kind) {
+    switch (kind) {
+    case MsgKind::Error:
+        return QMessageBox::Critical;
+    case MsgKind::Warning:
+        return QMessageBox::Warning;
+    case MsgKind::Confirmation:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::Information;
+    }
+}
 } // namespace
+
+QString JoinInstruction(const QString& instruction, const QString& text) {
+    return instruction + QStringLiteral("\n\n") + text;
+}
+
+void Dialogs::taskMessage(const QString& instruction, const QString& text, MsgKind kind) {
+    message(JoinInstruction(instruction, text), kind);
+}
+
+Answer Dialogs::taskAbortRetryIgnore(const QString& instruction, const QString& text) {
+    return abortRetryIgnore(JoinInstruction(instruction, text));
+}
 
 Dialogs& dialogs() { return *slot(); }
 
@@ -39,13 +71,13 @@ void QtDialogs::message(const QString& text, MsgKind kind) {
     const QString title = QCoreApplication::applicationName();
     switch (kind) {
     case MsgKind::Error:
-        QMessageBox::critical(nullptr, title, text);
+        QMessageBox::critical(nullptr, title, forDisplay(text));
         break;
     case MsgKind::Warning:
-        QMessageBox::warning(nullptr, title, text);
+        QMessageBox::warning(nullptr, title, forDisplay(text));
         break;
     default:
-        QMessageBox::information(nullptr, title, text);
+        QMessageBox::information(nullptr, title, forDisplay(text));
         break;
     }
 }
@@ -55,7 +87,7 @@ bool QtDialogs::confirm(const QString& text) {
         toStderr("confirm, answered No", text);
         return false;
     }
-    return QMessageBox::question(nullptr, QCoreApplication::applicationName(), text,
+    return QMessageBox::question(nullptr, QCoreApplication::applicationName(), forDisplay(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -64,9 +96,35 @@ Answer QtDialogs::abortRetryIgnore(const QString& text) {
         toStderr("error, answered Ignore", text);
         return Answer::Ignore;
     }
-    const auto b = QMessageBox::critical(nullptr, QCoreApplication::applicationName(), text,
+    const auto b = QMessageBox::critical(nullptr, QCoreApplication::applicationName(), forDisplay(text),
                                          QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
                                          QMessageBox::Ignore);
+    if (b == QMessageBox::Abort) return Answer::Abort;
+    if (b == QMessageBox::Retry) return Answer::Retry;
+    return Answer::Ignore;
+}
+
+void QtDialogs::taskMessage(const QString& instruction, const QString& text, MsgKind kind) {
+    if (!haveWidgets()) {
+        toStderr("message", JoinInstruction(instruction, text));
+        return;
+    }
+    QMessageBox box(iconOf(kind), QCoreApplication::applicationName(), forDisplay(instruction),
+                    QMessageBox::Ok);
+    box.setInformativeText(forDisplay(text));
+    box.exec();
+}
+
+Answer QtDialogs::taskAbortRetryIgnore(const QString& instruction, const QString& text) {
+    if (!haveWidgets()) {
+        toStderr("error, answered Ignore", JoinInstruction(instruction, text));
+        return Answer::Ignore;
+    }
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), forDisplay(instruction),
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    box.setDefaultButton(QMessageBox::Ignore);
+    box.setInformativeText(forDisplay(text));
+    const int b = box.exec();
     if (b == QMessageBox::Abort) return Answer::Abort;
     if (b == QMessageBox::Retry) return Answer::Retry;
     return Answer::Ignore;

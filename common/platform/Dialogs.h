@@ -28,6 +28,10 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // An error box with Abort, Retry and Ignore.
     virtual Answer abortRetryIgnore(const QString& text) = 0;
+    // The same boxes as task dialogs: a main instruction above the text. By default the
+    // instruction and the text are shown as one text (JoinInstruction).
+    virtual void taskMessage(const QString& instruction, const QString& text, MsgKind kind);
+    virtual Answer taskAbortRetryIgnore(const QString& instruction, const QString& text);
 };
 
 // The dialogs in force. Until a program installs another, messages go to QMessageBox when a
@@ -35,6 +39,9 @@ public:
 Dialogs& dialogs();
 // Installs d and returns the one it replaces (so a test can put it back).
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> d);
+
+// The one text a task dialog without its own layout shows: instruction, an empty line, text.
+QString JoinInstruction(const QString& instruction, const QString& text);
 
 // Shows a plain message box with OK (the platform's ShowMessage).
 void ShowMessage(const QString& text);
@@ -46,6 +53,8 @@ public:
     void message(const QString& text, MsgKind kind) override;
     bool confirm(const QString& text) override;
     Answer abortRetryIgnore(const QString& text) override;
+    void taskMessage(const QString& instruction, const QString& text, MsgKind kind) override;
+    Answer taskAbortRetryIgnore(const QString& instruction, const QString& text) override;
 };
 
 // For tests: records every text and answers from a queue the test fills.

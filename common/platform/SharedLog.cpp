@@ -1,0 +1,78 @@
+#include "SharedLog.h"
+
+#include "AnsiCodec.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString errnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool fail(QString* error, const QString& what) {
+    if (error) *error = what;
+    return false;
+}
+
+// Closes the descriptor (and so releases the lock) on every path.
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, const QStringList& lines,
+                     QString* error) {
+    if (path.isEmpty()) return fail(error, QStringLiteral("no file name"));
+    const QByteArray name = QFile::encodeName(path);
+    Fd f{::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666)};
+    if (f.fd < 0) return fail(error, errnoText());
+    while (::flock(f.fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return fail(error, errnoText());
+    }
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return fail(error, errnoText());
+    if (!S_ISREG(st.st_mode)) return fail(error, QStringLiteral("not a regular file"));
+
+    QByteArray bytes;
+    if (st.st_size == 0) {
+        for (const QString& h : headerWhenNew)
+            bytes += toAnsi(h) + "\r\n";
+    } else {
+        char last = '\n';
+        if (::pread(f.fd, &last, 1, st.st_size - 1) == 1 && last != '\n') bytes += "\r\n";
+    }
+    for (const QString& l : lines)
+        bytes += toAnsi(l) + "\r\n";
+    if (!writeAll(f.fd, bytes)) return fail(error, errnoText());
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,3 @@
+#include "uShop.h"
+
+TShopRecord Shop;

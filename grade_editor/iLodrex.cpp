@@ -1,0 +1,127 @@
+#include "iLodrex.h"
+
+#include <cmath>
+
+namespace {
+
+TGradd menu(const char* title, const char* key = "") {
+    return TGradd{QString::fromLatin1(title), 0, QString(), QString::fromLatin1(key)};
+}
+
+TGradd tab(const char* title, int cols, const char* headers) {
+    return TGradd{QString::fromLatin1(title), cols, QString::fromLatin1(headers), QString()};
+}
+
+const char* const kAimHeaders = "#,Del,Element,\"Min Value\",\"Max Value\",\"Recovery %\",\"Constraint %\"";
+const char* const kRestrictionHeaders =
+    "#,Del,Type,Description,Name,\"Min Value\",\"Max Value\",\"Ctrl Method\"";
+
+} // namespace
+
+const std::vector<TGradd>& MainMenuTable() {
+    static const std::vector<TGradd> t = {
+        TGradd{},
+        menu("Add a ggggg", "A"),
+        menu("Change Existing gggggs", "C"),
+        menu("Delete a ggggg", "D"),
+        menu("View Change/Corrections History", "H"),
+        menu("Make a Copy of a ggggg", "M"),
+        menu("Access the ggggg Utilities", "U"),
+        menu("View ggggg Specifications", "V"),
+    };
+    return t;
+}
+
+const std::vector<TGradd>& ChangeMenuTable() {
+    static const std::vector<TGradd> t = {TGradd{}, menu("Change One ggggg"), menu("Change All gggggs")};
+    return t;
+}
+
+const std::vector<TGradd>& HistoryMenuTable() {
+    static const std::vector<TGradd> t = {TGradd{}, menu("Date Change/Correction was made"), menu("ggggg Code"),
+                                          menu("Transaction Code"), menu("User Number")};
+    return t;
+}
+
+const std::vector<TGradd>& UtilMenuTable() {
+    static const std::vector<TGradd> t = {
+        TGradd{},
+        menu("Add ggggg Restriction"),
+        menu("Delete ggggg Restriction"),
+        menu("Add ggggg Aim"),
+        menu("Delete ggggg Aim"),
+        menu("Export ggggg Record"),
+        menu("Import ggggg Record"),
+    };
+    return t;
+}
+
+const std::vector<TGradd>& TabTable() {
+    static const std::vector<TGradd> t = {
+        TGradd{},
+        tab("General Information", 2, "Name,Value"),
+        tab("Charge Comments", 2, "#,\"Charge Comments\""),
+        tab("Intermediate Comments", 2, "#,\"Intermediate Comments\""),
+        tab("Final Comments", 2, "#,\"Final Addition Comments\""),
+        tab("Charge Aims", 7, kAimHeaders),
+        tab("Intermediate Aims", 7, kAimHeaders),
+        tab("Final Aims", 7, kAimHeaders),
+        tab("Charge Restrictions", 8, kRestrictionHeaders),
+        tab("Intermediate Restrictions", 8, kRestrictionHeaders),
+        tab("Final Restrictions", 8, kRestrictionHeaders),
+        tab("Company Specs", 5, "#,\"Element Symbol\",\"Minimum Value\",\"Maximum Value\",\"Aim Value\""),
+        tab("Scrap Profile", 5, "#,\"Scrap Name\",\"Scrap Class\",\"Scrap %\",\"Scrap Days\""),
+        tab("Change Name or Code", 5,
+            "\"Record\r\nNumber\",\"ggggg Code\",\"ggggg Name\",\"ggggg Code\",\"ggggg Name\""),
+        tab("Change Function", 7,
+            "\"Rec No\",\"ggggg Code\",\"ggggg Name\",\"Balance\r\nElement\",\"Standard\r\nBase Weight\","
+            "\"ggggg\r\nFamily\",\"Master\r\nAlloy\""),
+        tab("ggggg Editor - Delete Function", 9,
+            "\"Rec\r\nNo.\",\"Del\r\nRec\",\"ggggg Code\",\"ggggg Name\",\"ggggg\r\nFamily\",\"ggggg\r\nAccount\","
+            "\"Balance\r\nElement\",\"Date\r\nCreated\",\"Date\r\nChanged\""),
+        tab("Add/Delete Restrictions", 6,
+            "#,\"Restriction\r\nType\",\"Restriction\r\nName\",\"Min Value\",\"Max Value\",\"Ctrl Method\""),
+        tab("Add/Delete Aims", 6,
+            "#,\"Element\r\nSymbol\",\"Minimum\r\nValue\",\"Maximum\r\nValue\",\"Recovery\r\nPercent\","
+            "\"Constraint\r\nPercent\""),
+        tab("Change Function", 7,
+            "\"Rec No\",\"ggggg Code\",\"ggggg Name\",\"Standard\r\nCost/lb\",\"Scrap\r\nRemelt Value\","
+            "\"Standard\r\nYield\",\"Account\r\nNumber\""),
+        tab("Change Name or Code", 5,
+            "\"Record\r\nNumber\",\"ggggg Code\",\"ggggg Name\",\"Evaluation\r\nWeight\",\"Charge\r\nVariance %\""),
+    };
+    return t;
+}
+
+QString FormatFixed(double X, int Decimals) {
+    if (Decimals < 0) Decimals = 0;
+    const long double scale = std::pow(10.0L, Decimals);
+    long double r = std::round(static_cast<long double>(X) * scale) / scale;
+    if (r == 0) r = 0; // no "-0"
+    return QString::number(double(r), 'f', Decimals);
+}
+
+QString NumText(int Decimals, float X) {
+    const QString s = FormatFixed(double(X), Decimals);
+    return s.size() >= 16 ? s : s.rightJustified(16, QLatin1Char(' '));
+}
+
+QString RecoveryText(float X) {
+    QString s = NumText(2, X).trimmed();
+    if (s.endsWith(QLatin1String(".00")))
+        s.chop(3);
+    else if (s.contains(QLatin1Char('.')) && s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.size() > 6) return s.right(6);
+    return s.rightJustified(6, QLatin1Char(' '));
+}
+
+QString ConstraintText(float X) {
+    QString s = FormatFixed(double(X), 5);
+    if (s.size() < 9) s = s.rightJustified(9, QLatin1Char(' '));
+    s = s.left(9);
+    // Positions 9 back to 4 (1-based) lose their trailing zeros; positions 1 to 3 stay.
+    int end = int(s.size());
+    while (end > 3 && s.at(end - 1) == QLatin1Char('0')) --end;
+    return s.left(end);
+}
