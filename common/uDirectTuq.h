@@ -16,9 +16,9 @@
 // (ResolveOptionLetters), and the furnace list is then read again for the resolved letters
 // (LoadFurnaceList).
 //
-// The two password fields of the file are kept as opaque data: they are read, copied and
-// written back with the file, and nothing else (no accessor, no text form, no listing)
-// gives them out.
+// The two password fields of the file are kept as opaque data: their bytes are read, copied
+// and written back exactly, and nothing else (no accessor, no text form, no listing) gives
+// them out.
 //
 // Thread rule: user-interface thread only.
 
@@ -114,6 +114,18 @@ void grid(V& v, const char* name, int off, int rowStep, int colStep, A& a) {
                 text<N>(v, name, off + int(r) * rowStep + int(c) * colStep, a[r][c]);
     } else if constexpr (!IsRangeCheck<V>) {
         v.field(name, off, std::array<rec::FixedText<N>, R * C>{});
+    }
+}
+
+// A text field whose bytes are kept exactly: written back as read (a shorter value is filled
+// with spaces), nothing trimmed or replaced.
+template <int N, class V, class S> void opaque(V& v, const char* name, int off, S& x) {
+    if constexpr (IsWriter<V>) {
+        rec::PaddedText<N> t;
+        t.set(x);
+        v.field(name, off, std::as_const(t));
+    } else {
+        text<N>(v, name, off, x);
     }
 }
 
@@ -547,8 +559,8 @@ public:
         texts<5>(v, "Vele", 164, s.FVele);
         v.field("Def_unit_weight", 464, s.FDef_unit_weight);
         v.field("Def_max_usage", 468, s.FDef_max_usage);
-        text<6>(v, "Master_pw", 472, s.FMaster_pw);
-        text<6>(v, "Pgm_pw", 478, s.FPgm_pw);
+        opaque<6>(v, "Master_pw", 472, s.FMaster_pw);
+        opaque<6>(v, "Pgm_pw", 478, s.FPgm_pw);
         text<1>(v, "Ram_drive", 484, s.FRam_drive);
         text<10>(v, "Def_grade", 485, s.FDef_grade);
         text<7>(v, "Def_melt_dev", 495, s.FDef_melt_dev);

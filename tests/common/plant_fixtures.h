@@ -59,16 +59,16 @@ inline QByteArray HandMadeDirect() {
                               "SN", "AL", "FE", "CO", "CAO", "MGO", "SIO2", "ASH"};
     for (int i = 0; i < 17; ++i)
         r1.text(164 + 5 * i, 5, elements[i]);
-    r1.text(164 + 5 * 59, 5, "ZZ");     // Vele[60]
-    r1.single(464, 1.0f);               // Def_unit_weight
-    r1.single(468, 100.0f);             // Def_max_usage
-    r1.text(472, 6, "\x01pw\xFF\x81Z"); // Master_pw: opaque bytes
-    r1.text(478, 6, "secret");          // Pgm_pw
-    r1.text(484, 1, "C");               // Ram_drive
-    r1.text(485, 10, "1008");           // Def_grade
-    r1.text(495, 7, "Melt");            // Def_melt_dev
-    r1.text(502, 2, "E1");              // Def_furn
-    r1.single(504, 0.25f);              // Tramp_val
+    r1.text(164 + 5 * 59, 5, "ZZ");        // Vele[60]
+    r1.single(464, 1.0f);                  // Def_unit_weight
+    r1.single(468, 100.0f);                // Def_max_usage
+    r1.text(472, 6, "\x01pw\xFF\x81\x02"); // Master_pw: opaque bytes, kept exactly
+    r1.text(478, 6, "secret");             // Pgm_pw
+    r1.text(484, 1, "C");                  // Ram_drive
+    r1.text(485, 10, "1008");              // Def_grade
+    r1.text(495, 7, "Melt");               // Def_melt_dev
+    r1.text(502, 2, "E1");                 // Def_furn
+    r1.single(504, 0.25f);                 // Tramp_val
 
     // ---- record 2 ----
     r2.text(0, 100, QByteArray(100, 'n')); // Spopt
