@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QLayout>
+#include <QStyle>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -200,12 +202,17 @@ void EqualizeStatusbarPanels(QStatusBar* sb) {
     if (!sb) return;
     const QList<QLabel*> panels = panelsOf(sb);
     std::vector<int> text;
+    // A panel's frame and margins come on top of its text.
     for (QLabel* l : panels)
-        text.push_back(l->fontMetrics().horizontalAdvance(l->text()));
+        text.push_back(l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2 * l->margin());
     std::vector<int> widths;
-    if (!EqualizePanelWidths(text, sb->width(), widths)) return;
+    // The gaps between the panels are not the panels' to share.
+    int gap = sb->layout() ? sb->layout()->spacing() : 0;
+    if (gap < 0) gap = sb->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int barWidth = sb->contentsRect().width() - std::max(0, gap) * std::max<int>(0, int(panels.size()) - 1);
+    if (!EqualizePanelWidths(text, barWidth, widths)) return;
     for (qsizetype i = 0; i < panels.size(); ++i)
-        panels[i]->setFixedWidth(widths[size_t(i)]);
+        panels[i]->setMinimumWidth(widths[size_t(i)]);
     sb->update();
 }
 

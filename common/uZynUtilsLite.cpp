@@ -132,8 +132,7 @@ void LayoutButtonPair(QWidget* Btn1, QWidget* Btn2, QGroupBox* Box) {
 }
 
 bool FindSwitch(const QStringList& args, const QString& Name) {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
+    for (const QString& a : args) {
         if (a.size() < 2 || (a.at(0) != QLatin1Char('-') && a.at(0) != QLatin1Char('/'))) continue;
         if (QStringView(a).mid(1).compare(Name, Qt::CaseInsensitive) == 0) return true;
     }
@@ -141,5 +140,5 @@ bool FindSwitch(const QStringList& args, const QString& Name) {
 }
 
 bool FindSwitch(const QString& Name) {
-    return FindSwitch(QCoreApplication::arguments(), Name);
+    return FindSwitch(QCoreApplication::arguments().mid(1), Name);
 }

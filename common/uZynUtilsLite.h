@@ -61,8 +61,8 @@ void LayoutButtonPair(QWidget* Btn1, QWidget* Btn2, QGroupBox* Box);
 
 // ---- command line ----
 
-// True when args (the program's name first) hold "-" or "/" followed by Name, letter case
-// ignored.
+// True when one of args (the command line without the program's name) is "-" or "/"
+// followed by Name, letter case ignored.
 bool FindSwitch(const QStringList& args, const QString& Name);
-// The same on the running program's command line.
+// The same on the running program's command line (its name left out).
 bool FindSwitch(const QString& Name);

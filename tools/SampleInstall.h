@@ -43,5 +43,7 @@ bool WriteMessagesDb(const Layout& l, QString* error);
 bool WriteHelpFiles(const Layout& l, int langCode, QString* error);
 // zynsite.ini beside zyn.ini: the installation's company name and site serial number.
 bool WriteSiteSettings(const Layout& l, QString* error);
+// direct.tuq, custom.tuq, furnace.tuq and zyncom1.tuq (language 1) in the data directory.
+bool WritePlantConfiguration(const Layout& l, QString* error);
 
 } // namespace sample

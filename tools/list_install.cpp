@@ -1,11 +1,15 @@
 // list-install FOLDER: lists the record files of an installation with their item counts,
 // read back through the library.
+#include "uDirectTuq.h"
 #include "uFenroTuq.h"
+#include "uFurnaceTuq.h"
 #include "uGrdDatTuq.h"
 #include "uGrdPtrTuq.h"
 #include "uJxUtils.h"
 #include "uMatPtrTuq.h"
 #include "uRecordFile.h"
+#include "uZynComTuq.h"
+#include "uZynIni.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +51,53 @@ void listGrades(QTextStream& out, const QString& data) {
                .arg(ptrs.Count());
 }
 
+// direct.tuq with custom.tuq, furnace.tuq and the terminology files: counts and switches only
+// (the plant's passwords are never shown).
+void listPlant(QTextStream& out, const QString& data) {
+    const QString d = data + QStringLiteral("/direct.tuq");
+    if (QFile::exists(d)) {
+        TDirectTuq plant;
+        plant.SetCustOptMissingOk(true);
+        plant.LoadFromDataFile(d);
+        int custOn = 0;
+        for (int i = 1; i <= plant.HighestCusOptIdx; ++i)
+            if (plant.IsCustOpt(i, QStringLiteral("y"))) ++custOn;
+        out << QStringLiteral("%1 %2 elements, %3 classes, %4 material files, %5 furnaces; special option 39 "
+                              "\"%6\"  [plant configuration: %7]\n")
+                   .arg(QStringLiteral("direct.tuq"), -25)
+                   .arg(plant.Nelmts())
+                   .arg(plant.Ncl())
+                   .arg(plant.Nf())
+                   .arg(plant.GetNFur())
+                   .arg(plant.Spopt(39).trimmed(), plant.Cname().trimmed());
+        if (QFile::exists(data + QStringLiteral("/custom.tuq")))
+            out << QStringLiteral("%1 options 1 to %2, %3 on, %4 header lines  [custom options]\n")
+                       .arg(QStringLiteral("custom.tuq"), -25)
+                       .arg(plant.HighestCusOptIdx)
+                       .arg(custOn)
+                       .arg(plant.CustOptHdrCount());
+    }
+    const QString f = data + QStringLiteral("/furnace.tuq");
+    if (QFile::exists(f)) {
+        TFurnaceTuqs furnaces;
+        furnaces.LoadFromDataFile(f);
+        out << QStringLiteral("%1 %2 furnaces  [external furnace list]\n")
+                   .arg(QStringLiteral("furnace.tuq"), -25)
+                   .arg(furnaces.Count());
+    }
+    for (int lang = 1; lang <= 9; ++lang) {
+        if (!QFile::exists(data + QStringLiteral("/zyncom%1.tuq").arg(lang))) continue;
+        ZynIni.SetLang_Code(lang);
+        TZynComTuq terms;
+        terms.LoadFromFile(data);
+        out << QStringLiteral("%1 %2 entries, date \"%3\", material \"%4\"  [site terminology]\n")
+                   .arg(QStringLiteral("zyncom%1.tuq").arg(lang), -25)
+                   .arg(terms.Count())
+                   .arg(terms.GetVarByVarName(QStringLiteral("vc_date")).trimmed(),
+                        terms.GetVarByVarCode(QStringLiteral("m")).trimmed());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +129,6 @@ int main(int argc, char** argv) {
                    .arg(QLatin1String(p.kind));
     }
     listGrades(out, data);
+    listPlant(out, data);
     return 0;
 }

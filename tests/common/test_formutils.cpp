@@ -357,15 +357,16 @@ TEST(ButtonPair, OnWidgets) {
 // ---- command line ----
 
 TEST(CommandLine, FindSwitch) {
-    const QStringList args{QStringLiteral("tLodrex"), QStringLiteral("/keepontop"), QStringLiteral("-DEBUG"),
-                           QStringLiteral("fa"), QStringLiteral("--x")};
+    const QStringList args{QStringLiteral("/keepontop"), QStringLiteral("-DEBUG"), QStringLiteral("fa"),
+                           QStringLiteral("--x")};
     EXPECT_TRUE(FindSwitch(args, QStringLiteral("KeepOnTop")));
     EXPECT_TRUE(FindSwitch(args, QStringLiteral("debug")));
-    EXPECT_TRUE(FindSwitch({QStringLiteral("p"), QStringLiteral("-KEEPONTOP")}, QStringLiteral("KeepOnTop")));
+    EXPECT_TRUE(FindSwitch({QStringLiteral("-KEEPONTOP")}, QStringLiteral("KeepOnTop")));
     EXPECT_FALSE(FindSwitch(args, QStringLiteral("fa")));     // no "-" or "/"
     EXPECT_FALSE(FindSwitch(args, QStringLiteral("debug2"))); // the whole word
     EXPECT_FALSE(FindSwitch(args, QStringLiteral("x")));
-    EXPECT_FALSE(FindSwitch({QStringLiteral("/debug")}, QStringLiteral("debug"))); // the program's own name
+    EXPECT_FALSE(FindSwitch({}, QStringLiteral("debug")));
+    EXPECT_FALSE(FindSwitch(QStringLiteral("no-such-switch"))); // the running program's line
 }
 
 // ---- about box ----

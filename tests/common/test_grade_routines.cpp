@@ -72,6 +72,7 @@ TEST(GradeDates, DateTextForStyle) {
 }
 
 TEST_F(GradeRoutinesTest, ConfirmQuitEndsOnlyOnYes) {
+    ASSERT_TRUE(QDir::setCurrent(tmp.path())); // the stop line goes to the start/stop log here
     dlg->answers = {platform::Answer::No};
     ConfirmQuit();
     EXPECT_TRUE(exits.empty());
@@ -80,6 +81,7 @@ TEST_F(GradeRoutinesTest, ConfirmQuitEndsOnlyOnYes) {
     dlg->answers = {platform::Answer::Yes};
     ConfirmQuit();
     EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_TRUE(ReadAll(path("Startup_2025.log")).contains("Down      0"));
 }
 
 TEST(GradeCodes, ReservedCharacters) {

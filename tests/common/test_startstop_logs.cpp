@@ -225,7 +225,8 @@ TEST_F(LogsTest, MissingFileEndsWith94WithoutUpLine) {
 
 TEST_F(LogsTest, FirstMissingFileInTableOrderStopsTheCheck) {
     loadInstallation();
-    // No plant files: the site terminology (second row) is the first one missing.
+    // Without the site terminology (second row) that is the first file missing.
+    ASSERT_TRUE(QFile::remove(data(QStringLiteral("zyncom1.tuq"))));
     dlg->clear();
     EXPECT_FALSE(StartupCheck());
     ASSERT_EQ(dlg->count(), 1);
@@ -245,6 +246,7 @@ TEST_F(LogsTest, CheckIsSkippedForServiceProgramsOfUserOne) {
     EXPECT_TRUE(startupLog()[4].contains(QStringLiteral(" Up      -1   1 ")));
 
     // Another program of user 1 is checked.
+    ASSERT_TRUE(QFile::remove(data(QStringLiteral("zyncom1.tuq"))));
     Prog.SysPgm = QStringLiteral("relmar");
     EXPECT_FALSE(StartupCheck());
     EXPECT_EQ(exits, std::vector<int>{94});
@@ -358,9 +360,6 @@ TEST_F(LogsTest, SampleInstallationHasTheRequiredFiles) {
     loadInstallation();
     InitFilCkArray();
     for (int i = 0; i < int(FilCk.size()); ++i) {
-        if (FilCk[size_t(i)].FName.startsWith(QStringLiteral("ZYNCOM")) ||
-            FilCk[size_t(i)].FName == QStringLiteral("DIRECT.TUQ"))
-            continue;
         EXPECT_TRUE(platform::FileExistsAnyCase(CheckFilePath(i))) << CheckFilePath(i).toStdString();
     }
 }
