@@ -17,7 +17,10 @@
 #include "uZynLogging.h"
 #include "uZynSite.h"
 #include "uZynUtils.h"
+#include "udmSettings.h"
 #include "udmZynMsgsDb.h"
+#include "uFormUtils.h"
+#include "uZynUtilsLite.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -235,20 +238,6 @@ std::map<TCommandTarget, TfMain::TTargetHandler>& targetHandlers() {
     return m;
 }
 
-// Status-bar panel texts.
-QString PanelText(int panel, const QString& sValue, int iValue) {
-    switch (panel) {
-    case 0: return QStringLiteral("Pgm: %1").arg(sValue);
-    case 1: return QStringLiteral("User: %1 (%2)").arg(sValue).arg(iValue);
-    case 2: return QStringLiteral("%1 ver. %2").arg(QStringLiteral("ZYN"), QStringLiteral("12.9"));
-    case 3: return QStringLiteral("Brixwell Ind");
-    case 4: return QStringLiteral("File Ver. %1").arg(sValue);
-    case 5: return QStringLiteral("S/N: %1").arg(iValue);
-    case 6: return QStringLiteral("%1   ").arg(sValue);
-    default: return QString();
-    }
-}
-
 } // namespace
 
 void TfMain::SetTargetHandler(TCommandTarget t, TTargetHandler h) { targetHandlers()[t] = std::move(h); }
@@ -306,12 +295,10 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     mnuF10->setShortcut(QKeySequence(Qt::Key_F10));
     addAction(mnuF10);
 
+    const QList<QLabel*> panels = TStatusPanels::Add(statusBar(), 7);
     for (int i = 0; i < 7; ++i) {
-        SB[size_t(i)] = new QLabel(this);
+        SB[size_t(i)] = panels.at(i);
         SB[size_t(i)]->setAlignment(Qt::AlignCenter);
-        SB[size_t(i)]->setFrameShape(QFrame::Panel);
-        SB[size_t(i)]->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(SB[size_t(i)]);
     }
     statusBar()->setSizeGripEnabled(false);
     tmrClock.setInterval(1000);
@@ -347,6 +334,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
 
     // 8: messages database and user settings.
     if (!dmZynMsgsDb) new TdmZynMsgsDb(QCoreApplication::instance());
+    if (!dmSettings) new TdmSettings(QCoreApplication::instance());
     ApplyUserSettings();
 
     // 9: caption.
@@ -384,7 +372,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     iCmdIdx = m_switches.cmdIdx;
 
     // 16: the user test.
-    if (!UserMayChangeGradesNow()) {
+    if (!UserMayChangeGrades()) {
         ZynErr(55, QStringLiteral("3"));
         RequestEnd(0);
         return;
@@ -394,6 +382,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     ShowMenuLevel(0);
     LoadLodrexTuq();
     LoadSortedGrades();
+    SetUniformAllForms();
 
     // 18: unattended import.
     if (m_switches.import) {
@@ -409,8 +398,6 @@ TfMain::~TfMain() {
     GrdPtrTuqs.Clear();
     if (fMain == this) fMain = nullptr;
 }
-
-bool TfMain::UserMayChangeGradesNow() const { return ZynIni.User_Number() < 50; }
 
 void TfMain::RequestEnd(int code) {
     m_endRequested = true;
@@ -437,7 +424,11 @@ void TfMain::LoadSortedGrades() {
 
 int TfMain::FindGradeListIndex(const QString& Code) const { return ::FindGradeListIndex(m_sortedGrades, Code); }
 
-void TfMain::ApplyUserSettings() {}
+void TfMain::ApplyUserSettings() {
+    if (!dmSettings) return;
+    dmSettings->LoadSettings(QString());
+    dmSettings->ApplySettings(this);
+}
 
 void TfMain::ShowMenuLevel(int Level) {
     for (QAbstractButton* b : btgTOC->buttons()) {
@@ -474,7 +465,7 @@ bool TfMain::ManualMenuVisible() const { return mnuAbtManual->isVisible(); }
 void TfMain::RunMenuCommand(int Index) {
     iMnuIdx = Index + 1;
     const TCommandStep step = CommandStep(iMnuLvl, iMnuIdx);
-    if (step.userTest && !UserMayChangeGradesNow()) {
+    if (step.userTest && !UserMayChangeGrades()) {
         ZynErr(55, QStringLiteral("3"));
         return;
     }
@@ -526,32 +517,36 @@ void TfMain::keyPressEvent(QKeyEvent* e) {
     QMainWindow::keyPressEvent(e);
 }
 
-void TfMain::mnuAbtAboutClick() {}
-void TfMain::mnuAbtManualClick() {}
+void TfMain::mnuAbtAboutClick() {
+    // The topic of the menu level shown.
+    static const std::pair<const char*, int> topics[] = {
+        {"Running_Lodrex", 190}, {"Change_Grade", 270}, {"Change_History", 290}, {"Utilities", 310}};
+    const auto& t = topics[std::clamp(iMnuLvl, 0, 3)];
+    SaveFormStyle(this);
+    ShowHlp(Prog.HelpFile, QString::fromLatin1(t.first), t.second);
+}
 
-void TfMain::SetPanel(int panel, const QString& text) {
-    if (panel >= 0 && panel < 7) SB[size_t(panel)]->setText(text);
+void TfMain::mnuAbtManualClick() {
+    SaveFormStyle(this);
+    ShowHlp(FHelpPdf, QString(), 0);
 }
 
 void TfMain::tmrClockTimer() {
-    SetPanel(6, PanelText(6, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss ap")), 0));
+    UpdateStatusBar(statusBar(), 6, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss ap")), 0);
 }
 
 void TfMain::FirstActivation() {
     if (!bStartup || m_endRequested) return;
     bStartup = false;
     LogDbg(m_switches.debug, QStringLiteral("fMain.Activate"), false);
-    if (m_switches.keepOnTop) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        show();
-    }
+    if (m_switches.keepOnTop) SetFormStyle(this, TFormStyle::fsStayOnTop);
     LogStartup();
-    SetPanel(0, PanelText(0, Prog.SysPgm, 0));
-    SetPanel(1, PanelText(1, ZynIni.User_Name().trimmed(), ZynIni.User_Number()));
-    SetPanel(2, PanelText(2, QString(), 0));
-    SetPanel(3, PanelText(3, QString(), 0));
-    SetPanel(4, PanelText(4, Prog.FileVer, 0));
-    SetPanel(5, PanelText(5, QString(), ZynSite.SerialNo));
+    UpdateStatusBar(statusBar(), 0, Prog.SysPgm, QString());
+    UpdateStatusBar(statusBar(), 1, ZynIni.User_Name().trimmed(), ZynIni.User_Number());
+    UpdateStatusBar(statusBar(), 2, Prog.ProdVer, 0);
+    UpdateStatusBar(statusBar(), 3, QString(), 0);
+    UpdateStatusBar(statusBar(), 4, Prog.FileVer, 0);
+    UpdateStatusBar(statusBar(), 5, QString(), ZynSite.SerialNo);
     tmrClockTimer();
     EqualizeStatusbarPanels(statusBar());
     tmrClock.start();
@@ -566,12 +561,8 @@ void TfMain::showEvent(QShowEvent* e) {
 
 void TfMain::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_savedFlags) {
-        // Put back the style a help request saved.
-        setWindowFlags(*m_savedFlags);
-        m_savedFlags.reset();
-        show();
-    }
+    // Every activation puts back the style a help request saved.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !bStartup) RestoreFormStyle(this);
 }
 
 void TfMain::closeEvent(QCloseEvent* e) {

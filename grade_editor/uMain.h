@@ -161,8 +161,6 @@ private:
     void tmrClockTimer();
     void RunTarget(TCommandTarget t);
     void RequestEnd(int code);
-    bool UserMayChangeGradesNow() const;
-    void SetPanel(int panel, const QString& text);
     void RestoreWindowState();
     void SaveWindowState();
 
@@ -188,7 +186,6 @@ private:
     QAction* mnuF10 = nullptr;
     std::array<QLabel*, 7> SB{};
     QTimer tmrClock;
-    std::optional<Qt::WindowFlags> m_savedFlags;
 };
 
 // The one main window of the running program (set by its creation).

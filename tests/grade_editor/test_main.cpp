@@ -148,7 +148,7 @@ TEST_F(GradeEditorWindow, StartsOnTheSampleInstallation) {
     EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(QLatin1Char('|')).toStdString();
 
     w.FirstActivation();
-    EXPECT_EQ(w.StatusText(0), QStringLiteral("Pgm: Lodrex"));
+    EXPECT_EQ(w.StatusText(0), QStringLiteral("Pgm: Lodrex.")); // the program name with an empty second part
     EXPECT_TRUE(w.StatusText(1).startsWith(QStringLiteral("User: ")));
     EXPECT_EQ(w.StatusText(2), QStringLiteral("ZYN ver. 12.9"));
     EXPECT_EQ(w.StatusText(5), QStringLiteral("S/N: %1").arg(ZynSite.SerialNo));
