@@ -271,13 +271,15 @@ bool UserMayChangeGrades() {
 }
 
 QString GradeLogDir(int CompanyNo, bool UseCompany) {
+    // Unless zyn.ini names one, the grade log lies in "GLOG" beside the data directory.
     QString dir = ZynIni.GLogDirText().trimmed();
     if (dir.isEmpty()) {
         const QString home = ZynIni.HomeDirText().trimmed().isEmpty() ? ZynDat() : ZynIni.HomeDirText();
-        dir = home.left(7) + QStringLiteral("GLOG");
+        dir = ParentFolderText(home) + QStringLiteral("GLOG");
     }
+    // A company's folder replaces "GLOG" by "G" and the company number.
     if (CompanyNo > 0 && UseCompany)
-        dir = dir.left(8) + QStringLiteral("%1").arg(CompanyNo, 3, 10, QLatin1Char('0'));
+        dir = ParentFolderText(dir) + QStringLiteral("G%1").arg(CompanyNo, 3, 10, QLatin1Char('0'));
     // The zyn.ini form keeps the delimiter it uses.
     const QChar delim = dir.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
     if (!dir.endsWith(QLatin1Char('\\')) && !dir.endsWith(QLatin1Char('/'))) dir += delim;

@@ -11,6 +11,7 @@
 #include "uZynCommon.h"
 #include "uZynSnIni.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -398,12 +399,24 @@ bool TZynIni::CheckLoadOrCreate() {
     return result;
 }
 
+QString ParentFolderText(const QString& dir) {
+    QString d = dir.trimmed();
+    while (d.size() > 1 && (d.endsWith(QLatin1Char('\\')) || d.endsWith(QLatin1Char('/')))) d.chop(1);
+    const qsizetype cut = std::max(d.lastIndexOf(QLatin1Char('\\')), d.lastIndexOf(QLatin1Char('/')));
+    return cut < 0 ? QString() : d.left(cut + 1);
+}
+
 QString TZynIni::ComputeDirName(const QString& ABaseName, const QString& AHomeDir, bool ASpOpt28) const {
-    QString result = AHomeDir.left(7) + ABaseName + QLatin1Char('\\');
+    // The folder beside the data directory: "C:\ZYN\DATA\" gives "C:\ZYN\GLOG\" (the
+    // parent's delimiter is kept, so "/srv/zyn/data/" gives "/srv/zyn/GLOG/").
+    const QString parent = ParentFolderText(AHomeDir);
+    const QChar delim = parent.endsWith(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('\\');
+    QString result = parent + ABaseName + delim;
     const QString area = (ASpOpt28 && FCompany_SN > 0)
                              ? QStringLiteral("%1").arg(FCompany_SN, 3, 10, QLatin1Char('0'))
                              : FLogsDir.mid(8, 3);
-    if (StrToIntDef(area, 0) > 0) result = result.left(8) + area + QLatin1Char('\\');
+    // A company's folder: the first letter of the name and the company number, "G007".
+    if (StrToIntDef(area, 0) > 0) result = parent + ABaseName.left(1) + area + delim;
     return result;
 }
 

@@ -17,6 +17,10 @@
 #include <QString>
 #include <functional>
 
+// The folder that holds a folder, in the form it is written ("C:\ZYN\DATA\" gives "C:\ZYN\");
+// empty when there is none.
+QString ParentFolderText(const QString& dir);
+
 class TZynIni {
 public:
     TZynIni();

@@ -43,6 +43,14 @@ TEST_F(GradeRoutinesTest, GradeLogDirDefaultsBesideTheDataDirectory) {
     ZynIni.SetGLogDir(QString());
     EXPECT_EQ(GradeLogDir(7, true), path("ZYN/G007/"));
     EXPECT_TRUE(QFileInfo(path("ZYN/G007")).isDir());
+
+    // A data folder whose name is not four letters long: still the folder beside it.
+    ZynIni.SetHomeDir(QStringLiteral("C:\\PLANT\\MELTSHOPDATA\\"));
+    ZynIni.SetGLogDir(QString());
+    EXPECT_EQ(GradeLogDir(0, false), path("PLANT/GLOG/"));
+    ZynIni.SetHomeDir(tmp.path() + QStringLiteral("/site/data/"));
+    ZynIni.SetGLogDir(QString());
+    EXPECT_EQ(GradeLogDir(0, false), path("site/GLOG/"));
 }
 
 TEST(GradeDates, YmdText) {

@@ -200,8 +200,11 @@ TEST_F(ZynIniTest, ShortFileTakesDefaultsAndKeepsDatabaseFields) {
     EXPECT_EQ(ini.Ram2(), QStringLiteral("D"));
     EXPECT_EQ(ini.User_Number(), 2);
     EXPECT_EQ(ini.Csv(), QStringLiteral(","));
-    // The default folder takes the first 7 characters of the home folder, shaped or not.
-    EXPECT_EQ(ini.GLogDirText(), QStringLiteral("D:\\DATAGLOG\\"));
+    // The default folder lies beside the home folder, however long its name.
+    EXPECT_EQ(ini.GLogDirText(), QStringLiteral("D:\\GLOG\\"));
+    ASSERT_TRUE(writeIni("/srv/plant/data/\r\nunxE "));
+    ASSERT_TRUE(ini.LoadFromFile());
+    EXPECT_EQ(ini.GLogDirText(), QStringLiteral("/srv/plant/GLOG/"));
 }
 
 TEST_F(ZynIniTest, GarbageInNumbersTakesTheDefaults) {
