@@ -261,6 +261,11 @@ TEST_F(LicenseTest, CustomOption30SwitchesTheCounterOff) {
     copy.Assign(lic);
     EXPECT_EQ(copy.Zyn_No(), QStringLiteral("00A12"));
     EXPECT_EQ(copy.Create_Date(), QStringLiteral("03/01/26"));
+    // The counter's values also travel in its text form.
+    TLicTuq streamed;
+    ASSERT_TRUE(streamed.LoadFromString(lic.SaveToString()));
+    EXPECT_EQ(streamed.Zyn_No(), QStringLiteral("00A12"));
+    EXPECT_EQ(streamed.Create_Date(), QStringLiteral("03/01/26"));
     EXPECT_EQ(lic.GetNextLic(), QStringLiteral("00A13"));
 }
 
