@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "platform/Shell.h"
+#include "uZynUtilsLite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QLayout>
+#include <QStyle>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -199,12 +202,17 @@ void EqualizeStatusbarPanels(QStatusBar* sb) {
     if (!sb) return;
     const QList<QLabel*> panels = panelsOf(sb);
     std::vector<int> text;
+    // A panel's frame and margins come on top of its text.
     for (QLabel* l : panels)
-        text.push_back(l->fontMetrics().horizontalAdvance(l->text()));
+        text.push_back(l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2 * l->margin());
     std::vector<int> widths;
-    if (!EqualizePanelWidths(text, sb->width(), widths)) return;
+    // The gaps between the panels are not the panels' to share.
+    int gap = sb->layout() ? sb->layout()->spacing() : 0;
+    if (gap < 0) gap = sb->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int barWidth = sb->contentsRect().width() - std::max(0, gap) * std::max<int>(0, int(panels.size()) - 1);
+    if (!EqualizePanelWidths(text, barWidth, widths)) return;
     for (qsizetype i = 0; i < panels.size(); ++i)
-        panels[i]->setFixedWidth(widths[size_t(i)]);
+        panels[i]->setMinimumWidth(widths[size_t(i)]);
     sb->update();
 }
 
@@ -254,4 +262,60 @@ int ExecuteAndWait(const QString& FileName, int Visibility) {
 int ExecuteAndWait(const QString& FileName, const QString& CmdLine, int Visibility) {
     (void)Visibility;
     return ExecuteAndWait(FileName.trimmed(), QProcess::splitCommand(CmdLine));
+}
+
+bool IsNumber(const QString& S) {
+    if (!S.contains(QLatin1Char('.'))) {
+        static const QRegularExpression whole(QStringLiteral("^ *[+-]?[0-9]+$"));
+        if (!whole.match(S).hasMatch()) return false;
+        QString digits = S.trimmed();
+        if (digits.startsWith(QLatin1Char('+'))) digits.remove(0, 1);
+        bool ok = false;
+        digits.toInt(&ok);
+        return ok;
+    }
+    static const QRegularExpression decimal(
+        QStringLiteral("^ *[+-]?([0-9]+\\.[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!decimal.match(S).hasMatch()) return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(S.trimmed(), &ok);
+    return ok && std::isfinite(v);
+}
+
+bool OpenWithAssociation(const QString& FileName) {
+    if (FileName.trimmed().isEmpty() || !QFileInfo(FileName).isFile()) return false;
+    const QString program = ShellFindExecutable(FileName, QString());
+    if (program.isEmpty() || !QFileInfo(program).exists()) return false;
+    return platform::shell().startProgram(program, {FileName}, QString());
+}
+
+int FormMessageDlg(QWidget* Form, const QString& Msg, platform::MsgKind DlgType, int HelpCtx,
+                   TMsgDlgButtons Buttons) {
+    Q_UNUSED(HelpCtx);
+    // Puts the form's style back however the box ends.
+    struct StyleGuard {
+        QWidget* form;
+        TFormStyle style;
+        ~StyleGuard() { SetFormStyle(form, style); }
+    } guard{Form, FormStyleOf(Form)};
+    SetFormStyle(Form, TFormStyle::fsNormal);
+
+    platform::Dialogs& d = platform::dialogs();
+    switch (Buttons) {
+    case TMsgDlgButtons::YesNo:
+        return d.confirm(Msg) ? mrYes : mrNo;
+    case TMsgDlgButtons::AbortRetryIgnore:
+        switch (d.abortRetryIgnore(Msg)) {
+        case platform::Answer::Abort:
+            return mrAbort;
+        case platform::Answer::Retry:
+            return mrRetry;
+        default:
+            return mrIgnore;
+        }
+    case TMsgDlgButtons::Ok:
+        break;
+    }
+    d.message(Msg, DlgType);
+    return mrOk;
 }

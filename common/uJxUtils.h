@@ -4,6 +4,8 @@
 // Thread rule: user-interface thread, except the pure string and number routines, which may
 // be called from any thread.
 
+#include "platform/Dialogs.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,6 +13,15 @@
 class QStatusBar;
 class QTextEdit;
 class QWidget;
+
+// Dialog results, as the callers test them.
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrAbort = 3;
+constexpr int mrRetry = 4;
+constexpr int mrIgnore = 5;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
 
 // Removes trailing blanks and control characters (every character up to the space).
 QString TrimRight(const QString& S);
@@ -77,3 +88,21 @@ int ExecuteAndWait(const QString& FileName, int Visibility);
 int ExecuteAndWait(const QString& FileName, const QString& CmdLine, int Visibility);
 // The program with an argument list.
 int ExecuteAndWait(const QString& Program, const QStringList& Args);
+
+// True when S is a number: without "." a whole 32-bit number (blanks in front and a sign
+// allowed), with "." a decimal number with "." as decimal point (an exponent allowed).
+bool IsNumber(const QString& S);
+
+// Opens FileName with the program associated with it, given FileName as its argument.
+// False when the file does not exist, when no program is associated with it (no message)
+// or when the program does not start.
+bool OpenWithAssociation(const QString& FileName);
+
+// The buttons of FormMessageDlg.
+enum class TMsgDlgButtons { Ok, YesNo, AbortRetryIgnore };
+// Shows a message box while Form is set to the normal window style (a stay-on-top window
+// would hide it), then puts Form's style back, also when the box throws. The result is
+// mrOk, mrYes / mrNo or mrAbort / mrRetry / mrIgnore. HelpCtx is kept for the callers; the
+// boxes have no help button.
+int FormMessageDlg(QWidget* Form, const QString& Msg, platform::MsgKind DlgType, int HelpCtx,
+                   TMsgDlgButtons Buttons);

@@ -30,3 +30,18 @@ struct TShopRecord {
 
 // The running program's start-up state: flags false, counts 0, no references at start.
 extern TShopRecord Shop;
+
+// Loads the shared state from zyn.ini in the current directory, else in the executable's
+// directory. MorT is the side's word ("mix" or "m" for every program of this suite).
+bool LoadShop(const QString& MorT);
+// Loads the installation configuration from ADir's zyn.ini, the company and serial number
+// beside it, the site terminology and the plant configuration from its home directory;
+// then resolves the option letters and reads the furnace list for the resolved letters.
+// The result is also kept in Shop.IsShopLoaded. When zyn.ini is missing, or present but not
+// loadable, nothing else is loaded.
+bool LoadShop(const QString& MorT, const QString& ADir);
+// Nothing to free: the loaded objects belong to their own units.
+void FreeShop();
+// Turns the option letters that mean "on" for this side ("b" and the first letter of MorT)
+// into "y", within the counts of Shop.
+void MortOptions(const QString& MorT);

@@ -7,11 +7,13 @@
 #include "platform/Shell.h"
 #include "uLogFile.h"
 #include "uRecordFile.h"
+#include "uZynIni.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 constinit QString Cur_User;
@@ -260,4 +262,72 @@ QString FixCIF(const QString& sCIF) {
     if (l.contains(QLatin1Char('i'))) out[1] = QLatin1Char('I');
     if (l.contains(QLatin1Char('f'))) out[2] = QLatin1Char('F');
     return out;
+}
+
+// ---- the grade editor's routines ----
+
+bool UserMayChangeGrades() {
+    return ZynIni.User_Number() < 50;
+}
+
+QString GradeLogDir(int CompanyNo, bool UseCompany) {
+    QString dir = ZynIni.GLogDirText().trimmed();
+    if (dir.isEmpty()) {
+        const QString home = ZynIni.HomeDirText().trimmed().isEmpty() ? ZynDat() : ZynIni.HomeDirText();
+        dir = home.left(7) + QStringLiteral("GLOG");
+    }
+    if (CompanyNo > 0 && UseCompany)
+        dir = dir.left(8) + QStringLiteral("%1").arg(CompanyNo, 3, 10, QLatin1Char('0'));
+    // The zyn.ini form keeps the delimiter it uses.
+    const QChar delim = dir.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
+    if (!dir.endsWith(QLatin1Char('\\')) && !dir.endsWith(QLatin1Char('/'))) dir += delim;
+    ZynIni.SetGLogDir(dir);
+    const QString local = IncludeTrailingPathDelimiter(ZynIni.GLogDir());
+    if (!QFileInfo(local).isDir()) QDir().mkpath(local);
+    return local;
+}
+
+namespace {
+QString ymdText(qint64 D) {
+    const QString digits = QStringLiteral("%1").arg(D < 0 ? -D : D, 8, 10, QLatin1Char('0'));
+    const QString s = D < 0 ? QLatin1Char('-') + digits : digits;
+    return s.mid(4, 2) + QLatin1Char('/') + s.mid(6, 2) + QLatin1Char('/') + s.mid(2, 2);
+}
+} // namespace
+
+QString YmdText(int D) {
+    return ymdText(D);
+}
+
+QString YmdStyleText(int D, int Style) {
+    Q_UNUSED(Style);
+    return YmdText(D);
+}
+
+QString DateTextForStyle(const QString& S, int Style) {
+    static const QRegularExpression whole(QStringLiteral("^ *[+-]?[0-9]+$"));
+    if (whole.match(S).hasMatch()) {
+        QString t = S.trimmed();
+        if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+        bool ok = false;
+        const qint64 v = t.toLongLong(&ok);
+        if (ok) return ymdText(v);
+    }
+    if (S.size() == 10) return TenCharDateText(S, Style);
+    return ZynZyn_Date(S, Style);
+}
+
+QString TenCharDateText(const QString& S, int Style) {
+    auto part = [&](int from) { return S.mid(from - 1, 2); };
+    const QChar slash = QLatin1Char('/');
+    switch (Style) {
+    case 1:
+        return part(1) + slash + part(4) + slash + part(9);
+    case 2:
+        return part(6) + slash + part(9) + slash + part(3);
+    case 3:
+        return part(4) + slash + part(1) + slash + part(9);
+    default:
+        return {};
+    }
 }

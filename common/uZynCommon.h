@@ -98,3 +98,26 @@ QString FixCIF(const QString& sCIF);
 // Delphi-style whole-number reading used by the fixed-column files: leading blanks and a
 // sign allowed, then digits to the end; ADef otherwise.
 int StrToIntDef(const QString& S, int ADef);
+
+// ---- the grade editor's routines ----
+
+// True when the installation's user number (ZynIni.User_Number) is below 50.
+bool UserMayChangeGrades();
+// The grade-log folder: the zyn.ini setting trimmed, or when blank the first 7 characters of
+// the home directory (zyn.ini form, "C:\ZYN\DATA\") + "GLOG"; with CompanyNo > 0 and
+// UseCompany its first 8 characters + CompanyNo in three digits; with a trailing delimiter.
+// The text is stored back into ZynIni's setting, the folder (on this machine) is made with its
+// parents when missing, and returned with a trailing "/".
+QString GradeLogDir(int CompanyNo, bool UseCompany);
+// A yyyymmdd number as "MM/DD/YY" (characters 5-6, 7-8 and 3-4 of the number written with
+// at least 8 digits): 20240315 gives "03/15/24", 0 "00/00/00".
+QString YmdText(int D);
+// The same; the style is not used.
+QString YmdStyleText(int D, int Style);
+// A date text in the program form: a whole number is a yyyymmdd number (YmdStyleText), a
+// 10-character text goes through TenCharDateText, anything else through ZynZyn_Date.
+QString DateTextForStyle(const QString& S, int Style);
+// A 10-character date with a 4-digit year as "MM/DD/YY" by character position: style 1
+// (MM/DD/YYYY) characters 1-2, 4-5, 9-10; style 2 (YYYY/MM/DD) 6-7, 9-10, 3-4; style 3
+// (DD/MM/YYYY) 4-5, 1-2, 9-10; empty for any other style.
+QString TenCharDateText(const QString& S, int Style);

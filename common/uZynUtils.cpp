@@ -209,3 +209,14 @@ void CmpBal(TFenroTuq& xMat, const TDfpDatTuqs& xDfps, const TDirectTuq& xDir) {
     }
     xMat.SetBalan(std::max(0.0f, 100 - total));
 }
+
+void ConfirmQuit() {
+    if (platform::dialogs().confirm(TxtMsg(QStringLiteral("lib"), 4))) ZynExit(0);
+}
+
+bool HasNoReservedChars(const QString& S) {
+    static const QString reserved = QStringLiteral(".,|+*:\"?;][$=<>/\\");
+    for (QChar c : TrimRight(S))
+        if (reserved.contains(c)) return false;
+    return true;
+}

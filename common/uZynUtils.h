@@ -5,6 +5,8 @@
 //
 // Thread rule: user-interface thread.
 
+#include "uJxUtils.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -13,11 +15,7 @@ class TDfpDatTuqs;
 class TDirectTuq;
 class TFenroTuq;
 
-// Dialog results, as the callers test them.
-constexpr int mrOk = 1;
-constexpr int mrAbort = 3;
-constexpr int mrRetry = 4;
-constexpr int mrIgnore = 5;
+// Dialog results (mrOk, mrAbort, ...) are those of uJxUtils.h.
 
 // The plant configuration's words that messages and log headers use, at the full width of
 // their fields (trailing blanks kept), and two words of the site terminology.
@@ -102,3 +100,9 @@ void ZynExit(int iErrNo);
 // and counts; any other element sets Star to "y" and counts. Balan := 100 - the count, not
 // below 0.
 void CmpBal(TFenroTuq& xMat, const TDfpDatTuqs& xDfps, const TDirectTuq& xDir);
+// The program's quit confirmation: text 4 of message file "lib" with Yes and No; any answer
+// but No ends the program through ZynExit(0).
+void ConfirmQuit();
+// False when S, up to its last non-blank character, holds one of the reserved characters
+// . , | + * : " ? ; ] [ $ = < > / \ ; true otherwise, also for an empty or blank S.
+bool HasNoReservedChars(const QString& S);

@@ -360,9 +360,6 @@ TEST_F(LogsTest, SampleInstallationHasTheRequiredFiles) {
     loadInstallation();
     InitFilCkArray();
     for (int i = 0; i < int(FilCk.size()); ++i) {
-        if (FilCk[size_t(i)].FName.startsWith(QStringLiteral("ZYNCOM")) ||
-            FilCk[size_t(i)].FName == QStringLiteral("DIRECT.TUQ"))
-            continue;
         EXPECT_TRUE(platform::FileExistsAnyCase(CheckFilePath(i))) << CheckFilePath(i).toStdString();
     }
 }

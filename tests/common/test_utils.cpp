@@ -414,11 +414,14 @@ TEST(StatusBarPanels, WidgetPanelsAreWidenedOrLeftAlone) {
     bar.resize(600, 20);
     const int ta = a->fontMetrics().horizontalAdvance(a->text());
     const int tb = b->fontMetrics().horizontalAdvance(b->text());
-    std::vector<int> want;
-    ASSERT_TRUE(EqualizePanelWidths({ta, tb}, 600, want));
     EqualizeStatusbarPanels(&bar);
-    EXPECT_EQ(a->width(), want[0]);
-    EXPECT_EQ(b->width(), want[1]);
+    // Each panel gets at least its text and an equal share of the rest; together with the
+    // gap between them they fit the bar.
+    EXPECT_GE(a->minimumWidth(), ta + 8);
+    EXPECT_GE(b->minimumWidth(), tb + 8);
+    EXPECT_EQ(a->minimumWidth() - ta, b->minimumWidth() - tb);
+    EXPECT_LE(a->minimumWidth() + b->minimumWidth(), 600);
+    EXPECT_GT(a->minimumWidth() + b->minimumWidth(), 600 - 20);
 
     QStatusBar full;
     auto* c = new QLabel(QStringLiteral("a long text that does not fit"));

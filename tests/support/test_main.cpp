@@ -2,8 +2,10 @@
 // made, and scripted dialogs so that nothing waits for a click.
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/UserStore.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     platform::setDialogs(std::make_unique<platform::ScriptedDialogs>());
     // Tests write many small files; waiting for the disk adds nothing to what they check.
     platform::AtomicFile::setDurable(false);
+    // No test writes into the per-user settings of the user running it.
+    QTemporaryDir userStore;
+    platform::SetUserStoreRoot(userStore.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,238 @@
+// The grade editor's main window: start switches, the sorted grade list, menus and keys,
+// the dispatch of commands, and the window on a sample installation.
+#include "StartupTestEnv.h"
+#include "uDirectTuq.h"
+#include "uGrdDatTuq.h"
+#include "uMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+using namespace testing_support;
+
+TEST(GradeEditorSwitches, TableOfCommandLines) {
+    struct Case {
+        QStringList args;
+        int cmd;
+        bool help, debug, onTop, import;
+    } cases[] = {
+        {{}, 0, false, false, false, false},
+        {{"-fa", "/FC"}, 2, false, false, false, false},
+        {{"-fv", "-fa"}, 7, false, false, false, false}, // the order of the table, not of the line
+        {{"-fu"}, 6, false, false, false, false},
+        {{"-fu", "-i"}, 0, false, false, false, true},
+        {{"-i"}, 0, false, false, false, false},
+        {{"/keepontop", "-DEBUG"}, 0, false, true, true, false},
+        {{"-h"}, 0, true, false, false, false},
+        {{"-x", "fa", "--fa", "-f"}, 0, false, false, false, false}, // unknown or malformed: no effect
+    };
+    for (const Case& c : cases) {
+        const TStartSwitches s = ParseStartSwitches(c.args);
+        const std::string name = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(s.cmdIdx, c.cmd) << name;
+        EXPECT_EQ(s.help, c.help) << name;
+        EXPECT_EQ(s.debug, c.debug) << name;
+        EXPECT_EQ(s.keepOnTop, c.onTop) << name;
+        EXPECT_EQ(s.import, c.import) << name;
+    }
+}
+
+TEST(GradeEditorList, FloatTexts) {
+    EXPECT_EQ(FloatToStr(double(7.1f)), QStringLiteral("7.09999990463257"));
+    EXPECT_EQ(FloatToStr(100.0), QStringLiteral("100"));
+    EXPECT_EQ(FloatToStr(0.0), QStringLiteral("0"));
+    EXPECT_EQ(FloatToStr(-2.5), QStringLiteral("-2.5"));
+    EXPECT_EQ(FloatToStr(1e20), QStringLiteral("1E20"));
+    EXPECT_EQ(FloatToStr(0.00001), QStringLiteral("1E-5"));
+}
+
+TEST(GradeEditorList, SortedLinesLeaveOutDeletedGradesAndFindTheLastOfACode) {
+    TGrdDatTuqs grades;
+    auto add = [&](const char* code, const char* name, const char* flag) {
+        TGrdDatTuq* g = grades.Add();
+        g->SetGcode(QString::fromLatin1(code));
+        g->SetGrname(QString::fromLatin1(name));
+        g->SetGrd_Rec_flag(QString::fromLatin1(flag));
+        g->SetMalloy(QStringLiteral("n"));
+        g->SetStdhs(7.1f);
+        g->SetStdc(100);
+    };
+    add("1020", "Plain carbon", "n");
+    add("4140", "Chrome moly", "y");
+    add("1020", "Second 1020", "n");
+    add("a36", "Structural", "n");
+    TGradeListWords w{false, QStringLiteral("Yes "), QStringLiteral("No ")};
+    const QStringList l = BuildSortedGrades(grades, w);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0], QStringLiteral("1020|Plain carbon||7.09999990463257||No|100|0|0||0|0|0"));
+    EXPECT_TRUE(l[1].startsWith(QStringLiteral("1020|Second 1020|")));
+    EXPECT_TRUE(l[2].startsWith(QStringLiteral("a36|")));
+    EXPECT_TRUE(l[2].endsWith(QStringLiteral("|3")));
+    EXPECT_EQ(FindGradeListIndex(l, QStringLiteral(" 1020 ")), 1);
+    EXPECT_EQ(FindGradeListIndex(l, QStringLiteral("A36")), 2);
+    EXPECT_EQ(FindGradeListIndex(l, QStringLiteral("4140")), -1);
+
+    grades.Items(3)->SetVesk_Grade_Name(QStringLiteral("ASTM A36 structural"));
+    grades.Items(3)->SetMalloy(QStringLiteral("y"));
+    w.useAltName = true;
+    EXPECT_TRUE(SortedGradeLine(*grades.Items(3), 3, w).startsWith(QStringLiteral("a36|ASTM A36 structural||7.09999990463257||Yes|")));
+}
+
+TEST(GradeEditorMenus, CaptionsKeysAndSteps) {
+    auto old = SetSiteWordsProvider([] {
+        TSiteWords words;
+        words.Aorg = QStringLiteral("Grade");
+        return std::optional<TSiteWords>(words);
+    });
+    EXPECT_EQ(MenuCaptions(MenuMain).first(), QStringLiteral("A - Add a Grade"));
+    EXPECT_EQ(MenuCaptions(MenuMain).size(), 7);
+    EXPECT_EQ(MenuCaptions(MenuChange), (QStringList{"Change One Grade", "Change All Grades"}));
+    EXPECT_EQ(MenuCaptions(MenuUtil).size(), 6);
+    EXPECT_EQ(MenuTitle(MenuHistory, QStringLiteral("Grade Editor")), QStringLiteral("View Change/Corrections History"));
+    EXPECT_EQ(MenuTitle(MenuUtil, QStringLiteral("Grade Editor")), QStringLiteral("Access the Grade Utilities"));
+    SetSiteWordsProvider(old);
+
+    struct Key {
+        int level;
+        char key;
+        int cmd;
+    } keys[] = {{0, 'a', 0}, {0, 'V', 6}, {0, 'u', 5}, {0, 'x', -1}, {1, 'o', 0}, {1, 'A', 1},
+                {1, 'c', -1}, {2, 'a', -1}, {3, 'a', -1}};
+    for (const Key& k : keys) EXPECT_EQ(KeyCommand(k.level, QLatin1Char(k.key)), k.cmd) << k.level << k.key;
+
+    EXPECT_TRUE(CommandStep(0, 1).userTest);
+    EXPECT_FALSE(CommandStep(0, 5).userTest);
+    EXPECT_EQ(CommandStep(0, 2).showLevel, std::optional<int>(MenuChange));
+    EXPECT_EQ(CommandStep(0, 3).showLevel, std::optional<int>(MenuMain));
+    EXPECT_EQ(CommandStep(0, 3).target, TCommandTarget::DeleteGrade);
+    EXPECT_EQ(CommandStep(2, 3).target, TCommandTarget::HistoryByCode);
+    EXPECT_EQ(CommandStep(3, 1).showLevel, std::optional<int>(MenuMain));
+    EXPECT_FALSE(CommandStep(3, 5).showLevel.has_value());
+    EXPECT_EQ(CommandStep(3, 6).target, TCommandTarget::ImportGrades);
+}
+
+// ---- the window on a sample installation ----
+
+class GradeEditorWindow : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        QString why;
+        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
+        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        dlg->clear();
+    }
+    void setUserNumber(int n) {
+        TZynIni ini;
+        ASSERT_TRUE(ini.Execute(tmp.path(), true));
+        ini.SetUser_Number(n);
+        ASSERT_TRUE(ini.SaveToFile());
+    }
+    static void press(QWidget& w, Qt::Key key, const QString& text = QString()) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&w, &e);
+    }
+};
+
+TEST_F(GradeEditorWindow, StartsOnTheSampleInstallation) {
+    TfMain w({});
+    EXPECT_FALSE(w.EndRequested());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Grade Editor  -   ") + DirectTuq.Cname().trimmed());
+    EXPECT_EQ(w.MenuLevel(), 0);
+    EXPECT_EQ(w.ButtonCaptions().size(), 7);
+    EXPECT_EQ(w.TopTitle(), QStringLiteral("Grade Editor"));
+    EXPECT_EQ(w.SortedGrades().size(), GrdDatTuqs.Count() - 1); // one sample grade is deleted
+    EXPECT_EQ(Prog.SysPgm, QStringLiteral("Lodrex"));
+    EXPECT_EQ(Prog.UserDir, IncludeTrailingPathDelimiter(tmp.path()));
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(QLatin1Char('|')).toStdString();
+
+    w.FirstActivation();
+    EXPECT_EQ(w.StatusText(0), QStringLiteral("Pgm: Lodrex"));
+    EXPECT_TRUE(w.StatusText(1).startsWith(QStringLiteral("User: ")));
+    EXPECT_EQ(w.StatusText(2), QStringLiteral("ZYN ver. 12.9"));
+    EXPECT_EQ(w.StatusText(5), QStringLiteral("S/N: %1").arg(ZynSite.SerialNo));
+    EXPECT_TRUE(exits.empty());
+    const QStringList log = FileLines(IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("Startup_2025.log"));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().contains(QStringLiteral(" Up "))) << log.last().toStdString();
+}
+
+TEST_F(GradeEditorWindow, KeysWalkTheMenuLevels) {
+    TfMain w({});
+    press(w, Qt::Key_C, QStringLiteral("c"));
+    EXPECT_EQ(w.MenuLevel(), MenuChange);
+    EXPECT_EQ(w.ButtonCaptions().size(), 2);
+    press(w, Qt::Key_Escape);
+    EXPECT_EQ(w.MenuLevel(), MenuMain);
+    press(w, Qt::Key_U, QStringLiteral("u"));
+    EXPECT_EQ(w.MenuLevel(), MenuUtil);
+    press(w, Qt::Key_A, QStringLiteral("a")); // letters do nothing at this level
+    EXPECT_EQ(w.MenuLevel(), MenuUtil);
+    EXPECT_EQ(dlg->count(), 0);
+    press(w, Qt::Key_Escape);
+    press(w, Qt::Key_H, QStringLiteral("h"));
+    EXPECT_EQ(w.ButtonCaptions().size(), 4);
+}
+
+TEST_F(GradeEditorWindow, CommandsGoThroughTheDispatchTable) {
+    TfMain w({});
+    // A command whose window is not part of this program yet says so.
+    w.RunMenuCommand(4); // M: copy a grade
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts()[0].startsWith(QStringLiteral("Copying a grade")));
+    // A registered handler is called instead.
+    int called = 0;
+    TfMain::SetTargetHandler(TCommandTarget::ViewSpecs, [&](TfMain&) { ++called; });
+    w.RunMenuCommand(6);
+    EXPECT_EQ(called, 1);
+    TfMain::SetTargetHandler(TCommandTarget::ViewSpecs, {});
+}
+
+TEST_F(GradeEditorWindow, AStartSwitchRunsItsCommandOnce) {
+    TfMain w({QStringLiteral("-fc")});
+    EXPECT_EQ(w.StartCommand(), 2);
+    EXPECT_EQ(w.MenuLevel(), MenuMain);
+    w.FirstActivation();
+    EXPECT_EQ(w.MenuLevel(), MenuChange);
+    press(w, Qt::Key_Escape);
+    w.FirstActivation(); // a later activation runs nothing
+    EXPECT_EQ(w.MenuLevel(), MenuMain);
+}
+
+TEST_F(GradeEditorWindow, AUserWhoMayNotChangeGradesIsStopped) {
+    setUserNumber(50);
+    TfMain w({});
+    EXPECT_TRUE(w.EndRequested());
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts()[0].contains(QStringLiteral("Zyn Error Message # 55"))) << dlg->texts()[0].toStdString();
+}
+
+TEST_F(GradeEditorWindow, UserTestOfTheCommands) {
+    setUserNumber(49);
+    TfMain w({});
+    EXPECT_FALSE(w.EndRequested());
+    ZynIni.SetUser_Number(50); // changed while running
+    w.RunMenuCommand(1);       // C: refused
+    EXPECT_EQ(w.MenuLevel(), MenuMain);
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts()[0].contains(QStringLiteral("# 55")));
+}
+
+TEST_F(GradeEditorWindow, HelpSwitchShowsTheHelpTextAndEndsWithCodeOne) {
+    TfMain w({QStringLiteral("-h")});
+    EXPECT_TRUE(w.EndRequested());
+    EXPECT_EQ(exits, std::vector<int>{1});
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts()[0].contains(QStringLiteral("Zyn Help Message # 3")));
+}
+
+TEST_F(GradeEditorWindow, WithoutAConfigurationTheFirstActivationEndsWith93) {
+    ASSERT_TRUE(QFile::remove(tmp.path() + QStringLiteral("/data/direct.tuq")));
+    TfMain w({});
+    dlg->clear();
+    w.FirstActivation();
+    EXPECT_EQ(exits, std::vector<int>{93});
+    EXPECT_TRUE(dlg->texts().contains(QStringLiteral("Shop data is not loaded. Do something else later")))
+        << dlg->texts().join(QLatin1Char('|')).toStdString();
+}
