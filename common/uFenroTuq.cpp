@@ -1,6 +1,7 @@
 #include "uFenroTuq.h"
 
 #include "platform/Dialogs.h"
+#include "uDirectTuq.h"
 #include "uJxUtils.h"
 #include "uMatPtrTuq.h"
 
@@ -297,4 +298,32 @@ void TFenroTuqs::MatClr(TFenroTuq& m, const QString& def_mtype, const QString& d
     m.SetRunits(QStringLiteral("n"));
     m.SetWa(QStringLiteral("n"));
     m.SetStar(QStringLiteral("n"));
+}
+
+// ---- defaults of a new material ----
+
+void TFenroTuq::SetDefaults() {
+    const int accuracy = DirectTuq.Def_accurcy();
+    if (accuracy < 0 || accuracy > 0xFFFF)
+        throw ERangeError("SetDefaults: default accuracy " + std::to_string(accuracy) +
+                          " does not fit in a word");
+    SetNptr(1);
+    SetBal(DirectTuq.Def_bal().trimmed());
+    SetClass_X(DirectTuq.Def_class().trimmed());
+    SetFile_X(DirectTuq.Def_file().trimmed());
+    SetAcct(QStringLiteral("DUMMY"));
+    SetWa(DirectTuq.Def_wa().trimmed());
+    SetMatusc(DirectTuq.Def_usc().trimmed());
+    SetAcurcy(quint16(accuracy));
+    SetMtype(DirectTuq.Def_mtype());
+    SetVendor(DirectTuq.Def_vendor());
+    SetOcost(0.00001f);
+    SetMaxuse(100);
+    SetRank(QString());
+    SetPunit(1);
+    SetRunits(QStringLiteral("n"));
+    SetMrecv(100);
+    SetStcost(0);
+    SetBalan(100);
+    SetStar(QStringLiteral("n"));
 }

@@ -112,6 +112,13 @@ public:
 
     bool IsLive() const { return FNptr == 1; }
 
+    // Gives a new material the defaults of the plant configuration DirectTuq: in use, the
+    // default balance element, class, file code, availability, usage codes, accuracy, type and
+    // vendor, account "DUMMY", Ocost 0.00001, Maxuse, Mrecv and Balan 100, Punit 1, Runits
+    // and Star "n", Rank empty, Stcost 0. Other fields stay as they are. A range error (and
+    // nothing changed) when the default accuracy does not fit in a word.
+    void SetDefaults();
+
     template <class V, class Self>
     static void Layout(V& v, Self& s) {
         v.record(0); // TFenro1

@@ -3,6 +3,10 @@
 #include "iProgData.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
+#include "uDfpTuq.h"
+#include "uDirectTuq.h"
+#include "uFenroTuq.h"
+#include "uJxUtils.h"
 #include "uLogStartup.h"
 #include "uShop.h"
 #include "uZynIni.h"
@@ -11,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -179,6 +184,30 @@ void ZynExit(int iErrNo) {
     if (iErrNo == 92) sPID = QStringLiteral("00000 ");
     if (iErrNo != 93) LogStartStop(false, iErrNo);
     exitHook()(iErrNo);
+}
+
+// ---- balance of a material ----
+
+void CmpBal(TFenroTuq& xMat, const TDfpDatTuqs& xDfps, const TDirectTuq& xDir) {
+    if (xMat.Nel() == 0) return;
+    xMat.SetStar(QStringLiteral("n"));
+    float total = 0;
+    const int n = std::min<int>(xMat.Nel(), 30);
+    for (int i = 1; i <= n; ++i) {
+        const QString e = xMat.Elmt(i);
+        if (IsSameText(e, QStringLiteral("lm")) || IsSameText(e, QStringLiteral("lm*"))) {
+            xMat.SetAnalm((100 - xMat.Anal(i)) / 100);
+        } else if (xDfps.IsComplx(e)) {
+            continue;
+        } else if (xDir.IsValidElement(e)) {
+            xMat.SetNptr(1);
+            total += xMat.Anal(i);
+        } else {
+            xMat.SetStar(QStringLiteral("y"));
+            total += xMat.Anal(i);
+        }
+    }
+    xMat.SetBalan(std::max(0.0f, 100 - total));
 }
 
 void ConfirmQuit() {

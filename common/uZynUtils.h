@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+class TDfpDatTuqs;
+class TDirectTuq;
+class TFenroTuq;
+
 // Dialog results (mrOk, mrAbort, ...) are those of uJxUtils.h.
 
 // The plant configuration's words that messages and log headers use, at the full width of
@@ -89,6 +93,13 @@ QString FixNul(const QString& sMsg);
 // 93 writes the stop line of the start/stop log; then the exit hook ends the program.
 void ZynExit(int iErrNo);
 
+// The balance of a material from its chemistry (nothing changes for a material without
+// elements): Star := "n", then for each element 1..Nel (at most 30): "lm" or "lm*" gives
+// Analm := (100 - its analysis) / 100; a formula element or pseudo-element (xDfps.IsComplx)
+// is passed over; a plant element (xDir.IsValidElement) marks the material in use (Nptr 1)
+// and counts; any other element sets Star to "y" and counts. Balan := 100 - the count, not
+// below 0.
+void CmpBal(TFenroTuq& xMat, const TDfpDatTuqs& xDfps, const TDirectTuq& xDir);
 // The program's quit confirmation: text 4 of message file "lib" with Yes and No; any answer
 // but No ends the program through ZynExit(0).
 void ConfirmQuit();

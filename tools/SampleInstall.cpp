@@ -377,7 +377,8 @@ bool MakeSampleInstallation(const QString& root, QString* error) {
         }
     }
     return WriteMaterialFiles(l, error) && WriteGradeFiles(l, error) && WriteMessagesDb(l, error) &&
-           WriteHelpFiles(l, 1, error) && WriteSiteSettings(l, error) && WritePlantConfiguration(l, error);
+           WriteHelpFiles(l, 1, error) && WriteSiteSettings(l, error) && WritePlantConfiguration(l, error) &&
+           WriteCodesAndCounters(l, error);
 }
 
 bool WriteZynIni(const Layout& l, QString* error) {

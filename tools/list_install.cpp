@@ -1,13 +1,17 @@
 // list-install FOLDER: lists the record files of an installation with their item counts,
 // read back through the library.
+#include "uDfpTuq.h"
 #include "uDirectTuq.h"
 #include "uFenroTuq.h"
 #include "uFurnaceTuq.h"
 #include "uGrdDatTuq.h"
 #include "uGrdPtrTuq.h"
 #include "uJxUtils.h"
+#include "uLicenseTuq.h"
+#include "uLoadNullFileToSL.h"
 #include "uMatPtrTuq.h"
 #include "uRecordFile.h"
+#include "uTeditTuq.h"
 #include "uZynComTuq.h"
 #include "uZynIni.h"
 
@@ -98,6 +102,55 @@ void listPlant(QTextStream& out, const QString& data) {
     }
 }
 
+// The code tables, license.tuq, dfp.tuq and NONMETAL.TUQ: counts, the counter's last number
+// and the formula names.
+void listCodesAndCounters(QTextStream& out, const QString& data) {
+    for (const char* name : {"names.tuq", "mtypes.tuq", "location.tuq", "vendor.tuq", "account.tuq",
+                             "reason.tuq", "customer.tuq", "delay.tuq", "family.tuq", "ingot.tuq",
+                             "lotnum.tuq", "nozzle.tuq", "treat.tuq", "users.tuq"}) {
+        const QString f = data + QLatin1Char('/') + QLatin1String(name);
+        if (!QFile::exists(f)) continue;
+        TTEditTuqs codes;
+        codes.Execute(f, true);
+        int active = 0;
+        for (int i = 0; i < codes.Count(); ++i)
+            if (codes.Items(i)->Acct_Status() == 1) ++active;
+        out << QStringLiteral("%1 %2 codes (%3 active)  [code table]\n")
+                   .arg(QLatin1String(name), -25)
+                   .arg(codes.Count())
+                   .arg(active);
+    }
+    const QString lic = data + QStringLiteral("/license.tuq");
+    if (QFile::exists(lic)) {
+        TLicTuq counter;
+        if (counter.LoadFromDataFile(lic))
+            out << QStringLiteral("%1 last number %2 of %3  [licence-plate counter]\n")
+                       .arg(QStringLiteral("license.tuq"), -25)
+                       .arg(counter.Zyn_No(), counter.Create_Date());
+    }
+    const QString dfp = data + QStringLiteral("/dfp.tuq");
+    if (QFile::exists(dfp)) {
+        TDfpDatTuqs formulas;
+        formulas.LoadFromDataFile(dfp, true);
+        QStringList names;
+        for (int i = 0; i < formulas.Count(); ++i)
+            names << formulas.Items(i)->FrmElmt().trimmed();
+        out << QStringLiteral("%1 %2 formulas: %3  [formula file]\n")
+                   .arg(QStringLiteral("dfp.tuq"), -25)
+                   .arg(formulas.Count())
+                   .arg(names.join(QStringLiteral(", ")));
+    }
+    QStringList lines;
+    if (LoadNullFileToSL(data + QStringLiteral("/NONMETAL.TUQ"), lines)) {
+        int names = 0;
+        for (const QString& line : lines)
+            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('*'))) ++names;
+        out << QStringLiteral("%1 %2 names  [non-metals]\n")
+                   .arg(QStringLiteral("NONMETAL.TUQ"), -25)
+                   .arg(names);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,5 +183,6 @@ int main(int argc, char** argv) {
     }
     listGrades(out, data);
     listPlant(out, data);
+    listCodesAndCounters(out, data);
     return 0;
 }
