@@ -325,7 +325,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     LogDateApp = daNone;
 
     // 5: the shared state; a failed load ends the program at the first activation.
-    LoadShop(QStringLiteral("mix"));
+    const bool shopLoaded = LoadShop(QStringLiteral("mix"));
 
     // 6-7: crash reports, site number, messages database.
     platform::InstallCrashHandler(Prog.UserDir, Prog.AppName, Prog.FileVer);
@@ -333,8 +333,9 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     Prog.HelpDbFile = Shop.ZynMsgsDbFile;
 
     // 8: messages database and user settings.
-    if (!dmZynMsgsDb) new TdmZynMsgsDb(QCoreApplication::instance());
-    if (!dmSettings) new TdmSettings(QCoreApplication::instance());
+    // The main window makes both data modules and they live as long as it does.
+    if (!dmZynMsgsDb) new TdmZynMsgsDb(this);
+    new TdmSettings(this);
     ApplyUserSettings();
 
     // 9: caption.
@@ -380,8 +381,12 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
 
     // 17: menus, grade files, sorted grade list.
     ShowMenuLevel(0);
-    LoadLodrexTuq();
-    LoadSortedGrades();
+    // Without the configuration there is no home directory to read grades from; the first
+    // activation says so and ends the program.
+    if (shopLoaded) {
+        LoadLodrexTuq();
+        LoadSortedGrades();
+    }
     SetUniformAllForms();
 
     // 18: unattended import.

@@ -169,7 +169,7 @@ TEST_F(GradeEditorWindow, KeysWalkTheMenuLevels) {
     EXPECT_EQ(w.MenuLevel(), MenuUtil);
     press(w, Qt::Key_A, QStringLiteral("a")); // letters do nothing at this level
     EXPECT_EQ(w.MenuLevel(), MenuUtil);
-    EXPECT_EQ(dlg->count(), 0);
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(QLatin1Char('|')).toStdString();
     press(w, Qt::Key_Escape);
     press(w, Qt::Key_H, QStringLiteral("h"));
     EXPECT_EQ(w.ButtonCaptions().size(), 4);
@@ -230,6 +230,9 @@ TEST_F(GradeEditorWindow, HelpSwitchShowsTheHelpTextAndEndsWithCodeOne) {
 TEST_F(GradeEditorWindow, WithoutAConfigurationTheFirstActivationEndsWith93) {
     ASSERT_TRUE(QFile::remove(tmp.path() + QStringLiteral("/data/direct.tuq")));
     TfMain w({});
+    // Only the configuration's own message: the grade files are not read without it.
+    for (const QString& t : dlg->texts()) EXPECT_FALSE(t.contains(QStringLiteral("grd"))) << t.toStdString();
+    EXPECT_TRUE(w.SortedGrades().isEmpty());
     dlg->clear();
     w.FirstActivation();
     EXPECT_EQ(exits, std::vector<int>{93});
