@@ -62,12 +62,14 @@ bool LoadShop(const QString& MorT, const QString& ADir) {
 
     Shop.ZynMsgsDbFile = IncludeTrailingPathDelimiter(ZynIni.HelpDir()) + QStringLiteral("ZynMsgsDb.db3");
 
-    ZynComTuq.Execute(ZynIni.HomeDir());
-    loaded = loaded && ZynComTuq.IsLoaded();
+    // A terminology file that has gone keeps the object's earlier IsLoaded: the outcome of
+    // this load counts.
+    const bool comLoaded = ZynComTuq.Execute(ZynIni.HomeDir());
+    loaded = loaded && comLoaded && ZynComTuq.IsLoaded();
     if (loaded) Shop.xCom = &ZynComTuq;
 
-    DirectTuq.Execute(IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("direct.tuq"));
-    loaded = loaded && DirectTuq.IsLoaded();
+    const bool dirLoaded = DirectTuq.Execute(IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("direct.tuq"));
+    loaded = loaded && dirLoaded && DirectTuq.IsLoaded();
 
     if (loaded) {
         Shop.xDir = &DirectTuq;
