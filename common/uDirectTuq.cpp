@@ -23,19 +23,6 @@ namespace {
 const QString kReadError = QStringLiteral("Error reading direct.tuq.");
 const QString kWriteError = QStringLiteral("Error writing direct.tuq.");
 
-// The folder part of a file name, with its trailing delimiter; empty for a bare name.
-QString folderOf(const QString& AFileName) {
-    const qsizetype slash = AFileName.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : AFileName.left(slash + 1);
-}
-
-// Letters A to Z lower-cased, nothing else changed.
-QString asciiLower(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
-    return out;
-}
 
 // The text a field of width N holds after a save.
 template <int N> QString storedForm(const QString& s) {
@@ -197,9 +184,9 @@ bool TDirectTuq::LoadFromDataFile(const QString& AFileName) {
     rec::Reader r{reinterpret_cast<const unsigned char*>(bytes.constData()) + RecordLength, RecordLength};
     Layout(r, *this);
     for (QString& s : FSpopt)
-        s = asciiLower(s);
+        s = AsciiLowerCase(s);
     for (QString& s : FStdsw)
-        s = asciiLower(s);
+        s = AsciiLowerCase(s);
 
     const bool result = LoadCustomTuqFromDataFile(name);
     LoadFurnaceListBeside(name);
@@ -236,14 +223,14 @@ bool TDirectTuq::SaveToDataFile(const QString& AFileName, bool AAskOverwrite) {
         return false;
     }
     if (IsSpOpt(39, QStringLiteral("y")))
-        return FurnaceTuqs.Save(*this, folderOf(name) + QStringLiteral("furnace.tuq"));
+        return FurnaceTuqs.Save(*this, ExtractFilePath(name) + QStringLiteral("furnace.tuq"));
     return true;
 }
 
 bool TDirectTuq::LoadFurnaceListBeside(const QString& ADirectName) {
     FurnaceTuqs.Clear();
     if (!IsSpOpt(39, QStringLiteral("y"))) return true;
-    const QString file = folderOf(ADirectName) + QStringLiteral("furnace.tuq");
+    const QString file = ExtractFilePath(ADirectName) + QStringLiteral("furnace.tuq");
     if (!rec::DataFileExists(file)) return false;
     return FurnaceTuqs.Execute(file, *this);
 }
@@ -275,7 +262,7 @@ bool TDirectTuq::LoadCustomTuqFromDataFile(const QString& AFileName) {
     FCustOptDesc.fill(QStringLiteral(" "));
 
     const QString file =
-        (AFileName.trimmed().isEmpty() ? ZynDat() : folderOf(AFileName)) + QStringLiteral("custom.tuq");
+        (AFileName.trimmed().isEmpty() ? ZynDat() : ExtractFilePath(AFileName)) + QStringLiteral("custom.tuq");
     if (!rec::DataFileExists(file)) {
         if (FCustOptMissingOk) return true;
         LogAndShow(file + QStringLiteral(" does not exist"));
@@ -308,7 +295,7 @@ bool TDirectTuq::LoadCustomTuqFromDataFile(const QString& AFileName) {
         if (c >= 0) {
             HighestCusOptIdx = std::max(HighestCusOptIdx, N);
             FCustOpt[size_t(N - 1)] =
-                line.startsWith(QLatin1Char('*')) ? QStringLiteral("n") : asciiLower(line.mid(c + 6, 1));
+                line.startsWith(QLatin1Char('*')) ? QStringLiteral("n") : AsciiLowerCase(line.mid(c + 6, 1));
             desc.clear();
         }
         QString rest = line.mid(c >= 0 ? c + 7 : 6).trimmed();

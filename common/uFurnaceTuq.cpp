@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kLineWidth = 70;
 
-QString folderOf(const QString& AFileName) {
-    const qsizetype slash = AFileName.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : AFileName.left(slash + 1);
-}
-
-QString asciiLower(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
-    return out;
-}
 
 // A number column: up to its first zero character, trimmed; blank reads 0; a decimal number
 // with "." (sign and exponent allowed) reads as its value; anything else reads 0.
@@ -119,7 +108,7 @@ bool TFurnaceTuqs::Execute(const QString& AFilename, const TDirectTuq& Config) {
 
 QString TFurnaceTuqs::GetFilename(const QString& AFilename) {
     if (!AFilename.trimmed().isEmpty()) {
-        const QString beside = folderOf(AFilename) + QStringLiteral("furnace.tuq");
+        const QString beside = ExtractFilePath(AFilename) + QStringLiteral("furnace.tuq");
         if (rec::DataFileExists(beside)) FileName = beside;
     }
     if (!FileName.isEmpty() && rec::DataFileExists(FileName)) return FileName;
@@ -137,7 +126,7 @@ void TFurnaceTuqs::ParseLine(const QString& Line, TFurnaceTuq& F) {
     if (id.size() == 1) id.prepend(QLatin1Char(' '));
     F.SetFceId(id);
     F.SetCapacity(columnNumber(l.mid(3, 9)));
-    F.SetDesc(asciiLower(l.mid(12, 9).trimmed().leftJustified(9, QLatin1Char(' '))));
+    F.SetDesc(AsciiLowerCase(l.mid(12, 9).trimmed().leftJustified(9, QLatin1Char(' '))));
     for (int k = 0; k < 4; ++k)
         F.SetAvail(k, l.mid(21 + 2 * k, 2).trimmed());
     F.SetDrossRecPct(columnNumber(l.mid(29, 7)));
@@ -165,7 +154,7 @@ QString TFurnaceTuqs::TypeWord(const QString& ADesc) {
     static const char* const words[][2] = {{"c", "Crucible"},  {"f", "Furnace"}, {"h", "Holder"},
                                            {"i", "Induction"}, {"m", "Melter"},  {"o", "Other"},
                                            {"v", "Vessel"}};
-    const QString first = asciiLower(ADesc.left(1));
+    const QString first = AsciiLowerCase(ADesc.left(1));
     for (const auto& w : words)
         if (first == QLatin1String(w[0])) return QLatin1String(w[1]);
     QString own = ADesc.trimmed();
@@ -291,7 +280,7 @@ bool TFurnaceTuqs::Save(TDirectTuq& Config, const QString& AFilename) {
         Config.SetFurn1(i, f.FceId().left(1));
         Config.SetFurn(i, f.FceId().mid(1, 1));
         Config.SetFcap(i, f.Capacity());
-        Config.SetFurn_type(i, asciiLower(f.Desc().left(1)));
+        Config.SetFurn_type(i, AsciiLowerCase(f.Desc().left(1)));
         for (int k = 1; k <= 4; ++k)
             Config.SetFa(i, k, f.Avail(k - 1));
     }

@@ -12,16 +12,6 @@ namespace {
 constexpr int R = TGrdDatTuq::RecordLength;
 constexpr int K = TGrdDatTuq::RecordsPerItem;
 
-// Removes blanks and control characters at both ends (every character up to the space),
-// as the stored fields are compared.
-QString Trim(const QString& S) {
-    qsizetype b = 0, e = S.size();
-    while (b < e && S.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && S.at(e - 1).unicode() <= 0x20)
-        --e;
-    return S.mid(b, e - b);
-}
 
 const QString kNo = QStringLiteral("n");
 const QString kYes = QStringLiteral("y");

@@ -6,16 +6,6 @@
 TGrdPtrTuqs GrdPtrTuqs;
 
 namespace {
-// Removes blanks and control characters at both ends (every character up to the space),
-// as the stored fields are compared.
-QString Trim(const QString& S) {
-    qsizetype b = 0, e = S.size();
-    while (b < e && S.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && S.at(e - 1).unicode() <= 0x20)
-        --e;
-    return S.mid(b, e - b);
-}
 
 constexpr int R = TGrdPtrTuqs::RecordLength;
 } // namespace

@@ -36,6 +36,25 @@ inline ushort lowerAZ(ushort c) {
 }
 } // namespace
 
+QString Trim(const QString& S) {
+    qsizetype b = 0, e = S.size();
+    while (b < e && S.at(b).unicode() <= 0x20) ++b;
+    while (e > b && S.at(e - 1).unicode() <= 0x20) --e;
+    return S.mid(b, e - b);
+}
+
+QString ExtractFilePath(const QString& AFileName) {
+    const qsizetype slash = AFileName.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : AFileName.left(slash + 1);
+}
+
+QString AsciiLowerCase(const QString& S) {
+    QString out = S;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
+    return out;
+}
+
 bool IsSameText(const QString& S1, const QString& S2) {
     qsizetype n1 = S1.size(), n2 = S2.size();
     while (n1 > 0 && S1.at(n1 - 1).unicode() <= 0x20)

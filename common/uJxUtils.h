@@ -26,6 +26,13 @@ constexpr int mrNo = 7;
 // Removes trailing blanks and control characters (every character up to the space).
 QString TrimRight(const QString& S);
 
+// Removes blanks and control characters at both ends (every character up to the space).
+QString Trim(const QString& S);
+// The folder part of a file name with its trailing "/"; empty for a bare name.
+QString ExtractFilePath(const QString& AFileName);
+// The letters A to Z lower-cased, nothing else changed.
+QString AsciiLowerCase(const QString& S);
+
 // The key comparison of every lookup: equal after trailing blanks and control characters are
 // removed from both and the letters A to Z are lower-cased. Leading blanks count.
 bool IsSameText(const QString& S1, const QString& S2);

@@ -1,5 +1,6 @@
 // The sample installation's messages database, help placeholders and site settings.
 #include "SampleInstall.h"
+#include "udmZynMsgsDb.h"
 #include "uZynSite.h"
 
 #include <QDir>
@@ -241,22 +242,8 @@ const char* const kHelpFiles[] = {"BUTTON.TXT",  "ZYNERR~.TXT",  "ZYNSCR~.DAT", 
 const char* const kTables[] = {"display_text", "error_text",  "help_text",
                                "int_error",    "screen_text", "txt_message"};
 
-QString tableOf(char type) {
-    switch (type) {
-    case 'd':
-        return QStringLiteral("display_text");
-    case 'e':
-        return QStringLiteral("error_text");
-    case 'h':
-        return QStringLiteral("help_text");
-    case 'i':
-        return QStringLiteral("int_error");
-    case 's':
-        return QStringLiteral("screen_text");
-    default:
-        return QStringLiteral("txt_message");
-    }
-}
+// The table of a type letter, as the messages database reads it.
+QString tableOf(char type) { return TdmZynMsgsDb::TableOf(QString(QLatin1Char(type))); }
 
 bool fail(QString* error, const QString& why) {
     if (error) *error = why;
