@@ -366,6 +366,23 @@ TEST_F(FenroTest, AFailedSaveLeavesTheOldFileAndSaysSo) {
     EXPECT_TRUE(QFileInfo(path("Fenro.tuq")).isDir());
 }
 
+TEST_F(FenroTest, AFullDiskLeavesTheOldPairAsItWas) {
+    TFenroTuqs c;
+    for (int i = 0; i < 5; ++i) *c.Add() = Material("M", QByteArray::number(i).constData());
+    ASSERT_TRUE(c.SaveToDataAndPtrFile(path("Fenro.tuq"), path("Matptr.tuq")));
+    const QByteArray data = ReadAll(path("Fenro.tuq"));
+    const QByteArray ptr = ReadAll(path("Matptr.tuq"));
+    for (int i = 5; i < 3000; ++i) *c.Add() = Material("M", QByteArray::number(i).constData());
+    {
+        FileSizeLimit disk(1 << 20); // the data file would be 3 MB
+        EXPECT_FALSE(c.SaveToDataAndPtrFile(path("Fenro.tuq"), path("Matptr.tuq")));
+    }
+    EXPECT_EQ(dlg->texts().last(), QStringLiteral("Error writing %1.").arg(path("Fenro.tuq")));
+    EXPECT_EQ(ReadAll(path("Fenro.tuq")), data);
+    EXPECT_EQ(ReadAll(path("Matptr.tuq")), ptr);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
+}
+
 TEST_F(FenroTest, AnEmptyCollectionWritesTheHeaderAloneAndReturnsFalse) {
     TFenroTuqs c;
     EXPECT_FALSE(c.SaveToDataFile(path("Fenro.tuq"), false));

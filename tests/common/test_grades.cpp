@@ -315,27 +315,9 @@ TGrdDatTuq* addGrade(TGrdDatTuqs& c, const QString& code, const QString& name, c
     return g;
 }
 
-// Lowers the process's file size limit for one scope, so that a write fails part-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = m_old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace
+
+using testing_support::FileSizeLimit;
 
 // ---------------------------------------------------------------------------------------
 // grddat.tuq layout

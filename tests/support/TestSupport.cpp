@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testing_support {
 
 QByteArray ReadAll(const QString& path) {
@@ -25,6 +28,25 @@ void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected) {
                           << "): " << int(uchar(actual[i])) << " instead of " << int(uchar(expected[i]));
             return;
         }
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    m_oldCur = old.rlim_cur;
+    m_oldMax = old.rlim_max;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit l = old;
+    l.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &l);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit l{};
+    l.rlim_cur = m_oldCur;
+    l.rlim_max = m_oldMax;
+    setrlimit(RLIMIT_FSIZE, &l);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace testing_support

@@ -16,6 +16,21 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // Compares two byte strings and names the first offset where they differ.
 void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected);
 
+// Lowers the process's file size limit for one scope, so that a write fails part-way as on a
+// full disk (works as root too, where a read-only folder would not stop a write).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long m_oldCur = 0;
+    unsigned long m_oldMax = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // A temporary folder and scripted dialogs for one test.
 class TempDirTest : public ::testing::Test {
 protected:
