@@ -13,7 +13,7 @@ namespace {
 constexpr int R = TFenroTuq::RecordLength;
 constexpr int K = TFenroTuq::RecordsPerItem;
 
-QString upperNoStar(const QString& s) { return s.trimmed().toUpper().remove(QLatin1Char('*')); }
+QString upperNoStar(const QString& s) { return Trim(s).toUpper().remove(QLatin1Char('*')); }
 } // namespace
 
 // ---- TFenroTuq ----
@@ -25,16 +25,16 @@ QStringList TFenroTuq::Elmts() const {
 }
 
 int TFenroTuq::GetElementIndex(const QString& Element) const {
-    const QString want = Element.trimmed().toUpper();
+    const QString want = Trim(Element).toUpper();
     const int n = std::min<int>(FNel, 30);
     for (int i = 1; i <= n; ++i)
-        if (Elmt(i).trimmed().toUpper() == want) return i;
+        if (Trim(Elmt(i)).toUpper() == want) return i;
     return 0;
 }
 
 float TFenroTuq::GetValByElmt(const QString& Element) const {
-    const QString e = Element.trimmed().toUpper();
-    if (e == Bal().trimmed().toUpper()) return FBalan;
+    const QString e = Trim(Element).toUpper();
+    if (e == Trim(Bal()).toUpper()) return FBalan;
     const int n = std::min<int>(FNel, 30);
     for (int i = 1; i <= n; ++i)
         if (upperNoStar(Elmt(i)) == e) return Anal(i);

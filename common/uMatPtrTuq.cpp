@@ -5,7 +5,8 @@
 
 TMatPtrTuqs MatPtrTuqs;
 
-bool TMatPtrTuq::IsBlank() const { return Mat().trimmed().isEmpty(); }
+// Blanks and control characters (zero bytes too) count as nothing.
+bool TMatPtrTuq::IsBlank() const { return Trim(Mat()).isEmpty(); }
 
 bool TMatPtrTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
     const bool ok = LoadFromDataFile(AFileName, bIgnoreNonExist);

@@ -1,6 +1,7 @@
 #include "uShop.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 #include "uDirectTuq.h"
 #include "uZynComTuq.h"
 #include "uZynCommon.h"
@@ -38,14 +39,14 @@ std::optional<TSiteWords> siteWordsOfLoadedPlant() {
 
 bool LoadShop(const QString& MorT) {
     QString dir = QDir::currentPath();
-    if (!QFileInfo::exists(IncludeTrailingPathDelimiter(dir) + QStringLiteral("zyn.ini")))
+    if (!platform::FileExistsAnyCase(IncludeTrailingPathDelimiter(dir) + QStringLiteral("zyn.ini")))
         dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : dir;
     return LoadShop(MorT, dir);
 }
 
 bool LoadShop(const QString& MorT, const QString& ADir) {
     const QString dir = IncludeTrailingPathDelimiter(ADir);
-    if (!QFileInfo::exists(dir + QStringLiteral("zyn.ini"))) {
+    if (!platform::FileExistsAnyCase(dir + QStringLiteral("zyn.ini"))) {
         platform::ShowMessage(QStringLiteral("zyn.ini does not exist. Cannot continue"));
         return false;
     }

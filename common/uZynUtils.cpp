@@ -180,7 +180,14 @@ QString FixNul(const QString& sMsg) {
     return s;
 }
 
+namespace {
+int g_exitRequests = 0;
+}
+
+int ZynExitRequests() { return g_exitRequests; }
+
 void ZynExit(int iErrNo) {
+    ++g_exitRequests;
     if (iErrNo == 92) sPID = QStringLiteral("00000 ");
     if (iErrNo != 93) LogStartStop(false, iErrNo);
     exitHook()(iErrNo);

@@ -92,6 +92,9 @@ QString FixNul(const QString& sMsg);
 // Ends the program: code 92 first resets the start/stop log's process tag; every code but
 // 93 writes the stop line of the start/stop log; then the exit hook ends the program.
 void ZynExit(int iErrNo);
+// How many times ZynExit has been called in this process (a caller compares the count before
+// and after a step to learn whether the step ended the program).
+int ZynExitRequests();
 
 // The balance of a material from its chemistry (nothing changes for a material without
 // elements): Star := "n", then for each element 1..Nel (at most 30): "lm" or "lm*" gives

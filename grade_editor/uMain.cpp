@@ -96,6 +96,29 @@ QString SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& w
     return fields.join(QLatin1Char('|'));
 }
 
+namespace {
+// Sort class of a character: marks and separators (the field separator "|" among them) before
+// digits, digits before letters; letters without regard to case.
+int sortClass(QChar c) {
+    if (c.isLetter()) return 2;
+    if (c.isDigit()) return 1;
+    return 0;
+}
+} // namespace
+
+int CompareGradeLines(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ca = a.at(i), cb = b.at(i);
+        const int ka = sortClass(ca), kb = sortClass(cb);
+        if (ka != kb) return ka < kb ? -1 : 1;
+        const QChar la = ca.toCaseFolded(), lb = cb.toCaseFolded();
+        if (la != lb) return la.unicode() < lb.unicode() ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
 QStringList BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words) {
     QStringList l;
     for (int i = 0; i < grades.Count(); ++i) {
@@ -103,8 +126,7 @@ QStringList BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& 
         if (g.Grd_Rec_flag() == QLatin1String("y")) continue;
         l << SortedGradeLine(g, i, words);
     }
-    std::stable_sort(l.begin(), l.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(l.begin(), l.end(), [](const QString& a, const QString& b) { return CompareGradeLines(a, b) < 0; });
     return l;
 }
 
@@ -374,8 +396,11 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
 
     // 16: the user test.
     if (!UserMayChangeGrades()) {
-        ZynErr(55, QStringLiteral("3"));
-        RequestEnd(0);
+        // Abort already ends the program with 93; any other answer ends it here.
+        if (ZynErr(55, QStringLiteral("3")) == mrAbort)
+            m_endRequested = true;
+        else
+            RequestEnd(0);
         return;
     }
 
@@ -537,7 +562,7 @@ void TfMain::mnuAbtManualClick() {
 }
 
 void TfMain::tmrClockTimer() {
-    UpdateStatusBar(statusBar(), 6, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss ap")), 0);
+    UpdateStatusBar(statusBar(), 6, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss ap   ")), 0);
 }
 
 void TfMain::FirstActivation() {
@@ -545,7 +570,13 @@ void TfMain::FirstActivation() {
     bStartup = false;
     LogDbg(m_switches.debug, QStringLiteral("fMain.Activate"), false);
     if (m_switches.keepOnTop) SetFormStyle(this, TFormStyle::fsStayOnTop);
+    const int exitsBefore = ZynExitRequests();
     LogStartup();
+    if (ZynExitRequests() != exitsBefore) {
+        // The start-up check ended the program (93 or 94): nothing more runs.
+        m_endRequested = true;
+        return;
+    }
     UpdateStatusBar(statusBar(), 0, Prog.SysPgm, QString());
     UpdateStatusBar(statusBar(), 1, ZynIni.User_Name().trimmed(), ZynIni.User_Number());
     UpdateStatusBar(statusBar(), 2, Prog.ProdVer, 0);

@@ -57,7 +57,11 @@ struct TGradeListWords {
 };
 // One line of the sorted grade list: 13 fields separated by "|".
 QString SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& words);
-// One line per grade not flagged deleted, sorted by the whole line (letter case ignored).
+// The order of the sorted grade list, the same on every machine: marks and separators before
+// digits, digits before letters, letters without regard to case; a line that is the start of
+// another comes first.
+int CompareGradeLines(const QString& a, const QString& b);
+// One line per grade not flagged deleted, sorted by the whole line.
 QStringList BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words);
 // The position of the last line whose first field equals Code (trimmed, IsSameText); -1.
 int FindGradeListIndex(const QStringList& sortedGrades, const QString& Code);

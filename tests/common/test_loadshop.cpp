@@ -81,6 +81,12 @@ TEST_F(LoadShopTest, WithoutZynIniNothingIsLoaded) {
     EXPECT_EQ(Shop.xIni, nullptr);
 }
 
+TEST_F(LoadShopTest, FindsZynIniInAnyLetterCase) {
+    ASSERT_TRUE(QFile::rename(tmp.path() + QStringLiteral("/zyn.ini"), tmp.path() + QStringLiteral("/ZYN.INI")));
+    EXPECT_TRUE(LoadShop(QStringLiteral("mix")));
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(LoadShopTest, AZynIniThatDoesNotLoadStopsTheLoad) {
     // A zyn.ini naming folders that are not there: nothing after it is read from them.
     ASSERT_TRUE(WriteAll(tmp.path() + QStringLiteral("/zyn.ini"), QByteArray()));

@@ -92,6 +92,19 @@ TEST_F(MatPtrTest, OpenSlotsAndBlocks) {
     EXPECT_EQ(p.Count(), 1200);
 }
 
+TEST_F(MatPtrTest, AnEntryOfZeroBytesIsBlank) {
+    QByteArray f = PointerFile(20);
+    for (int e = 0; e < 400; ++e) PutEntry(f, e, "", "", "");
+    PutEntry(f, 0, "A", "L", "1");
+    std::memset(f.data() + 512 + 10, 0, 10); // entry 1: name of zero bytes
+    PutEntry(f, 2, "B", "L", "1");
+    ASSERT_TRUE(WriteAll(path("Matptr.tuq"), f));
+    TMatPtrTuqs p;
+    ASSERT_TRUE(p.LoadFromDataFile(path("Matptr.tuq"), false));
+    EXPECT_TRUE(p.Items(1)->IsBlank());
+    EXPECT_EQ(p.GetOpenSlot(false), 1);
+}
+
 TEST_F(MatPtrTest, MissingShortAndDamagedFiles) {
     TMatPtrTuqs p;
     EXPECT_FALSE(p.LoadFromDataFile(path("none.tuq"), false));

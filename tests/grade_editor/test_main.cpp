@@ -73,6 +73,20 @@ TEST(GradeEditorList, SortedLinesLeaveOutDeletedGradesAndFindTheLastOfACode) {
     EXPECT_EQ(FindGradeListIndex(l, QStringLiteral("A36")), 2);
     EXPECT_EQ(FindGradeListIndex(l, QStringLiteral("4140")), -1);
 
+    // The field separator sorts before digits and letters: a code comes before the longer
+    // codes it begins.
+    TGrdDatTuqs more;
+    for (const char* code : {"ABC", "10400", "ab", "1040"}) {
+        TGrdDatTuq* g = more.Add();
+        g->SetGcode(QString::fromLatin1(code));
+        g->SetGrd_Rec_flag(QStringLiteral("n"));
+    }
+    QStringList codes;
+    for (const QString& line : BuildSortedGrades(more, w)) codes << line.section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(codes, (QStringList{"1040", "10400", "ab", "ABC"}));
+    EXPECT_LT(CompareGradeLines(QStringLiteral("a|1"), QStringLiteral("A|2")), 0);
+    EXPECT_EQ(CompareGradeLines(QStringLiteral("ab|1"), QStringLiteral("AB|1")), 0);
+
     grades.Items(3)->SetVesk_Grade_Name(QStringLiteral("ASTM A36 structural"));
     grades.Items(3)->SetMalloy(QStringLiteral("y"));
     w.useAltName = true;
@@ -202,10 +216,18 @@ TEST_F(GradeEditorWindow, AStartSwitchRunsItsCommandOnce) {
 
 TEST_F(GradeEditorWindow, AUserWhoMayNotChangeGradesIsStopped) {
     setUserNumber(50);
+    {
+        TfMain w({});
+        EXPECT_TRUE(w.EndRequested());
+        ASSERT_EQ(dlg->count(), 1);
+        EXPECT_TRUE(dlg->texts()[0].contains(QStringLiteral("Zyn Error Message # 55"))) << dlg->texts()[0].toStdString();
+        EXPECT_TRUE(exits.empty()); // Ignore: the program ends without an exit code of its own
+    }
+    // Abort ends it with 93 and nothing else.
+    dlg->answers = {platform::Answer::Abort};
     TfMain w({});
     EXPECT_TRUE(w.EndRequested());
-    ASSERT_EQ(dlg->count(), 1);
-    EXPECT_TRUE(dlg->texts()[0].contains(QStringLiteral("Zyn Error Message # 55"))) << dlg->texts()[0].toStdString();
+    EXPECT_EQ(exits, std::vector<int>{93});
 }
 
 TEST_F(GradeEditorWindow, UserTestOfTheCommands) {
@@ -229,7 +251,7 @@ TEST_F(GradeEditorWindow, HelpSwitchShowsTheHelpTextAndEndsWithCodeOne) {
 
 TEST_F(GradeEditorWindow, WithoutAConfigurationTheFirstActivationEndsWith93) {
     ASSERT_TRUE(QFile::remove(tmp.path() + QStringLiteral("/data/direct.tuq")));
-    TfMain w({});
+    TfMain w({QStringLiteral("-fc")});
     // Only the configuration's own message: the grade files are not read without it.
     for (const QString& t : dlg->texts()) EXPECT_FALSE(t.contains(QStringLiteral("grd"))) << t.toStdString();
     EXPECT_TRUE(w.SortedGrades().isEmpty());
@@ -238,4 +260,7 @@ TEST_F(GradeEditorWindow, WithoutAConfigurationTheFirstActivationEndsWith93) {
     EXPECT_EQ(exits, std::vector<int>{93});
     EXPECT_TRUE(dlg->texts().contains(QStringLiteral("Shop data is not loaded. Do something else later")))
         << dlg->texts().join(QLatin1Char('|')).toStdString();
+    // The start command does not run once the program is ending.
+    EXPECT_EQ(w.MenuLevel(), MenuMain);
+    EXPECT_TRUE(w.EndRequested());
 }
