@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times a material data file of N materials (default 100,000, about 100 MB) with its
-# pointer file: (a) cp of the two files, (b) load + save with a rebuilt pointer file through
-# the library. Prints the times and, last, the ratio b / a.
+# pointer file: (a) cp of the two files and a sync, (b) load + save with a rebuilt pointer
+# file through the library (timed inside the process, from the start of the load to the end
+# of the save, both files synced to disk). Prints the times and, last, the ratio b / a.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:-100000}
@@ -25,8 +26,10 @@ for run in 1 2 3; do
   t0=$(now); cp "$work/Fenro.tuq" "$work/copy-data.tuq"; cp "$work/Matptr.tuq" "$work/copy-ptr.tuq"; sync -f "$work/copy-data.tuq"; t1=$(now)
   "$bin" loadsave "$work/Fenro.tuq" "$work/Matptr.tuq" "$work/out-data.tuq" "$work/out-ptr.tuq" >"$work/lib.txt"
   t2=$(now)
-  a=$(echo "$t1 - $t0" | bc -l); b=$(echo "$t2 - $t1" | bc -l)
-  echo "run $run: cp + sync $a s, library load + save $b s ($(cat "$work/lib.txt"))"
+  a=$(echo "$t1 - $t0" | bc -l)
+  b=$(sed -n 's/.*load+save \([0-9.]*\) s.*/\1/p' "$work/lib.txt")
+  whole=$(echo "$t2 - $t1" | bc -l)
+  echo "run $run: cp + sync $a s, library load + save $b s (whole process $whole s; $(cat "$work/lib.txt"))"
   if [ -z "$best_cp" ] || (( $(echo "$a < $best_cp" | bc -l) )); then best_cp=$a; fi
   if [ -z "$best_lib" ] || (( $(echo "$b < $best_lib" | bc -l) )); then best_lib=$b; fi
 done
