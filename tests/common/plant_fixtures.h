@@ -11,17 +11,8 @@
 
 namespace plant_fixtures {
 
-// One 512-byte record with helpers that put values at byte offsets.
-struct Record {
-    QByteArray b = QByteArray(512, '\0');
-    void text(int off, int width, const QByteArray& s) {
-        for (int i = 0; i < width; ++i)
-            b[off + i] = i < s.size() ? s[i] : ' ';
-    }
-    void blank(int off, int width) { text(off, width, QByteArray()); }
-    void word(int off, quint16 v) { rec::putWord(reinterpret_cast<uchar*>(b.data()) + off, v); }
-    void single(int off, float v) { rec::putSingle(reinterpret_cast<uchar*>(b.data()) + off, v); }
-};
+// One 512-byte record laid out by hand.
+using Record = testing_support::RecordBytes;
 
 // A complete direct.tuq: every text field filled with spaces where it holds nothing, so that
 // the library writes exactly these bytes back; fillers are zero. Furnace slots 1-3 ("E1",

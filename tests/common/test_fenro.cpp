@@ -12,16 +12,7 @@ using namespace testing_support;
 
 namespace {
 
-// Byte helpers that lay a material out by hand, at the offsets of the file format.
-struct Bytes {
-    QByteArray b;
-    explicit Bytes(int n) : b(n, '\0') {}
-    void text(int off, int width, const QByteArray& s) {
-        for (int i = 0; i < width; ++i) b[off + i] = i < s.size() ? s[i] : ' ';
-    }
-    void word(int off, quint16 v) { rec::putWord(reinterpret_cast<uchar*>(b.data()) + off, v); }
-    void single(int off, float v) { rec::putSingle(reinterpret_cast<uchar*>(b.data()) + off, v); }
-};
+using Bytes = testing_support::RecordBytes;
 
 // A material with a value in every kind of field, laid out by hand (two records).
 QByteArray HandMadeMaterial() {

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "uRecordFile.h"
+
 #include <QFile>
 
 #include <csignal>
@@ -29,6 +31,9 @@ void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected) {
             return;
         }
 }
+
+void RecordBytes::word(int off, quint16 v) { rec::putWord(reinterpret_cast<uchar*>(b.data()) + off, v); }
+void RecordBytes::single(int off, float v) { rec::putSingle(reinterpret_cast<uchar*>(b.data()) + off, v); }
 
 FileSizeLimit::FileSizeLimit(unsigned long bytes) {
     rlimit old{};

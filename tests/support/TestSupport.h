@@ -16,6 +16,19 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // Compares two byte strings and names the first offset where they differ.
 void ExpectSameBytes(const QByteArray& actual, const QByteArray& expected);
 
+// A record laid out by hand: values put at the byte offsets of a file format.
+struct RecordBytes {
+    QByteArray b;
+    explicit RecordBytes(int n = 512) : b(n, '\0') {}
+    // Text of a field of width bytes, filled with blanks.
+    void text(int off, int width, const QByteArray& s) {
+        for (int i = 0; i < width; ++i) b[off + i] = i < s.size() ? s[i] : ' ';
+    }
+    void blank(int off, int width) { text(off, width, QByteArray()); }
+    void word(int off, quint16 v);
+    void single(int off, float v);
+};
+
 // Lowers the process's file size limit for one scope, so that a write fails part-way as on a
 // full disk (works as root too, where a read-only folder would not stop a write).
 class FileSizeLimit {
