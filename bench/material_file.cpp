@@ -5,7 +5,7 @@
 //                                              loads DATA and saves it with a rebuilt pointer
 //                                              file; prints the seconds and the peak memory
 #include "platform/AtomicFile.h"
-#include "uFenroTuq.h"
+#include "records/uFenroTuq.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

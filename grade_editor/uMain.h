@@ -11,7 +11,7 @@
 //
 // Thread rule: user-interface thread.
 
-#include "uZynUtilsLite.h"
+#include "forms/uZynUtilsLite.h"
 
 #include <QLabel>
 #include <QMainWindow>

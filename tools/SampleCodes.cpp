@@ -3,11 +3,11 @@
 // written, so that every name, type, location, vendor and account those files use is a valid
 // code; the counter's last number is the highest licence plate they carry.
 #include "SampleInstall.h"
-#include "uDfpTuq.h"
-#include "uFenroTuq.h"
-#include "uGrdDatTuq.h"
-#include "uLicenseTuq.h"
-#include "uTeditTuq.h"
+#include "records/uDfpTuq.h"
+#include "records/uFenroTuq.h"
+#include "records/uGrdDatTuq.h"
+#include "records/uLicenseTuq.h"
+#include "records/uTeditTuq.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,11 +1,11 @@
 #include "SampleInstall.h"
 // The installation configuration the sample writes.
-#include "uZynCommon.h"
-#include "uZynIni.h"
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
 
 #include "platform/Dialogs.h"
-#include "uFenroTuq.h"
-#include "uGrdDatTuq.h"
+#include "records/uFenroTuq.h"
+#include "records/uGrdDatTuq.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // The sample installation's messages database, help placeholders and site settings.
 #include "SampleInstall.h"
-#include "udmZynMsgsDb.h"
-#include "uZynSite.h"
+#include "messages/udmZynMsgsDb.h"
+#include "config/uZynSite.h"
 
 #include <QDir>
 #include <QFile>

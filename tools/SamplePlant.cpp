@@ -3,9 +3,9 @@
 // (classes SCRAP, IRON, ALLOY, FLUX and CARB, material file INV, furnace codes A and B).
 #include "SampleInstall.h"
 #include "platform/AnsiCodec.h"
-#include "uDirectTuq.h"
-#include "uFurnaceTuq.h"
-#include "uZynCommon.h"
+#include "config/uDirectTuq.h"
+#include "config/uFurnaceTuq.h"
+#include "config/uZynCommon.h"
 
 #include <QFile>
 

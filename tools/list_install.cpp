@@ -1,19 +1,19 @@
 // list-install FOLDER: lists the record files of an installation with their item counts,
 // read back through the library.
-#include "uDfpTuq.h"
-#include "uDirectTuq.h"
-#include "uFenroTuq.h"
-#include "uFurnaceTuq.h"
-#include "uGrdDatTuq.h"
-#include "uGrdPtrTuq.h"
-#include "uJxUtils.h"
-#include "uLicenseTuq.h"
-#include "uLoadNullFileToSL.h"
-#include "uMatPtrTuq.h"
-#include "uRecordFile.h"
-#include "uTeditTuq.h"
-#include "uZynComTuq.h"
-#include "uZynIni.h"
+#include "records/uDfpTuq.h"
+#include "config/uDirectTuq.h"
+#include "records/uFenroTuq.h"
+#include "config/uFurnaceTuq.h"
+#include "records/uGrdDatTuq.h"
+#include "records/uGrdPtrTuq.h"
+#include "util/uJxUtils.h"
+#include "records/uLicenseTuq.h"
+#include "util/uLoadNullFileToSL.h"
+#include "records/uMatPtrTuq.h"
+#include "engine/uRecordFile.h"
+#include "records/uTeditTuq.h"
+#include "config/uZynComTuq.h"
+#include "config/uZynIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

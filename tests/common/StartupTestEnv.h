@@ -6,14 +6,14 @@
 
 #include "SampleInstall.h"
 #include "TestSupport.h"
-#include "iProgData.h"
-#include "uLogFile.h"
-#include "uLogStartup.h"
-#include "uShop.h"
-#include "uZynCommon.h"
-#include "uZynIni.h"
-#include "uZynSite.h"
-#include "uZynUtils.h"
+#include "messages/iProgData.h"
+#include "util/uLogFile.h"
+#include "messages/uLogStartup.h"
+#include "messages/uShop.h"
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
+#include "config/uZynSite.h"
+#include "messages/uZynUtils.h"
 
 #include <QDir>
 #include <vector>

@@ -4,9 +4,9 @@
 // and puts them back afterwards.
 
 #include "TestSupport.h"
-#include "uDfpTuq.h"
-#include "uDirectTuq.h"
-#include "uZynCommon.h"
+#include "records/uDfpTuq.h"
+#include "config/uDirectTuq.h"
+#include "config/uZynCommon.h"
 
 #include <initializer_list>
 

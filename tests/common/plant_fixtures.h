@@ -3,8 +3,8 @@
 // the file format, and a capture of the program log.
 
 #include "TestSupport.h"
-#include "uLogFile.h"
-#include "uRecordFile.h"
+#include "util/uLogFile.h"
+#include "engine/uRecordFile.h"
 
 #include <QDir>
 #include <QFile>

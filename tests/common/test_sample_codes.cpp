@@ -3,11 +3,11 @@
 #include "SampleInstall.h"
 #include "TestSupport.h"
 #include "chemistry_fixtures.h"
-#include "uDfpTuq.h"
-#include "uFenroTuq.h"
-#include "uGrdDatTuq.h"
-#include "uLicenseTuq.h"
-#include "uTeditTuq.h"
+#include "records/uDfpTuq.h"
+#include "records/uFenroTuq.h"
+#include "records/uGrdDatTuq.h"
+#include "records/uLicenseTuq.h"
+#include "records/uTeditTuq.h"
 
 using namespace testing_support;
 

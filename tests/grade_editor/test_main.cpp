@@ -1,8 +1,8 @@
 // The grade editor's main window: start switches, the sorted grade list, menus and keys,
 // the dispatch of commands, and the window on a sample installation.
 #include "StartupTestEnv.h"
-#include "uDirectTuq.h"
-#include "uGrdDatTuq.h"
+#include "config/uDirectTuq.h"
+#include "records/uGrdDatTuq.h"
 #include "uMain.h"
 
 #include <QApplication>

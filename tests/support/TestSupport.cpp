@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "uRecordFile.h"
+#include "engine/uRecordFile.h"
 
 #include <QFile>
 

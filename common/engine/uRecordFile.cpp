@@ -1,0 +1,216 @@
+#include "engine/uRecordFile.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileNames.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <sys/mman.h>
+
+namespace rec {
+
+namespace {
+// Files are read and written in blocks of about this many bytes.
+constexpr qint64 kBlockBytes = 1 << 20;
+} // namespace
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+// Blocks this large are mapped on their own, aligned on a huge page.
+constexpr size_t kMappedBlock = 2 * kHugePage;
+struct Mapping {
+    void* start;
+    size_t length;
+};
+} // namespace
+
+void* AllocateItemBlock(size_t bytes) {
+    if (bytes < kMappedBlock) return ::operator new(bytes, std::align_val_t(64));
+    // One huge page of slack for the alignment and for the note of the mapping, which sits
+    // just before the block.
+    const size_t length = bytes + 2 * kHugePage;
+    void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    const auto base = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t block = (base + sizeof(Mapping) + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
+    reinterpret_cast<Mapping*>(block)[-1] = Mapping{p, length};
+    ::madvise(reinterpret_cast<void*>(block), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(block);
+}
+
+void FreeItemBlock(void* p, size_t bytes) {
+    if (!p) return;
+    if (bytes < kMappedBlock) {
+        ::operator delete(p, std::align_val_t(64));
+        return;
+    }
+    const Mapping m = static_cast<Mapping*>(p)[-1];
+    ::munmap(m.start, m.length);
+}
+
+QByteArray MakeHeader(int r) {
+    QByteArray h(r, '\0');
+    h[0] = char(kHeaderType);
+    h[1] = char(r & 0xff);
+    h[2] = char((r >> 8) & 0xff);
+    return h;
+}
+
+QString MissingFileMessage(const QString& fileName) {
+    return QStringLiteral("ERROR: File \"%1\" does not exist.  Cannot continue").arg(fileName);
+}
+
+QString OverwriteQuestion(const QString& fileName) {
+    return QStringLiteral("File \"%1\" already exist.  Do you want to overwrite it?").arg(fileName);
+}
+
+QString ReadErrorMessage(const QString& fileName) { return QStringLiteral("Error reading %1.").arg(fileName); }
+
+QString WriteErrorMessage(const QString& fileName) { return QStringLiteral("Error writing %1.").arg(fileName); }
+
+bool DataFileExists(const QString& AFileName) { return platform::FileExistsAnyCase(AFileName); }
+
+bool MayWrite(const QString& AFileName, bool AskOverwrite) {
+    if (AFileName.trimmed().isEmpty()) return false;
+    if (AskOverwrite && DataFileExists(AFileName))
+        return platform::dialogs().confirm(OverwriteQuestion(AFileName));
+    return true;
+}
+
+// ---- RecordFileReader ----
+
+bool RecordFileReader::open(const QString& path) {
+    m_path = platform::ResolveFileName(path);
+    m_error.clear();
+    m_records = 0;
+    QFileInfo fi(m_path);
+    if (fi.isDir()) {
+        m_error = QStringLiteral("%1 is a folder").arg(m_path);
+        return false;
+    }
+    m_file = std::make_unique<QFile>(m_path);
+    if (!m_file->open(QIODevice::ReadOnly)) {
+        m_error = m_file->errorString();
+        m_file.reset();
+        return false;
+    }
+    m_records = m_file->size() / m_R;
+    return true;
+}
+
+qint64 RecordFileReader::itemCount() const {
+    if (m_records <= 1) return 0;
+    return (m_records - 1) / m_k;
+}
+
+void RecordFileReader::forEachItem(const std::function<void(const unsigned char*)>& onItem,
+                                   const std::function<void(const QString&)>& onError) {
+    if (!m_file) return;
+    const qint64 itemBytes = qint64(m_R) * m_k;
+    const qint64 items = itemCount();
+    const qint64 perBlock = std::max<qint64>(1, kBlockBytes / itemBytes);
+    std::vector<unsigned char> buf(size_t(perBlock * itemBytes));
+    qint64 done = 0;
+    qint64 pos = m_R; // after the header
+    while (done < items) {
+        const qint64 n = std::min(perBlock, items - done);
+        const qint64 want = n * itemBytes;
+        bool ok = m_file->seek(pos);
+        qint64 got = 0;
+        while (ok && got < want) {
+            const qint64 r = m_file->read(reinterpret_cast<char*>(buf.data()) + got, want - got);
+            if (r <= 0) {
+                ok = false;
+                break;
+            }
+            got += r;
+        }
+        // Whole items read before a failure are kept; the failing item is reported.
+        const qint64 whole = got / itemBytes;
+        for (qint64 i = 0; i < whole; ++i) onItem(buf.data() + i * itemBytes);
+        if (!ok) {
+            const QString why = m_file->errorString().isEmpty() ? QStringLiteral("read failed") : m_file->errorString();
+            onError(why);
+            // Go on with the next item after the one that failed.
+            done += whole + 1;
+            pos += (whole + 1) * itemBytes;
+            continue;
+        }
+        done += n;
+        pos += want;
+    }
+    m_file->close();
+}
+
+// ---- RecordFileWriter ----
+
+RecordFileWriter::RecordFileWriter(const QString& path, int recordLength)
+    : m_R(recordLength), m_out(std::make_unique<platform::AtomicFile>(path)) {}
+
+RecordFileWriter::~RecordFileWriter() = default;
+
+bool RecordFileWriter::open() {
+    m_failed = false;
+    m_used = 0;
+    m_records = 0;
+    m_buf.assign(size_t(kBlockBytes), 0);
+    if (!m_out->open()) {
+        m_failed = true;
+        return false;
+    }
+    const QByteArray h = MakeHeader(m_R);
+    std::memcpy(m_buf.data(), h.constData(), size_t(m_R));
+    m_used = size_t(m_R);
+    m_records = 1;
+    return true;
+}
+
+unsigned char* RecordFileWriter::nextItem(int k) {
+    if (m_failed) return nullptr;
+    const size_t need = size_t(m_R) * size_t(k);
+    if (m_used + need > m_buf.size()) {
+        if (!flushBuffer()) return nullptr;
+        if (need > m_buf.size()) m_buf.resize(need);
+    }
+    unsigned char* p = m_buf.data() + m_used;
+    std::memset(p, 0, need);
+    m_used += need;
+    m_records += k;
+    return p;
+}
+
+bool RecordFileWriter::flushBuffer() {
+    if (m_failed) return false;
+    if (m_used > 0 && !m_out->write(reinterpret_cast<const char*>(m_buf.data()), qint64(m_used))) {
+        m_failed = true;
+        return false;
+    }
+    m_used = 0;
+    return true;
+}
+
+bool RecordFileWriter::finish() {
+    if (!flushBuffer()) return false;
+    if (!m_out->finish()) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool RecordFileWriter::commit() {
+    if (!finish()) {
+        m_out->discard();
+        return false;
+    }
+    if (!m_out->commit()) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+QString RecordFileWriter::errorString() const { return m_out->errorString(); }
+
+} // namespace rec

@@ -1,0 +1,104 @@
+#include "records/uMatPtrTuq.h"
+
+#include "platform/Dialogs.h"
+#include "util/uJxUtils.h"
+
+TMatPtrTuqs MatPtrTuqs;
+
+// Blanks and control characters (zero bytes too) count as nothing.
+bool TMatPtrTuq::IsBlank() const { return Trim(Mat()).isEmpty(); }
+
+bool TMatPtrTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
+    const bool ok = LoadFromDataFile(AFileName, bIgnoreNonExist);
+    if (ok) FileName = AFileName;
+    return ok;
+}
+
+bool TMatPtrTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExist) {
+    Clear();
+    if (!rec::DataFileExists(AFileName)) {
+        if (!bIgnoreNonExist) platform::ShowMessage(rec::MissingFileMessage(AFileName));
+        return false;
+    }
+    FileName = AFileName;
+    rec::RecordFileReader in(RecordLength, 1);
+    if (!in.open(AFileName)) {
+        platform::ShowMessage(rec::ReadErrorMessage(FileName));
+        IsLoaded = false;
+        return false;
+    }
+    bool result = false;
+    reserve(int(in.itemCount()) * TMatPtrTuq::EntriesPerRecord);
+    in.forEachItem(
+        [&](const unsigned char* block) {
+            rec::Reader r{block, RecordLength};
+            for (int k = 0; k < TMatPtrTuq::EntriesPerRecord; ++k) TMatPtrTuq::EntryLayout(r, *Add(), k);
+            result = true;
+        },
+        [&](const QString&) {
+            platform::ShowMessage(rec::ReadErrorMessage(FileName));
+            result = false;
+        });
+    IsLoaded = result;
+    return result;
+}
+
+bool TMatPtrTuqs::WritePointerFile(const QString& AFileName, rec::RecordFileWriter& out) {
+    if (Count() == 0) Add400Block();
+    if (Count() % TMatPtrTuq::BlockEntries != 0) {
+        platform::ShowMessage(QStringLiteral("Pointers not in 400 item blocks: %1").arg(Count()));
+        return false;
+    }
+    if (!out.open()) {
+        platform::ShowMessage(rec::WriteErrorMessage(AFileName));
+        return false;
+    }
+    for (int first = 0; first < Count(); first += TMatPtrTuq::EntriesPerRecord) {
+        unsigned char* block = out.nextItem(1);
+        if (!block) break;
+        rec::Writer w{block, RecordLength};
+        for (int k = 0; k < TMatPtrTuq::EntriesPerRecord; ++k)
+            TMatPtrTuq::EntryLayout(w, std::as_const(*Items(first + k)), k);
+    }
+    if (!out.finish()) {
+        platform::ShowMessage(rec::WriteErrorMessage(AFileName));
+        return false;
+    }
+    return true;
+}
+
+bool TMatPtrTuqs::SaveToDataFile(const QString& AFileName, bool AskOverwrite) {
+    if (!rec::MayWrite(AFileName, AskOverwrite)) return false;
+    rec::RecordFileWriter out(AFileName, RecordLength);
+    if (!WritePointerFile(AFileName, out)) return false;
+    if (!out.commit()) {
+        platform::ShowMessage(rec::WriteErrorMessage(AFileName));
+        return false;
+    }
+    return true;
+}
+
+int TMatPtrTuqs::Add400Block() {
+    reserve(Count() + TMatPtrTuq::BlockEntries);
+    for (int i = 0; i < TMatPtrTuq::BlockEntries; ++i) Add();
+    return GetOpenSlot(false);
+}
+
+int TMatPtrTuqs::GetOpenSlot(bool) {
+    for (int i = 0; i < Count(); ++i)
+        if (m_items[size_t(i)]->IsBlank()) return i;
+    return Add400Block();
+}
+
+TMatPtrTuq* TMatPtrTuqs::GetItemsByNameLot(const QString& sName, const QString& sLot) const {
+    const int i = GetIndexOfMatLot(sName, sLot);
+    return i < 0 ? nullptr : m_items[size_t(i)];
+}
+
+int TMatPtrTuqs::GetIndexOfMatLot(const QString& sName, const QString& sLot) const {
+    for (int i = 0; i < Count(); ++i) {
+        const TMatPtrTuq& e = *m_items[size_t(i)];
+        if (IsSameText(e.Mat(), sName) && IsSameText(e.Lot(), sLot)) return i;
+    }
+    return -1;
+}

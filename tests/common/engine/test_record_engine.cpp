@@ -1,0 +1,112 @@
+// The record-file engine: key comparison, fixed text fields, header, number encodings and
+// the field tables of the material kinds.
+#include "TestSupport.h"
+#include "records/uFenroTuq.h"
+#include "util/uJxUtils.h"
+#include "engine/uRecordFile.h"
+#include "config/uZynCommon.h"
+
+#include <algorithm>
+#include <map>
+
+TEST(IsSameText, ComparesTrimmedOnTheRightIgnoringCaseOfAtoZ) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Fe", "fe   ", true},  {" Fe", "Fe", false},   {"FE", "fe", true},         {"", "    ", true},
+        {"Fe\t", "FE", true},   {"Fe\x01", "fe", true}, {"Fe x", "fe X ", true},    {"Fe", "Fex", false},
+        {"Cu*", "CU*", true},   {"", "a", false},       {"HMS1  ", "hms1", true},   {"a b", "ab", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSameText(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same) << c.a << " | " << c.b;
+    // Only A to Z fold: accented letters compare as they are.
+    EXPECT_FALSE(IsSameText(QString::fromUtf8("\u00c9"), QString::fromUtf8("\u00e9")));
+}
+
+TEST(SetUniStrIntoCharArr, FillsCutsAndTrimsOnTheRight) {
+    struct Case {
+        QString in;
+        int n;
+        QByteArray out;
+    } cases[] = {
+        {QStringLiteral("ABCDEFGHIJKL"), 10, "ABCDEFGHIJ"},
+        {QStringLiteral("Fe  "), 10, "Fe        "},
+        {QString(), 10, "          "},
+        {QStringLiteral("   "), 5, "     "},
+        {QStringLiteral("  Fe"), 5, "  Fe "},
+        {QStringLiteral("Fe\t\r\n"), 4, "Fe  "},
+        {QStringLiteral("y"), 1, "y"},
+        {QStringLiteral("yes"), 1, "y"},
+        {QString(), 1, " "},
+        {QString::fromUtf8("Caf\u00e9\u20ac"), 6, "Caf\xe9\x80 "},
+        {QString::fromUtf8("\u4e2d"), 3, "?  "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SetUniStrIntoCharArr(c.in, c.n), c.out) << c.in.toStdString();
+}
+
+TEST(RecordHeader, IsTypeByteLengthWordAndZeros) {
+    const QByteArray h = rec::MakeHeader(512);
+    ASSERT_EQ(h.size(), 512);
+    EXPECT_EQ(uchar(h[0]), 247);
+    EXPECT_EQ(uchar(h[1]), 0x00);
+    EXPECT_EQ(uchar(h[2]), 0x02);
+    EXPECT_TRUE(std::all_of(h.begin() + 3, h.end(), [](char c) { return c == 0; }));
+    const QByteArray h50 = rec::MakeHeader(50);
+    EXPECT_EQ(h50.size(), 50);
+    EXPECT_EQ(uchar(h50[1]), 50);
+    EXPECT_EQ(uchar(h50[2]), 0);
+}
+
+TEST(RecordNumbers, AreLittleEndianAtAnyOffset) {
+    unsigned char b[16] = {};
+    rec::putWord(b + 1, 0xBEEF);
+    rec::putSmallInt(b + 3, -2);
+    rec::putInteger(b + 5, -123456789);
+    rec::putSingle(b + 9, 1.5f);
+    EXPECT_EQ(b[1], 0xEF);
+    EXPECT_EQ(b[2], 0xBE);
+    EXPECT_EQ(b[3], 0xFE);
+    EXPECT_EQ(b[4], 0xFF);
+    EXPECT_EQ(b[9], 0x00);
+    EXPECT_EQ(b[10], 0x00);
+    EXPECT_EQ(b[11], 0xC0);
+    EXPECT_EQ(b[12], 0x3F);
+    EXPECT_EQ(rec::getWord(b + 1), 0xBEEF);
+    EXPECT_EQ(rec::getSmallInt(b + 3), -2);
+    EXPECT_EQ(rec::getInteger(b + 5), -123456789);
+    EXPECT_EQ(rec::getSingle(b + 9), 1.5f);
+}
+
+// Every field of a layout follows the one before it without a gap, each record is filled
+// from byte 0 up to its used length, and no field runs past the record.
+template <class Item>
+void ExpectPacked(const std::map<int, int>& usedBytes) {
+    const auto fields = rec::DescribeLayout<Item>();
+    std::map<int, int> next;
+    for (const rec::FieldInfo& f : fields) {
+        EXPECT_EQ(f.offset, next[f.record]) << f.name << " in record " << f.record;
+        next[f.record] = f.offset + f.width * f.count;
+    }
+    for (auto [record, used] : usedBytes) EXPECT_EQ(next[record], used) << "record " << record;
+    EXPECT_EQ(next.size(), usedBytes.size());
+}
+
+TEST(FieldTables, MaterialRecordsArePacked) { ExpectPacked<TFenroTuq>({{0, 510}, {1, 512}}); }
+
+TEST(FieldTables, FixedTextKeepsTheStoredWidthAndTheSetValue) {
+    rec::FixedText<10> t;
+    const unsigned char stored[10] = {'F', 'e', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    t.load(stored);
+    EXPECT_EQ(t.str(), QStringLiteral("Fe        "));
+    t.set(QStringLiteral("Cu"));
+    EXPECT_EQ(t.str(), QStringLiteral("Cu"));
+    unsigned char out[10];
+    t.save(out);
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(out), 10), QByteArray("Cu        "));
+    const unsigned char zeros[10] = {'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0};
+    t.load(zeros);
+    EXPECT_EQ(t.str().size(), 10);
+    EXPECT_EQ(t.str().at(2), QChar(0));
+}
