@@ -24,15 +24,16 @@ namespace {
 
 const char* const kHelpFile = "WFenro.hlp";
 
-// An option is on when its trimmed value is "y" in either case (the whole value counts).
-bool wholeValueIsY(const QString& v) { return Trim(v).compare(QLatin1String("y"), Qt::CaseInsensitive) == 0; }
-// An option is on when the first character of its trimmed value is "y" in either case.
-bool firstLetterIsY(const QString& v) {
-    const QString t = Trim(v);
-    return !t.isEmpty() && t.at(0).toUpper() == QLatin1Char('Y');
+} // namespace
+
+bool TDM::OptionIsY(const QString& Value) {
+    return Trim(Value).compare(QLatin1String("y"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
+bool TDM::OptionBeginsWithY(const QString& Value) {
+    const QString t = Trim(Value);
+    return !t.isEmpty() && t.at(0).toUpper() == QLatin1Char('Y');
+}
 
 TDM::TDM() {
     if (!DM) DM = this;
@@ -83,13 +84,13 @@ void TDM::DataModuleCreate() {
 
     // Inventory quantities: whole numbers, or one decimal with special option 11.
     FInvQtyOpt.DefaultAccuracy = dir.Def_accurcy();
-    if (wholeValueIsY(dir.Spopt(11))) {
+    if (OptionIsY(dir.Spopt(11))) {
         FInvQtyOpt.IsFloat = true;
         FInvQtyOpt.Accuracy = 1;
         FInvQtyOpt.Disply_Format = QStringLiteral("#,###,##0.0");
         FInvQtyOpt.FloatFormat = QStringLiteral("%.1f");
     }
-    if (wholeValueIsY(dir.Spopt(24))) FUnitLbGm = QStringLiteral("gm");
+    if (OptionIsY(dir.Spopt(24))) FUnitLbGm = QStringLiteral("gm");
 
     FDatFile = WhichDatFilename(QStringLiteral("m"), QStringLiteral("d"), FZynDir);
     FPtrFile = WhichDatFilename(QStringLiteral("m"), QStringLiteral("p"), FZynDir);
@@ -102,10 +103,10 @@ void TDM::DataModuleCreate() {
     FVendorList = std::make_unique<TCodeTableList>(QStringLiteral("vendor.tuq"), FZynDir);
     FAccountList = std::make_unique<TCodeTableList>(QStringLiteral("account.tuq"), FZynDir);
 
-    FDirEdSpecialOptionAvgMatl = firstLetterIsY(dir.Spopt(19));
-    FDirEdSpecialOptionAccumIdentReceipts = firstLetterIsY(dir.Spopt(51));
-    FDirEdSpecialOptionAutoPostReceiptsRepeat = firstLetterIsY(dir.Spopt(86));
-    FDirEdCustOptionDisablePrintReport = firstLetterIsY(dir.GetCustOpt(57));
+    FDirEdSpecialOptionAvgMatl = OptionBeginsWithY(dir.Spopt(19));
+    FDirEdSpecialOptionAccumIdentReceipts = OptionBeginsWithY(dir.Spopt(51));
+    FDirEdSpecialOptionAutoPostReceiptsRepeat = OptionBeginsWithY(dir.Spopt(86));
+    FDirEdCustOptionDisablePrintReport = OptionBeginsWithY(dir.GetCustOpt(57));
 }
 
 void TDM::_loadChemistries() {

@@ -67,6 +67,11 @@ public:
     // Whether the creation found the shop loaded and read the configuration.
     bool IsConfigured() const { return FConfigured; }
 
+    // The two ways the module reads a plant option: the whole trimmed value is "y" in either
+    // case (special options 11 and 24: "yes" is off), or its first character is (special
+    // options 19, 51, 86 and custom option 57: "yes" is on).
+    static bool OptionIsY(const QString& Value);
+    static bool OptionBeginsWithY(const QString& Value);
     // The quantity options before the plant's are applied: whole numbers, "#,###,##0", "%.0f".
     static TInvQtyOpt DefaultInvQtyOpt();
 
