@@ -3,6 +3,7 @@
 #include "StartupTestEnv.h"
 #include "config/uDirectTuq.h"
 #include "dmFenro.h"
+#include "uDelZeroFilterType.h"
 #include "engine/uRecordFile.h"
 
 #include <QFile>
@@ -147,6 +148,12 @@ TEST_F(DataModuleTest, PlantOptionsSetTheQuantitiesUnitAndSwitches) {
         EXPECT_EQ(dm.DirEdSpecialOptionAccumIdentReceipts(), c.accum) << c.sp51;
         EXPECT_EQ(dm.DirEdSpecialOptionAutoPostReceiptsRepeat(), c.repeat) << c.sp86;
         EXPECT_EQ(dm.DirEdCustOptionDisablePrintReport(), c.disk) << c.cust57;
+        // The delete list shows book quantities in the module's format.
+        TFenroTuq m;
+        m.SetBquant(1234.56f);
+        TDeletedMatItem row;
+        row.Copy(m);
+        EXPECT_EQ(row.BookQty, c.isFloat ? Q("1,234.6") : Q("1,235")) << c.sp11;
     }
 }
 
