@@ -59,8 +59,8 @@ void TDM::DataModuleCreate() {
     FInvQtyOpt = DefaultInvQtyOpt();
     FUnitLbGm = QStringLiteral("Lb");
     // The start-up loader: "m" and "b" option letters count as on afterwards.
-    LoadShop(QStringLiteral("m"));
-    FConfigured = Shop.IsShopLoaded && Shop.xIni && Shop.xDir;
+    const bool loaded = LoadShop(QStringLiteral("m"));
+    FConfigured = loaded && Shop.IsShopLoaded && Shop.xIni && Shop.xDir;
     if (!FConfigured) {
         // Nothing of the configuration is there to read: the module stays empty, and the
         // program's start-up check ends the program.

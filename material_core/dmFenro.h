@@ -6,6 +6,9 @@
 // code tables. Its class routines turn numbers into text and text into numbers for every
 // material form, with the fixed "." and "," of the platform's format settings.
 //
+// A help file found at creation becomes Prog.HelpFile and the application's help file (the
+// application object's property "HelpFile").
+//
 // When the start-up loader did not load the shop, the module reads nothing of the
 // configuration and stays empty (no folder, no file names, no symbols, empty code tables,
 // whole-number quantities in pounds): the program's start-up check then ends the program.
@@ -44,7 +47,8 @@ public:
     void SetPtrFile(const QString& Value) { FPtrFile = Value; }
     QString DatFile() const { return FDatFile; }
     void SetDatFile(const QString& Value) { FDatFile = Value; }
-    // The plant's element symbols in configuration order (blank slots left out).
+    // The plant's element symbols in configuration order (blank slots left out); look symbols
+    // up in it without regard to letter case (Qt::CaseInsensitive).
     const QStringList& ChemSymbolList() const { return FChemSymbolList; }
     const TCodeTableList& MaterialNameList() const { return *FMaterialNameList; }
     const TCodeTableList& MaterialTypeList() const { return *FMaterialTypeList; }
