@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
-
 #include <cstdio>
 #include <vector>
 
@@ -15,7 +14,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const int n = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 200000;
     std::vector<float> values(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) values[size_t(i)] = float(i) * 13.37f + float(i % 100) / 7.0f;
+    for (int i = 0; i < n; ++i)
+        values[size_t(i)] = float(i) * 13.37f + float(i % 100) / 7.0f;
 
     qint64 chars = 0; // keeps the results alive
     QStringList texts;
@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     for (float v : values) {
-        const QString s = platform::FormatFloatPattern(QStringLiteral("#,###,##0.0"), platform::RoundToDecimals(v, 6));
+        const QString s =
+            platform::FormatFloatPattern(QStringLiteral("#,###,##0.0"), platform::RoundToDecimals(v, 6));
         chars += s.size();
     }
     const qint64 pattern = t.nsecsElapsed();

@@ -1,19 +1,18 @@
 #include "dmFenro.h"
 
-#include "platform/Dialogs.h"
-#include "platform/FormatSettings.h"
 #include "config/uDirectTuq.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "config/uZynSite.h"
 #include "messages/iProgData.h"
 #include "messages/uShop.h"
-#include "util/uJxUtils.h"
+#include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
 #include "uWhichDatFilename.h"
+#include "util/uJxUtils.h"
 
 #include <QCoreApplication>
 #include <QVariant>
-
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -123,9 +122,13 @@ void TDM::_loadChemistries() {
 
 // ---- number and text routines ----
 
-QString TDM::ZynFloatStr(float val) { return ZynFloatStr(QStringLiteral("0.#####"), val); }
+QString TDM::ZynFloatStr(float val) {
+    return ZynFloatStr(QStringLiteral("0.#####"), val);
+}
 
-QString TDM::ZynFloatStr(const TInvQtyOpt& InvFmt, float val) { return ZynFloatStr(InvFmt.Disply_Format, val); }
+QString TDM::ZynFloatStr(const TInvQtyOpt& InvFmt, float val) {
+    return ZynFloatStr(InvFmt.Disply_Format, val);
+}
 
 QString TDM::ZynFloatStr(const QString& Format, float val) {
     return platform::FormatFloatPattern(Format, platform::RoundToDecimals(val, 6));
@@ -151,8 +154,7 @@ bool readNumber(const QString& val, long double& v) {
     return platform::ParseFloatText(Trim(TDM::CleanCommas(val)), v);
 }
 
-template <class T>
-bool readAs(const QString& val, T& out) {
+template <class T> bool readAs(const QString& val, T& out) {
     long double v = 0;
     if (!readNumber(val, v)) return false;
     if (std::fabs(v) > static_cast<long double>(std::numeric_limits<T>::max())) return false;
@@ -160,8 +162,7 @@ bool readAs(const QString& val, T& out) {
     return true;
 }
 
-template <class T>
-bool readRounded(const QString& val, int sigfigs, T& out) {
+template <class T> bool readRounded(const QString& val, int sigfigs, T& out) {
     T v{};
     if (!readAs(val, v)) return false;
     const long double r = platform::RoundToDecimals(static_cast<long double>(v), sigfigs);
@@ -172,11 +173,21 @@ bool readRounded(const QString& val, int sigfigs, T& out) {
 
 } // namespace
 
-bool TDM::ZynStrFloat(const QString& val, float& fValue) { return readAs(val, fValue); }
-bool TDM::ZynStrFloat(const QString& val, double& fValue) { return readAs(val, fValue); }
-bool TDM::ZynStrFloat(const QString& val, long double& fValue) { return readAs(val, fValue); }
-bool TDM::ZynStrFloat(const QString& val, int sigfigs, float& fValue) { return readRounded(val, sigfigs, fValue); }
-bool TDM::ZynStrFloat(const QString& val, int sigfigs, double& fValue) { return readRounded(val, sigfigs, fValue); }
+bool TDM::ZynStrFloat(const QString& val, float& fValue) {
+    return readAs(val, fValue);
+}
+bool TDM::ZynStrFloat(const QString& val, double& fValue) {
+    return readAs(val, fValue);
+}
+bool TDM::ZynStrFloat(const QString& val, long double& fValue) {
+    return readAs(val, fValue);
+}
+bool TDM::ZynStrFloat(const QString& val, int sigfigs, float& fValue) {
+    return readRounded(val, sigfigs, fValue);
+}
+bool TDM::ZynStrFloat(const QString& val, int sigfigs, double& fValue) {
+    return readRounded(val, sigfigs, fValue);
+}
 bool TDM::ZynStrFloat(const QString& val, int sigfigs, long double& fValue) {
     return readRounded(val, sigfigs, fValue);
 }
@@ -208,12 +219,14 @@ QString TDM::DTrim(const QString& Str) {
 
 QString TDM::Y_N(const QString& YnStr) {
     const QString s = Trim(YnStr);
-    return !s.isEmpty() && s.at(0).toUpper() == QLatin1Char('Y') ? QStringLiteral("Y-es") : QStringLiteral("N-o");
+    return !s.isEmpty() && s.at(0).toUpper() == QLatin1Char('Y') ? QStringLiteral("Y-es")
+                                                                 : QStringLiteral("N-o");
 }
 
 QString TDM::YN(const QString& YnStr) {
     const QString s = Trim(YnStr);
-    return !s.isEmpty() && s.at(0).toUpper() == QLatin1Char('Y') ? QStringLiteral("Yes") : QStringLiteral("No");
+    return !s.isEmpty() && s.at(0).toUpper() == QLatin1Char('Y') ? QStringLiteral("Yes")
+                                                                 : QStringLiteral("No");
 }
 
 bool TDM::IsSame(const QString& s1, const QString& s2) {

@@ -20,16 +20,15 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 // How inventory quantities are shown and entered.
 struct TInvQtyOpt {
-    int DefaultAccuracy = 0;          // decimals the material utilities use for quantities
-    QString Disply_Format;            // number pattern of quantities in lists and reports
-    int Accuracy = 0;                 // 0 or 1 decimals
-    bool IsFloat = false;             // quantities carry a decimal
-    QString FloatFormat;              // printf-style format of quantity cells in grids
+    int DefaultAccuracy = 0; // decimals the material utilities use for quantities
+    QString Disply_Format;   // number pattern of quantities in lists and reports
+    int Accuracy = 0;        // 0 or 1 decimals
+    bool IsFloat = false;    // quantities carry a decimal
+    QString FloatFormat;     // printf-style format of quantity cells in grids
 };
 
 class TDM {
@@ -60,7 +59,9 @@ public:
     // Special option 51: a receipt line with a name and lot already listed is the same listing.
     bool DirEdSpecialOptionAccumIdentReceipts() const { return FDirEdSpecialOptionAccumIdentReceipts; }
     // Special option 86: receipts post without the finishing dialog and the window stays open.
-    bool DirEdSpecialOptionAutoPostReceiptsRepeat() const { return FDirEdSpecialOptionAutoPostReceiptsRepeat; }
+    bool DirEdSpecialOptionAutoPostReceiptsRepeat() const {
+        return FDirEdSpecialOptionAutoPostReceiptsRepeat;
+    }
     // Custom option 57: the receipts and delete reports go to "disk.dmp" instead of the screen.
     bool DirEdCustOptionDisablePrintReport() const { return FDirEdCustOptionDisablePrintReport; }
     const TInvQtyOpt& InvQtyOpt() const { return FInvQtyOpt; }

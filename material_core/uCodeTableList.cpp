@@ -1,16 +1,20 @@
 #include "uCodeTableList.h"
 
-#include "platform/FileNames.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
+#include "platform/FileNames.h"
 #include "records/uTeditTuq.h"
 #include "util/uJxUtils.h"
 
 #include <QFileInfo>
 
-TCodeTableList::TCodeTableList(const QString& FileTuq) { _loadCodes(FileTuq, ZynIni.HomeDir()); }
+TCodeTableList::TCodeTableList(const QString& FileTuq) {
+    _loadCodes(FileTuq, ZynIni.HomeDir());
+}
 
-TCodeTableList::TCodeTableList(const QString& FileTuq, const QString& ADir) { _loadCodes(FileTuq, ADir); }
+TCodeTableList::TCodeTableList(const QString& FileTuq, const QString& ADir) {
+    _loadCodes(FileTuq, ADir);
+}
 
 void TCodeTableList::_loadCodes(const QString& FileTuq, const QString& ADir) {
     FCodeList.clear();

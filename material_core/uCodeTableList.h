@@ -7,7 +7,6 @@
 // Thread rule: user-interface thread.
 
 #include <QString>
-
 #include <vector>
 
 struct TCodeItem {

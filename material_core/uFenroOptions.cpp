@@ -16,39 +16,48 @@ const std::array<std::array<const char*, FileTypeCount>, 2> FileTypeMapping = {{
 }};
 
 const std::array<const char*, FileTypeCount> FileNameTitles = {
-    "",          "Average Materials", "Materials",         "Scrap Averages", "Scrap Materials",
-    "Quoted/Market", "Scrap Chemistry", "Expired Materials", "Dummy File",
+    "",
+    "Average Materials",
+    "Materials",
+    "Scrap Averages",
+    "Scrap Materials",
+    "Quoted/Market",
+    "Scrap Chemistry",
+    "Expired Materials",
+    "Dummy File",
 };
 
 const std::array<const char*, FileTypeCount> sMsgFileChars = {"", "a", "m", "v", "s", "p", "c", "e", "d"};
 
 const std::array<const char*, MaterialFieldCount> MaterialFieldCaptions = {
-    "All Data Fields",        "Quantities",
-    "Account Number",         "Print Accuracy",
-    "Material Analysis",      "Availability Indicator",
-    "Balance Element",        "Material Costs",
-    "Class Code",             "Comments",
-    "Material Description",   "Date Received",
-    "Material File",          "Furnace Codes",
-    "Lot Number",             "Material Location",
-    "Minimum Solve Weight",   "Maximum Usage Percentage",
-    "Material Name",          "Purchase Order",
-    "Print Order",            "Material Recovery %",
-    "Reorder Point",          "Material Type",
-    "Tag / Tally Number",     "Unit Weight / Name / Report",
-    "Material Usage Code",    "Vendor Code",
+    "All Data Fields",      "Quantities",
+    "Account Number",       "Print Accuracy",
+    "Material Analysis",    "Availability Indicator",
+    "Balance Element",      "Material Costs",
+    "Class Code",           "Comments",
+    "Material Description", "Date Received",
+    "Material File",        "Furnace Codes",
+    "Lot Number",           "Material Location",
+    "Minimum Solve Weight", "Maximum Usage Percentage",
+    "Material Name",        "Purchase Order",
+    "Print Order",          "Material Recovery %",
+    "Reorder Point",        "Material Type",
+    "Tag / Tally Number",   "Unit Weight / Name / Report",
+    "Material Usage Code",  "Vendor Code",
 };
 
 QString MaterialFieldCaption(TMaterialField f) {
     const int i = int(f);
-    return i >= 0 && i < MaterialFieldCount ? QString::fromLatin1(MaterialFieldCaptions[size_t(i)]) : QString();
+    return i >= 0 && i < MaterialFieldCount ? QString::fromLatin1(MaterialFieldCaptions[size_t(i)])
+                                            : QString();
 }
 
 // ---- TFenroSearchFilter ----
 
-TFenroSearchFilter::TFenroSearchFilter(const QString& Name, TFilterRangeType FilterType, const QString& RangeBegin,
-                                       const QString& RangeEnd)
-    : FilterName(Name), frtType(FilterType), BeginningValue(TrimRight(RangeBegin)), EndingValue(TrimRight(RangeEnd)) {}
+TFenroSearchFilter::TFenroSearchFilter(const QString& Name, TFilterRangeType FilterType,
+                                       const QString& RangeBegin, const QString& RangeEnd)
+    : FilterName(Name), frtType(FilterType), BeginningValue(TrimRight(RangeBegin)),
+      EndingValue(TrimRight(RangeEnd)) {}
 
 TFenroSearchFilter::TFenroSearchFilter(const TFenroSearchFilter* Filter) {
     if (Filter) *this = *Filter;
@@ -64,7 +73,9 @@ QString entry(const std::array<const char*, FileTypeCount>& table, TFileType t) 
 }
 } // namespace
 
-TFenroOptions::TFenroOptions() : FSort(QString::fromLatin1(kDefaultSort)) { Clear(); }
+TFenroOptions::TFenroOptions() : FSort(QString::fromLatin1(kDefaultSort)) {
+    Clear();
+}
 
 TFenroOptions::TFenroOptions(const TFenroOptions* Default) : TFenroOptions() {
     if (Default) Copy(*Default);
@@ -120,12 +131,17 @@ QString TFenroOptions::SelectDatFileFullPath() const {
     return IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + SelectDatFile();
 }
 
-QString TFenroOptions::FileTitle() const { return entry(FileNameTitles, FFileType); }
+QString TFenroOptions::FileTitle() const {
+    return entry(FileNameTitles, FFileType);
+}
 
-QString TFenroOptions::Which() const { return entry(sMsgFileChars, FFileType); }
+QString TFenroOptions::Which() const {
+    return entry(sMsgFileChars, FFileType);
+}
 
 int TFenroOptions::TuqFileCount() const {
-    if (FFileType == ftExpiredMaterial && !FExpiredPtrFileList.isEmpty()) return int(FExpiredPtrFileList.size());
+    if (FFileType == ftExpiredMaterial && !FExpiredPtrFileList.isEmpty())
+        return int(FExpiredPtrFileList.size());
     return 1;
 }
 

@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <memory>
 #include <vector>
@@ -80,9 +79,9 @@ QString MaterialFieldCaption(TMaterialField f);
 
 // The field chosen for a mass change.
 struct TRFieldChange {
-    bool SingleField = false;             // any item but mfAll was chosen
-    TMaterialField theMatlField = mfAll;  // the chosen field
-    QString fieldName;                    // the chosen item's caption as shown in the list
+    bool SingleField = false;            // any item but mfAll was chosen
+    TMaterialField theMatlField = mfAll; // the chosen field
+    QString fieldName;                   // the chosen item's caption as shown in the list
 };
 
 // One named search filter. Its name is also its key; a check-only filter has no limits and
@@ -124,7 +123,9 @@ public:
     void SetSelectAllRecords(bool Value) { FSelectAllRecords = Value; }
     // The filters; the object owns them.
     std::vector<std::unique_ptr<TFenroSearchFilter>>& SearchFilterList() { return FSearchFilterList; }
-    const std::vector<std::unique_ptr<TFenroSearchFilter>>& SearchFilterList() const { return FSearchFilterList; }
+    const std::vector<std::unique_ptr<TFenroSearchFilter>>& SearchFilterList() const {
+        return FSearchFilterList;
+    }
     QString FilterByMatlFileName() const { return FFilterByMatlFileName; }
     void SetFilterByMatlFileName(const QString& Value) { FFilterByMatlFileName = Value; }
     bool ExportFlag() const { return FExportFlag; }

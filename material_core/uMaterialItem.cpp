@@ -4,7 +4,9 @@ namespace {
 
 // The stored widths of the key fields: a loaded field holds its whole width already, a value
 // set in memory is filled to it here.
-QString padded(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' ')); }
+QString padded(const QString& s, int width) {
+    return s.leftJustified(width, QLatin1Char(' '));
+}
 
 } // namespace
 

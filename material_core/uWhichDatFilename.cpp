@@ -29,7 +29,8 @@ QString WhichDatFilename(const QString& sWhich, const QString& sDatOrPtr, const 
     for (const KindFiles& k : kKinds) {
         if (c != QLatin1Char(k.letter)) continue;
         const QString name = QString::fromLatin1(ptr ? k.ptr : k.dat);
-        const QString dir = !sDataPath.isEmpty() && QFileInfo(sDataPath).isDir() ? sDataPath : ZynIni.HomeDir();
+        const QString dir =
+            !sDataPath.isEmpty() && QFileInfo(sDataPath).isDir() ? sDataPath : ZynIni.HomeDir();
         return IncludeTrailingPathDelimiter(dir) + name;
     }
     return QString();

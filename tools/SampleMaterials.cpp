@@ -85,10 +85,11 @@ void fillKind(TFenroTuq& m, const KindMat& s) {
     }
 }
 
-bool writePair(const QString& dir, const QString& data, const QString& ptr, std::initializer_list<KindMat> mats,
-               QString* error) {
+bool writePair(const QString& dir, const QString& data, const QString& ptr,
+               std::initializer_list<KindMat> mats, QString* error) {
     TFenroTuqs c;
-    for (const KindMat& m : mats) fillKind(*c.Add(), m);
+    for (const KindMat& m : mats)
+        fillKind(*c.Add(), m);
     if (!c.SaveToDataAndPtrFile(dir + QLatin1Char('/') + data, dir + QLatin1Char('/') + ptr)) {
         if (error) *error = QStringLiteral("could not write %1").arg(dir + QLatin1Char('/') + data);
         return false;

@@ -16,18 +16,23 @@
 #include <QApplication>
 #include <QTextStream>
 #include <QTimer>
-
 #include <functional>
 #include <map>
 
 namespace {
 
-QString onOff(bool b) { return b ? QStringLiteral("on") : QStringLiteral("off"); }
+QString onOff(bool b) {
+    return b ? QStringLiteral("on") : QStringLiteral("off");
+}
 
 void printCodes(QTextStream& out, const QString& file, const TCodeTableList& t) {
     QStringList codes;
-    for (int i = 0; i < t.Count(); ++i) codes << QStringLiteral("%1 (%2)").arg(t.Code(i), t.Description(i));
-    out << QStringLiteral("  %1 %2 codes: %3\n").arg(file, -13).arg(t.Count(), 3).arg(codes.join(QStringLiteral(", ")));
+    for (int i = 0; i < t.Count(); ++i)
+        codes << QStringLiteral("%1 (%2)").arg(t.Code(i), t.Description(i));
+    out << QStringLiteral("  %1 %2 codes: %3\n")
+               .arg(file, -13)
+               .arg(t.Count(), 3)
+               .arg(codes.join(QStringLiteral(", ")));
 }
 
 int printDm(const QStringList&) {
@@ -43,10 +48,11 @@ int printDm(const QStringList&) {
     out << "Material files:       " << dm.DatFile() << ", " << dm.PtrFile() << "\n";
     out << "Site number:          " << Prog.CompNoStr << "\n";
     out << "Help file:            " << Prog.HelpFile
-        << (Prog.HelpFileTitle.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Prog.HelpFileTitle)) << "\n";
-    out << "Messages database:    " << Prog.HelpDbFile << "\n";
-    out << QStringLiteral("Element symbols (%1): ").arg(dm.ChemSymbolList().size()) << dm.ChemSymbolList().join(QLatin1Char(' '))
+        << (Prog.HelpFileTitle.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Prog.HelpFileTitle))
         << "\n";
+    out << "Messages database:    " << Prog.HelpDbFile << "\n";
+    out << QStringLiteral("Element symbols (%1): ").arg(dm.ChemSymbolList().size())
+        << dm.ChemSymbolList().join(QLatin1Char(' ')) << "\n";
     out << "Code tables:\n";
     printCodes(out, QStringLiteral("names.tuq"), dm.MaterialNameList());
     printCodes(out, QStringLiteral("mtypes.tuq"), dm.MaterialTypeList());
@@ -86,9 +92,10 @@ int main(int argc, char** argv) {
     args.removeFirst();
     if (args.isEmpty() || commands().find(args.first()) == commands().end()) {
         QStringList names;
-        for (const auto& [name, run] : commands()) names << name;
-        QTextStream(stderr) << "usage: matcore-host COMMAND [ARGS]   commands: " << names.join(QStringLiteral(", "))
-                            << "\n";
+        for (const auto& [name, run] : commands())
+            names << name;
+        QTextStream(stderr) << "usage: matcore-host COMMAND [ARGS]   commands: "
+                            << names.join(QStringLiteral(", ")) << "\n";
         return 2;
     }
     const QString command = args.takeFirst();

@@ -3,12 +3,11 @@
 #include "StartupTestEnv.h"
 #include "config/uDirectTuq.h"
 #include "dmFenro.h"
-#include "uDelZeroFilterType.h"
 #include "engine/uRecordFile.h"
+#include "uDelZeroFilterType.h"
 
 #include <QFile>
 #include <QLocale>
-
 #include <cmath>
 #include <functional>
 
@@ -16,13 +15,16 @@ using namespace testing_support;
 
 namespace {
 
-QString Q(const char* s) { return QString::fromLatin1(s); }
+QString Q(const char* s) {
+    return QString::fromLatin1(s);
+}
 
 QByteArray CodeRecord(quint16 status, const char* no, const char* desc, const char* name, const char* loc) {
     QByteArray r(64, ' ');
     rec::putWord(reinterpret_cast<uchar*>(r.data()), status);
     auto put = [&](int off, int width, const char* s) {
-        for (int i = 0; i < width && s[i]; ++i) r[off + i] = s[i];
+        for (int i = 0; i < width && s[i]; ++i)
+            r[off + i] = s[i];
     };
     put(2, 6, no);
     put(8, 25, desc);
@@ -103,8 +105,9 @@ TEST(DataModuleOptions, WholeValueOrFirstLetter) {
         const char* value;
         bool whole, first;
     } cases[] = {
-        {"y", true, true},    {"Y", true, true},  {" y ", true, true}, {"yes", false, true}, {"Yes", false, true},
-        {"n", false, false},  {"", false, false}, {" ", false, false}, {"x y", false, false}, {"m", false, false},
+        {"y", true, true},     {"Y", true, true},   {" y ", true, true}, {"yes", false, true},
+        {"Yes", false, true},  {"n", false, false}, {"", false, false},  {" ", false, false},
+        {"x y", false, false}, {"m", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TDM::OptionIsY(Q(c.value)), c.whole) << c.value;
@@ -230,12 +233,13 @@ TEST_F(DataModuleTest, CodeTablesTakeActiveEntriesByTheKeyOfTheirFile) {
 
 TEST_F(DataModuleTest, MissingOrDamagedCodeFilesGiveEmptyTablesWithoutAMessage) {
     ASSERT_TRUE(QFile::remove(data(Q("names.tuq"))));
-    ASSERT_TRUE(WriteAll(data(Q("mtypes.tuq")), QByteArray()));                   // empty
-    ASSERT_TRUE(WriteAll(data(Q("vendor.tuq")), QByteArray("\xF7\x40", 2)));       // cut inside the header
+    ASSERT_TRUE(WriteAll(data(Q("mtypes.tuq")), QByteArray()));              // empty
+    ASSERT_TRUE(WriteAll(data(Q("vendor.tuq")), QByteArray("\xF7\x40", 2))); // cut inside the header
     ASSERT_TRUE(QFile::remove(data(Q("account.tuq"))));
-    ASSERT_TRUE(QDir().mkpath(data(Q("account.tuq"))));                            // a folder, not a file
-    const QByteArray cut = rec::MakeHeader(64) + CodeRecord(1, "", "Bin nine", "", "BIN-9") + QByteArray(37, '\x01');
-    ASSERT_TRUE(WriteAll(data(Q("location.tuq")), cut));                           // a partial record at the end
+    ASSERT_TRUE(QDir().mkpath(data(Q("account.tuq")))); // a folder, not a file
+    const QByteArray cut =
+        rec::MakeHeader(64) + CodeRecord(1, "", "Bin nine", "", "BIN-9") + QByteArray(37, '\x01');
+    ASSERT_TRUE(WriteAll(data(Q("location.tuq")), cut)); // a partial record at the end
     TDM dm;
     EXPECT_TRUE(dm.IsConfigured());
     EXPECT_EQ(dm.MaterialNameList().Count(), 0);
@@ -256,7 +260,8 @@ TEST_F(DataModuleTest, WithoutTheShopTheModuleStaysEmpty) {
     } cases[] = {
         {"no zyn.ini", [&] { ASSERT_TRUE(QFile::remove(tmp.path() + Q("/zyn.ini"))); }},
         {"no direct.tuq", [&] { ASSERT_TRUE(QFile::remove(data(Q("direct.tuq")))); }},
-        {"a cut direct.tuq", [&] {
+        {"a cut direct.tuq",
+         [&] {
              const QByteArray all = ReadAll(data(Q("direct.tuq")));
              ASSERT_TRUE(WriteAll(data(Q("direct.tuq")), all.left(700)));
          }},
@@ -284,7 +289,7 @@ TEST_F(DataModuleTest, WithoutTheShopTheModuleStaysEmpty) {
             EXPECT_EQ(dm.UnitLbGm(), Q("Lb")) << c.what;
             EXPECT_FALSE(dm.DirEdSpecialOptionAvgMatl()) << c.what;
             EXPECT_EQ(Prog.CompNoStr, Q("x")) << c.what; // the program record is not touched
-            EXPECT_GE(dlg->count(), 1) << c.what;       // the loader said why
+            EXPECT_GE(dlg->count(), 1) << c.what;        // the loader said why
         }
         EXPECT_EQ(DM, nullptr);
         // The first window's start-up check then ends the program with 93.
@@ -319,10 +324,20 @@ TEST(DataModuleRoutines, TextToNumbers) {
         bool ok;
         float value;
     } cases[] = {
-        {"1,234.5", true, 1234.5f}, {"1,5", true, 15.0f},    {" 12 ", true, 12.0f},    {"-0.25", true, -0.25f},
-        {"1e3", true, 1000.0f},     {"", false, 0},          {"   ", false, 0},        {"12 5", false, 0},
-        {"12a", false, 0},          {"abc", false, 0},       {"1,2.3.4", false, 0},    {"1e40", false, 0},
-        {",", false, 0},            {"--5", false, 0},
+        {"1,234.5", true, 1234.5f},
+        {"1,5", true, 15.0f},
+        {" 12 ", true, 12.0f},
+        {"-0.25", true, -0.25f},
+        {"1e3", true, 1000.0f},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"12 5", false, 0},
+        {"12a", false, 0},
+        {"abc", false, 0},
+        {"1,2.3.4", false, 0},
+        {"1e40", false, 0},
+        {",", false, 0},
+        {"--5", false, 0},
     };
     for (const Case& c : cases) {
         float f = -9;
@@ -380,9 +395,18 @@ TEST(DataModuleRoutines, WholeNumbers) {
         bool ok;
         int value;
     } cases[] = {
-        {"1,000", true, 1000},  {" -42 ", true, -42},      {"+7", true, 7},          {"2147483647", true, 2147483647},
-        {"-2147483648", true, -2147483647 - 1}, {"2147483648", false, 0}, {"1.0", false, 0}, {"", false, 0},
-        {"1 000", false, 0},    {"0x10", false, 0},       {"$10", false, 0},        {"-", false, 0},
+        {"1,000", true, 1000},
+        {" -42 ", true, -42},
+        {"+7", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"1.0", false, 0},
+        {"", false, 0},
+        {"1 000", false, 0},
+        {"0x10", false, 0},
+        {"$10", false, 0},
+        {"-", false, 0},
     };
     for (const Case& c : cases) {
         int i = -9;
@@ -400,8 +424,8 @@ TEST(DataModuleRoutines, TextRoutines) {
     EXPECT_EQ(TDM::CleanCommas(Q("1,234,5")), Q("12345"));
     struct Case {
         const char *text, *y_n, *yn;
-    } cases[] = {{"", "N-o", "No"},     {" y", "Y-es", "Yes"}, {"Yes", "Y-es", "Yes"},
-                 {"n", "N-o", "No"},    {"x y", "N-o", "No"},  {"  YN", "Y-es", "Yes"}};
+    } cases[] = {{"", "N-o", "No"},  {" y", "Y-es", "Yes"}, {"Yes", "Y-es", "Yes"},
+                 {"n", "N-o", "No"}, {"x y", "N-o", "No"},  {"  YN", "Y-es", "Yes"}};
     for (const Case& c : cases) {
         EXPECT_EQ(TDM::Y_N(Q(c.text)), Q(c.y_n)) << c.text;
         EXPECT_EQ(TDM::YN(Q(c.text)), Q(c.yn)) << c.text;

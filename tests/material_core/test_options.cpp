@@ -1,13 +1,13 @@
 // The selection object, the file-kind tables, list entries, the delete-list row, the
 // file-name function, the age routines and the small shared routines.
 #include "StartupTestEnv.h"
+#include "platform/FormatSettings.h"
 #include "uAge.h"
 #include "uDelZeroFilterType.h"
 #include "uFenroOptions.h"
 #include "uGlobal.h"
 #include "uMaterialItem.h"
 #include "uWhichDatFilename.h"
-#include "platform/FormatSettings.h"
 
 #include <QDir>
 
@@ -47,10 +47,11 @@ TEST(FenroOptions, AFreshObjectHasItsDefaults) {
     EXPECT_EQ(o.Sort(), QStringLiteral("Material Name"));
     EXPECT_EQ(o.nTuqFileIdx(), 0);
     EXPECT_TRUE(o.SearchFilterList().empty());
-    EXPECT_FALSE(o.SelectAllRecords() || o.ExportFlag() || o.DisplayMaterialAnalysis || o.FieldChange.SingleField);
+    EXPECT_FALSE(o.SelectAllRecords() || o.ExportFlag() || o.DisplayMaterialAnalysis ||
+                 o.FieldChange.SingleField);
     EXPECT_EQ(o.FieldChange.theMatlField, mfAll);
-    EXPECT_TRUE(o.ExportFields().isEmpty() && o.ExportElements().isEmpty() && o.ExpiredPtrFileList().isEmpty() &&
-                o.ExpiredDatFileList().isEmpty());
+    EXPECT_TRUE(o.ExportFields().isEmpty() && o.ExportElements().isEmpty() &&
+                o.ExpiredPtrFileList().isEmpty() && o.ExpiredDatFileList().isEmpty());
 }
 
 class FenroOptionsFiles : public StartupTest {};
@@ -71,8 +72,7 @@ TEST(FenroOptions, ExpiredYearFiles) {
     o.SetFileType(ftExpiredMaterial);
     o.SetExpiredFiles(2023, 2025);
     EXPECT_EQ(o.TuqFileCount(), 3);
-    EXPECT_EQ(o.ExpiredPtrFileList(),
-              (QStringList{"EXPP2023.tuq", "EXPP2024.tuq", "EXPP2025.tuq"}));
+    EXPECT_EQ(o.ExpiredPtrFileList(), (QStringList{"EXPP2023.tuq", "EXPP2024.tuq", "EXPP2025.tuq"}));
     o.SetnTuqFileIdx(2);
     EXPECT_EQ(o.SelectDatFile(), QStringLiteral("EXPD2025.tuq"));
     EXPECT_EQ(o.SelectPtrFile(), QStringLiteral("EXPP2025.tuq"));
@@ -99,8 +99,8 @@ TEST(FenroOptions, CopyTakesExactlySixMembersAndClearKeepsTheCaption) {
     src.SetExportFlag(true);
     src.SetSort(QStringLiteral("Vendor Code"));
     src.SetnTuqFileIdx(4);
-    src.SearchFilterList().push_back(std::make_unique<TFenroSearchFilter>(QStringLiteral("Cost"), frtReal,
-                                                                          QStringLiteral("1"), QStringLiteral("2")));
+    src.SearchFilterList().push_back(std::make_unique<TFenroSearchFilter>(
+        QStringLiteral("Cost"), frtReal, QStringLiteral("1"), QStringLiteral("2")));
     src.ExportFields() << QStringLiteral("Name");
     src.ExportElements() << QStringLiteral("CU");
     src.SetExpiredFiles(2024, 2025);
@@ -119,7 +119,8 @@ TEST(FenroOptions, CopyTakesExactlySixMembersAndClearKeepsTheCaption) {
     EXPECT_EQ(dst.nTuqFileIdx(), 4);
     // Nothing else travels.
     EXPECT_TRUE(dst.SearchFilterList().empty());
-    EXPECT_TRUE(dst.ExportFields().isEmpty() && dst.ExportElements().isEmpty() && dst.ExpiredPtrFileList().isEmpty());
+    EXPECT_TRUE(dst.ExportFields().isEmpty() && dst.ExportElements().isEmpty() &&
+                dst.ExpiredPtrFileList().isEmpty());
     EXPECT_TRUE(dst.SelectMaterialName.isEmpty() && dst.SelectLot.isEmpty() && dst.MatlFilename.isEmpty());
     EXPECT_FALSE(dst.FieldChange.SingleField || dst.DisplayMaterialAnalysis);
     EXPECT_TRUE(dst.FieldChange.fieldName.isEmpty());
@@ -128,7 +129,8 @@ TEST(FenroOptions, CopyTakesExactlySixMembersAndClearKeepsTheCaption) {
     EXPECT_EQ(src.FileType(), ftUndefined);
     EXPECT_EQ(src.Sort(), QStringLiteral("Material Name"));
     EXPECT_EQ(src.nTuqFileIdx(), 0);
-    EXPECT_TRUE(src.SearchFilterList().empty() && src.ExpiredDatFileList().isEmpty() && src.MatlFilename.isEmpty());
+    EXPECT_TRUE(src.SearchFilterList().empty() && src.ExpiredDatFileList().isEmpty() &&
+                src.MatlFilename.isEmpty());
     EXPECT_FALSE(src.FieldChange.SingleField);
     EXPECT_EQ(src.FieldChange.theMatlField, mfAll);
     EXPECT_EQ(src.FieldChange.fieldName, QStringLiteral("Vendor Code")); // left as it was
@@ -139,12 +141,12 @@ TEST(FenroOptions, FiltersAreFoundByTheirExactName) {
     TFenroSearchFilter* f = reinterpret_cast<TFenroSearchFilter*>(&o); // anything not null
     EXPECT_FALSE(o.IsFiltered(QStringLiteral("Vendor"), f));
     EXPECT_EQ(f, nullptr);
-    o.SearchFilterList().push_back(std::make_unique<TFenroSearchFilter>(QStringLiteral("Vendor"), frtString,
-                                                                        QStringLiteral("ACME  "), QStringLiteral(" Z ")));
+    o.SearchFilterList().push_back(std::make_unique<TFenroSearchFilter>(
+        QStringLiteral("Vendor"), frtString, QStringLiteral("ACME  "), QStringLiteral(" Z ")));
     o.SearchFilterList().push_back(
         std::make_unique<TFenroSearchFilter>(QStringLiteral("Vendor"), frtCheckOnly, QString(), QString()));
     ASSERT_TRUE(o.IsFiltered(QStringLiteral("Vendor"), f));
-    EXPECT_EQ(f, o.SearchFilterList().front().get()); // the first of two
+    EXPECT_EQ(f, o.SearchFilterList().front().get());     // the first of two
     EXPECT_EQ(f->BeginningValue, QStringLiteral("ACME")); // trailing blanks removed
     EXPECT_EQ(f->EndingValue, QStringLiteral(" Z"));
     EXPECT_FALSE(o.IsFiltered(QStringLiteral("vendor"), f));
@@ -219,7 +221,8 @@ TEST(MaterialItem, SortKeysHaveFixedColumns) {
     // Two-digit and five-digit accounts sort by their columns.
     TFenroTuq other = Material("AL", "X", "12345");
     TMaterialItem second(&other, 0);
-    EXPECT_LT(item.SetSortKey(QStringLiteral("Account Number")), second.SetSortKey(QStringLiteral("Account Number")));
+    EXPECT_LT(item.SetSortKey(QStringLiteral("Account Number")),
+              second.SetSortKey(QStringLiteral("Account Number")));
 }
 
 TEST(MaterialItem, CopyAndLocalCopy) {
@@ -242,7 +245,7 @@ TEST(MaterialItem, CopyAndLocalCopy) {
     EXPECT_EQ(b.accptr, QStringLiteral("7"));
     EXPECT_TRUE(b.DirtyFlag);
     EXPECT_EQ(b.pMaterialData, &m);
-    EXPECT_EQ(b.book_qty, 0);        // quantities stay
+    EXPECT_EQ(b.book_qty, 0);           // quantities stay
     EXPECT_EQ(b.editMode, emUndefined); // the mode stays
 
     EXPECT_EQ(a.localCopyMatl(), nullptr);
@@ -284,7 +287,8 @@ TEST(DeletedMatItem, CopiesTheRowOfAMaterial) {
     EXPECT_EQ(row.BookQty, QStringLiteral("1,234,568"));
 
     EXPECT_EQ(DelZeroFilter.FilterType, dztUndefined);
-    EXPECT_FALSE(DelZeroFilter.IncludeBlankDates || DelZeroFilter.ShowDelList || DelZeroFilter.PrepareDelReport);
+    EXPECT_FALSE(DelZeroFilter.IncludeBlankDates || DelZeroFilter.ShowDelList ||
+                 DelZeroFilter.PrepareDelReport);
     EXPECT_TRUE(DelZeroFilter.SpecificFile.isEmpty() && DelZeroFilter.FileNameFrom.isEmpty());
     EXPECT_FALSE(DelZeroFilter.RecvDateFrom.isValid());
 }
@@ -300,9 +304,10 @@ TEST_F(WhichDatFilenameTest, KindLettersAndFolders) {
     struct Case {
         const char *which, *datOrPtr, *name;
     } cases[] = {
-        {"a", "d", "Average.tuq"}, {"c", "p", "Chmptr.tuq"},  {"d", "", "Dummy.tuq"},     {"f", "P", "Fgiptr.tuq"},
-        {"m", "dat", "Fenro.tuq"}, {"m", "ptr", "Matptr.tuq"}, {"p", "x", "Pure.tuq"},     {"r", "p", "Rtnptr.tuq"},
-        {"s", "d", "Scrap.tuq"},   {"u", "d", "Usrdat.tuq"},   {"v", "p", "Svgptr.tuq"},   {"x", "d", "Excdat.tuq"},
+        {"a", "d", "Average.tuq"},       {"c", "p", "Chmptr.tuq"},  {"d", "", "Dummy.tuq"},
+        {"f", "P", "Fgiptr.tuq"},        {"m", "dat", "Fenro.tuq"}, {"m", "ptr", "Matptr.tuq"},
+        {"p", "x", "Pure.tuq"},          {"r", "p", "Rtnptr.tuq"},  {"s", "d", "Scrap.tuq"},
+        {"u", "d", "Usrdat.tuq"},        {"v", "p", "Svgptr.tuq"},  {"x", "d", "Excdat.tuq"},
         {"material", "p", "Matptr.tuq"}, // the first character only
     };
     for (const Case& c : cases) {
@@ -316,10 +321,12 @@ TEST_F(WhichDatFilenameTest, KindLettersAndFolders) {
     }
     // Upper-case letters, the expired kind and unknown letters give nothing.
     for (const char* which : {"M", "P", "e", "z", "", " m"})
-        EXPECT_EQ(WhichDatFilename(QString::fromLatin1(which), QStringLiteral("p"), tmp.path()), QString()) << which;
+        EXPECT_EQ(WhichDatFilename(QString::fromLatin1(which), QStringLiteral("p"), tmp.path()), QString())
+            << which;
     // A folder that does not exist: the home directory.
-    EXPECT_EQ(WhichDatFilename(QStringLiteral("m"), QStringLiteral("d"), tmp.path() + QStringLiteral("/none")),
-              home + QStringLiteral("Fenro.tuq"));
+    EXPECT_EQ(
+        WhichDatFilename(QStringLiteral("m"), QStringLiteral("d"), tmp.path() + QStringLiteral("/none")),
+        home + QStringLiteral("Fenro.tuq"));
 }
 
 // ---- TAge ----
@@ -393,7 +400,7 @@ TEST_F(AgeText, DateTextsBlankTextsAndTextsThatAreNoDate) {
 TEST(Global, FurnaceWordsAndSortPadding) {
     struct Case {
         const char *type, *desc;
-    } cases[] = {{"c", "Crucible"}, {"m", "Melter"}, {"h", "Holder"}, {"o", "Other"}, {"v", "Vessel"},
+    } cases[] = {{"c", "Crucible"}, {"m", "Melter"},  {"h", "Holder"},  {"o", "Other"},  {"v", "Vessel"},
                  {"i", "Induct"},   {"f", "Furnace"}, {"C", "Furnace"}, {"", "Furnace"}, {"cc", "Furnace"}};
     for (const Case& c : cases)
         EXPECT_EQ(GetFurnaceDesc(QString::fromLatin1(c.type)), QString::fromLatin1(c.desc)) << c.type;

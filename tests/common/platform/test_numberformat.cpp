@@ -4,7 +4,6 @@
 #include "platform/FormatSettings.h"
 
 #include <QLocale>
-
 #include <clocale>
 #include <cmath>
 
@@ -24,11 +23,11 @@ const PatternCase kPatterns[] = {
     {"0.#####", 2.5L, "2.5"},
     {"0.#####", 0.1f, "0.1"}, // a float's binary tail lies beyond the five decimals
     {"0.#####", 1.234567L, "1.23457"},
-    {"0.#####", -0.000004L, "0"}, // rounds to zero: no sign
+    {"0.#####", -0.000004L, "0"},         // rounds to zero: no sign
     {"0.#####", 1234567.5L, "1234567.5"}, // no thousands separators without ","
     {"#,###,##0.0", 1234.56f, "1,234.6"},
     {"#,###,##0.0", 0, "0.0"},
-    {"#,###,##0.0", -1234567.25L, "-1,234,567.3"}, // halves away from zero
+    {"#,###,##0.0", -1234567.25L, "-1,234,567.3"},     // halves away from zero
     {"#,###,##0.0", 1234567890.0L, "1,234,567,890.0"}, // more digits than placeholders
     {"#,###,##0", 999.5L, "1,000"},
     {"#,###,##0", 0.4L, "0"},
@@ -52,7 +51,8 @@ const PatternCase kPatterns[] = {
 
 TEST(NumberFormat, PatternsAsTheMaterialFormsUseThem) {
     for (const PatternCase& c : kPatterns)
-        EXPECT_EQ(platform::FormatFloatPattern(QString::fromLatin1(c.pattern), c.value), QString::fromLatin1(c.text))
+        EXPECT_EQ(platform::FormatFloatPattern(QString::fromLatin1(c.pattern), c.value),
+                  QString::fromLatin1(c.text))
             << c.pattern << " of " << double(c.value);
 }
 
@@ -75,7 +75,8 @@ TEST(NumberFormat, PrintfStyleFormats) {
         {"%n", NAN, "NAN"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::FormatFloatSpec(QString::fromLatin1(c.spec), c.value), QString::fromLatin1(c.text))
+        EXPECT_EQ(platform::FormatFloatSpec(QString::fromLatin1(c.spec), c.value),
+                  QString::fromLatin1(c.text))
             << c.spec << " of " << double(c.value);
 }
 
@@ -96,10 +97,11 @@ TEST(NumberFormat, ReadsNumbersStrictly) {
         bool ok;
         long double value;
     } cases[] = {
-        {"1.5", true, 1.5L}, {"-2", true, -2},  {"+.5", true, 0.5L}, {"5.", true, 5},  {"1.5e3", true, 1500},
-        {"2E-2", true, 0.02L}, {"", false, 0},  {".", false, 0},     {"1,5", false, 0}, {" 1", false, 0},
-        {"1 ", false, 0},    {"1e", false, 0},  {"inf", false, 0},   {"nan", false, 0}, {"0x10", false, 0},
-        {"1e99999", false, 0}, {"--1", false, 0}, {"1.2.3", false, 0},
+        {"1.5", true, 1.5L},   {"-2", true, -2},      {"+.5", true, 0.5L}, {"5.", true, 5},
+        {"1.5e3", true, 1500}, {"2E-2", true, 0.02L}, {"", false, 0},      {".", false, 0},
+        {"1,5", false, 0},     {" 1", false, 0},      {"1 ", false, 0},    {"1e", false, 0},
+        {"inf", false, 0},     {"nan", false, 0},     {"0x10", false, 0},  {"1e99999", false, 0},
+        {"--1", false, 0},     {"1.2.3", false, 0},
     };
     for (const Case& c : cases) {
         long double v = -7;
@@ -135,7 +137,8 @@ TEST(NumberFormat, TheDesktopsDecimalCommaChangesNothing) {
     EXPECT_TRUE(platform::ParseFloatText(QStringLiteral("1234.5"), v));
     EXPECT_EQ(v, 1234.5L);
     EXPECT_FALSE(platform::ParseFloatText(QStringLiteral("1234,5"), v));
-    EXPECT_EQ(platform::FormatFloatPattern(QStringLiteral("#,###,##0.0"), 1234.56f), QStringLiteral("1,234.6"));
+    EXPECT_EQ(platform::FormatFloatPattern(QStringLiteral("#,###,##0.0"), 1234.56f),
+              QStringLiteral("1,234.6"));
     EXPECT_EQ(platform::FormatFloatSpec(QStringLiteral("%9.1n"), 1234.56L), QStringLiteral("  1,234.6"));
     EXPECT_EQ(platform::FloatToStrFixed(2.5L, 10, 1), QStringLiteral("2.5"));
     std::setlocale(LC_NUMERIC, oldC.c_str());
