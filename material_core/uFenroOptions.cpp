@@ -149,7 +149,10 @@ void TFenroOptions::SetExpiredFiles(int BeginYear, int EndYear) {
     FExpiredPtrFileList.clear();
     FExpiredDatFileList.clear();
     if (EndYear < BeginYear) return;
-    for (qint64 y = BeginYear; y <= EndYear; ++y) {
+    // Years are four digits at most: a range typed far beyond them (or below 0) is cut to
+    // them rather than making millions of names.
+    const int first = qMax(BeginYear, 0), last = qMin(EndYear, 9999);
+    for (int y = first; y <= last; ++y) {
         FExpiredPtrFileList << QStringLiteral("EXPP%1.tuq").arg(y);
         FExpiredDatFileList << QStringLiteral("EXPD%1.tuq").arg(y);
     }

@@ -158,7 +158,7 @@ public:
     int TuqFileCount() const;
 
     // Both year lists become "EXPP<year>.tuq" and "EXPD<year>.tuq" for BeginYear to EndYear
-    // ascending; empty when EndYear is before BeginYear.
+    // ascending; empty when EndYear is before BeginYear. Years outside 0..9999 are left out.
     void SetExpiredFiles(int BeginYear, int EndYear);
     // The first filter named exactly FilterName (letter case counts); nullptr and false when
     // there is none.

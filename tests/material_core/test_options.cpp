@@ -89,6 +89,11 @@ TEST(FenroOptions, ExpiredYearFiles) {
     EXPECT_TRUE(o.ExpiredDatFileList().isEmpty());
     o.SetExpiredFiles(999, 999);
     EXPECT_EQ(o.ExpiredDatFileList(), QStringList{QStringLiteral("EXPD999.tuq")});
+    // A mistyped range does not make millions of names.
+    o.SetExpiredFiles(-2147483647 - 1, 2147483647);
+    EXPECT_EQ(o.ExpiredDatFileList().size(), 10000);
+    EXPECT_EQ(o.ExpiredDatFileList().first(), QStringLiteral("EXPD0.tuq"));
+    EXPECT_EQ(o.ExpiredDatFileList().last(), QStringLiteral("EXPD9999.tuq"));
 }
 
 TEST(FenroOptions, CopyTakesExactlySixMembersAndClearKeepsTheCaption) {
