@@ -44,6 +44,8 @@ const PatternCase kPatterns[] = {
     {"0.00;(0.00);'nil'", 0, "nil"},
     {"0.00;;'nil'", -2.5L, "-2.50"}, // a blank negative section takes the first one's form
     {"'#'0", 5, "#5"},
+    {"0 'kg", 5, "5 kg"}, // a quote left open runs to the end
+    {"kg", 5, "kg"},      // no placeholder: the text alone
     {"", 2.5L, "2.5"}, // no pattern: general form
 };
 
