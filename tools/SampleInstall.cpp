@@ -376,7 +376,8 @@ bool MakeSampleInstallation(const QString& root, QString* error) {
             return false;
         }
     }
-    return WriteMaterialFiles(l, error) && WriteGradeFiles(l, error) && WriteMessagesDb(l, error) &&
+    return WriteMaterialFiles(l, error) && WriteMaterialProgramFiles(l, error) && WriteGradeFiles(l, error) &&
+           WriteMessagesDb(l, error) &&
            WriteHelpFiles(l, 1, error) && WriteSiteSettings(l, error) && WritePlantConfiguration(l, error) &&
            WriteCodesAndCounters(l, error);
 }

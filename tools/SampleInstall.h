@@ -31,6 +31,11 @@ bool MakeSampleInstallation(const QString& root, QString* error = nullptr);
 // zyn.ini at the root, pointing at the sample's own folders (made here).
 bool WriteZynIni(const Layout& l, QString* error);
 bool WriteMaterialFiles(const Layout& l, QString* error);
+// After WriteMaterialFiles: every other material file kind (scrap averages, quoted/market lots
+// "Quoted" and "Market", scrap chemistry, dummy, expired materials of 2024 and 2025), each with
+// live and deleted records, and a deleted record in the averages and the scrap; the material
+// programs' help file WFenro.hlp in the help directory.
+bool WriteMaterialProgramFiles(const Layout& l, QString* error);
 // grddat.tuq and grdptr.tuq: a handful of grades with aims in every stage, restrictions,
 // comment lines, company specifications and scrap profiles, and one deleted grade.
 bool WriteGradeFiles(const Layout& l, QString* error);

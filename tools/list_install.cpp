@@ -165,22 +165,27 @@ int main(int argc, char** argv) {
     const QString data = root + QStringLiteral("/data");
     out << "Installation " << root << "\n";
     out << "Home data directory " << data << "\n\n";
-    for (const MaterialPair& p : kPairs) {
-        const QString d = data + QLatin1Char('/') + QLatin1String(p.data);
-        if (!QFile::exists(d)) continue;
+    const auto listPair = [&](const QString& dataName, const QString& ptrName, const QString& kind) {
+        const QString d = data + QLatin1Char('/') + dataName;
+        if (!QFile::exists(d)) return;
         TFenroTuqs mats;
         TMatPtrTuqs ptrs;
         mats.LoadFromDataFile(d, true);
-        ptrs.LoadFromDataFile(data + QLatin1Char('/') + QLatin1String(p.ptr), true);
+        ptrs.LoadFromDataFile(data + QLatin1Char('/') + ptrName, true);
         out << QStringLiteral("%1 %2 %3 materials (%4 live, %5 deleted), %6 pointer entries  [%7]\n")
-                   .arg(QLatin1String(p.data), -12)
-                   .arg(QLatin1String(p.ptr), -12)
+                   .arg(dataName, -12)
+                   .arg(ptrName, -12)
                    .arg(mats.Count(), 5)
                    .arg(mats.UsedCount())
                    .arg(mats.Count() - mats.UsedCount())
                    .arg(ptrs.Count())
-                   .arg(QLatin1String(p.kind));
-    }
+                   .arg(kind);
+    };
+    for (const MaterialPair& p : kPairs)
+        listPair(QLatin1String(p.data), QLatin1String(p.ptr), QLatin1String(p.kind));
+    // The expired materials: one pair per year, EXPDyyyy.tuq with EXPPyyyy.tuq.
+    for (const QString& f : QDir(data).entryList({QStringLiteral("EXPD*.tuq")}, QDir::Files, QDir::Name))
+        listPair(f, QStringLiteral("EXPP") + f.mid(4), QStringLiteral("expired materials"));
     listGrades(out, data);
     listPlant(out, data);
     listCodesAndCounters(out, data);

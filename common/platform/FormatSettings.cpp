@@ -1,5 +1,11 @@
 #include "FormatSettings.h"
 
+#include <QStringList>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
 namespace platform {
 
 FormatSettings& formatSettings() {
@@ -71,6 +77,343 @@ QDate ParseShortDate(const QString& text, const FormatSettings& fs) {
     }
     QDate r(y, m, d);
     return r.isValid() ? r : QDate();
+}
+
+} // namespace platform
+
+// ---- numbers ----
+
+namespace platform {
+
+namespace {
+
+// A non-negative value as its decimal digits: the digits d stand for 0.d times 10 to the
+// power point, that is point of them lie before the decimal point (point may be 0 or below
+// for a value under 0.1, or beyond the digits for a large value).
+struct Decimal {
+    std::string d;
+    int point = 0;
+    bool isZero() const { return d.find_first_not_of('0') == std::string::npos; }
+};
+
+// The value's first 18 significant digits, from its exact binary form (an extended value
+// carries 18 to 19 of them).
+Decimal toDecimal(long double v) {
+    Decimal r;
+    v = std::fabs(v);
+    if (v == 0 || !std::isfinite(v)) return r;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
+    const std::string s(buf, res.ptr); // "d.ddde+XX"
+    const size_t e = s.find('e');
+    int exp = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.') r.d += s[i];
+    r.point = exp + 1;
+    return r;
+}
+
+// Keeps the first keep digits, rounding halves away from zero.
+void roundAt(Decimal& x, int keep) {
+    if (keep >= int(x.d.size())) return;
+    if (keep < 0) {
+        x.d.clear();
+        return;
+    }
+    const bool up = x.d[size_t(keep)] >= '5';
+    x.d.resize(size_t(keep));
+    if (!up) return;
+    int i = keep - 1;
+    for (; i >= 0; --i) {
+        if (x.d[size_t(i)] == '9') {
+            x.d[size_t(i)] = '0';
+        } else {
+            ++x.d[size_t(i)];
+            break;
+        }
+    }
+    if (i < 0) {
+        x.d.insert(x.d.begin(), '1');
+        ++x.point;
+    }
+}
+
+void roundDecimals(Decimal& x, int decimals) { roundAt(x, x.point + decimals); }
+
+// The digit at place i counted from the decimal point (0 the first after it, -1 the units).
+char digitAt(const Decimal& x, int i) {
+    const int k = x.point + i;
+    return k >= 0 && k < int(x.d.size()) ? x.d[size_t(k)] : '0';
+}
+
+// The whole part's digits without leading zeros (empty for a value under 1).
+QString wholeDigits(const Decimal& x) {
+    QString s;
+    for (int i = -x.point; i < 0; ++i) {
+        const char c = digitAt(x, i);
+        if (s.isEmpty() && c == '0') continue;
+        s += QLatin1Char(c);
+    }
+    return s;
+}
+
+QString fractionDigits(const Decimal& x, int decimals) {
+    QString s;
+    for (int i = 0; i < decimals; ++i) s += QLatin1Char(digitAt(x, i));
+    return s;
+}
+
+QString grouped(const QString& whole, QChar sep) {
+    QString out;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += sep;
+        out += whole.at(i);
+    }
+    return out;
+}
+
+QString nonFinite(long double v) {
+    if (std::isnan(v)) return QStringLiteral("NAN");
+    return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+// Splits a pattern at the ";" outside quotes.
+QStringList patternSections(const QString& pattern) {
+    QStringList out{QString()};
+    QChar quote;
+    for (QChar c : pattern) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            out << QString();
+            continue;
+        }
+        out.last() += c;
+    }
+    return out;
+}
+
+QString applySection(const QString& section, long double value, bool minus, const FormatSettings& fs) {
+    // First pass: the placeholders.
+    int wholeCount = 0, firstZero = -1, fracCount = 0, lastZero = 0;
+    bool afterPoint = false, thousands = false;
+    QChar quote;
+    for (QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (afterPoint) {
+                ++fracCount;
+                if (c == QLatin1Char('0')) lastZero = fracCount;
+            } else {
+                if (c == QLatin1Char('0') && firstZero < 0) firstZero = wholeCount;
+                ++wholeCount;
+            }
+        } else if (c == QLatin1Char('.')) {
+            afterPoint = true;
+        } else if (c == QLatin1Char(',')) {
+            thousands = true;
+        }
+    }
+    Decimal x = toDecimal(value);
+    roundDecimals(x, fracCount);
+    QString whole = wholeDigits(x);
+    const int minWhole = firstZero < 0 ? 0 : wholeCount - firstZero;
+    if (whole.size() < minWhole) whole = QString(minWhole - whole.size(), QLatin1Char('0')) + whole;
+    QString frac = fractionDigits(x, fracCount);
+    while (frac.size() > lastZero && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+    if (x.isZero()) minus = false;
+
+    // Second pass: the text.
+    QString out = minus ? QStringLiteral("-") : QString();
+    const int extra = int(whole.size()) - wholeCount;
+    const auto putDigit = [&](int pos) {
+        out += whole.at(pos);
+        if (thousands && pos < whole.size() - 1 && (whole.size() - 1 - pos) % 3 == 0) out += fs.ThousandSeparator;
+    };
+    int wholeIdx = 0, fracIdx = 0;
+    afterPoint = false;
+    quote = QChar();
+    for (QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                out += c;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if ((c == QLatin1Char('0') || c == QLatin1Char('#')) && !afterPoint) {
+            if (wholeIdx == 0)
+                for (int p = 0; p < extra; ++p) putDigit(p);
+            const int pos = extra + wholeIdx;
+            if (pos >= 0) putDigit(pos);
+            ++wholeIdx;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (fracIdx < frac.size()) out += frac.at(fracIdx);
+            ++fracIdx;
+        } else if (c == QLatin1Char('.')) {
+            if (afterPoint) continue;
+            afterPoint = true;
+            if (wholeCount == 0)
+                for (int p = 0; p < whole.size(); ++p) putDigit(p);
+            if (!frac.isEmpty()) out += fs.DecimalSeparator;
+        } else if (c != QLatin1Char(',')) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Fixed notation of a rounded decimal with the given decimals.
+QString fixedText(const Decimal& x, bool negative, int decimals, bool thousands, const FormatSettings& fs) {
+    QString whole = wholeDigits(x);
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    QString out = thousands ? grouped(whole, fs.ThousandSeparator) : whole;
+    if (decimals > 0) out += fs.DecimalSeparator + fractionDigits(x, decimals);
+    if (negative && !x.isZero()) out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+// Scientific notation with the significant digits of x (trailing zeros dropped): "1.5E-7".
+QString scientificText(const Decimal& x, bool negative, const FormatSettings& fs) {
+    std::string d = x.d;
+    while (d.size() > 1 && d.back() == '0') d.pop_back();
+    QString out = negative ? QStringLiteral("-") : QString();
+    out += QLatin1Char(d.empty() ? '0' : d[0]);
+    if (d.size() > 1) out += fs.DecimalSeparator + QString::fromLatin1(d.data() + 1, qsizetype(d.size() - 1));
+    return out + QLatin1Char('E') + QString::number(x.point - 1);
+}
+
+} // namespace
+
+QString FormatFloatPattern(const QString& pattern, long double value, const FormatSettings& fs) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    if (pattern.isEmpty()) return FloatToStrGeneral(value, fs);
+    const QStringList sections = patternSections(pattern);
+    int which = 0;
+    if (value == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
+        which = 2;
+    else if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
+        which = 1;
+    return applySection(sections.at(which), std::fabs(value), value < 0 && which == 0, fs);
+}
+
+QString FormatFloatSpec(const QString& spec, long double value, const FormatSettings& fs) {
+    QString out;
+    for (qsizetype i = 0; i < spec.size();) {
+        const QChar c = spec.at(i);
+        if (c != QLatin1Char('%')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < spec.size() && spec.at(i + 1) == QLatin1Char('%')) {
+            out += c;
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        const bool left = j < spec.size() && spec.at(j) == QLatin1Char('-');
+        if (left) ++j;
+        int width = 0, decimals = -1;
+        while (j < spec.size() && spec.at(j).isDigit()) width = qMin(width * 10 + spec.at(j++).digitValue(), 1000);
+        if (j < spec.size() && spec.at(j) == QLatin1Char('.')) {
+            decimals = 0;
+            ++j;
+            while (j < spec.size() && spec.at(j).isDigit())
+                decimals = qMin(decimals * 10 + spec.at(j++).digitValue(), 18);
+        }
+        const QChar type = j < spec.size() ? spec.at(j).toLower() : QChar();
+        if (type != QLatin1Char('n') && type != QLatin1Char('f')) {
+            out += spec.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        QString text;
+        if (!std::isfinite(value)) {
+            text = nonFinite(value);
+        } else {
+            if (decimals < 0) decimals = 2;
+            Decimal x = toDecimal(value);
+            roundDecimals(x, decimals);
+            text = fixedText(x, value < 0, decimals, type == QLatin1Char('n'), fs);
+        }
+        out += left ? text.leftJustified(width) : text.rightJustified(width);
+        i = j + 1;
+    }
+    return out;
+}
+
+QString FloatToStrFixed(long double value, int Precision, int Digits, const FormatSettings& fs) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    Precision = qBound(1, Precision, 18);
+    Digits = qBound(0, Digits, 18);
+    Decimal x = toDecimal(value);
+    roundAt(x, Precision);
+    if (x.point > Precision) return scientificText(x, value < 0, fs);
+    roundDecimals(x, Digits);
+    return fixedText(x, value < 0, Digits, false, fs);
+}
+
+QString FloatToStrGeneral(long double value, const FormatSettings& fs) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    Decimal x = toDecimal(value);
+    roundAt(x, 15);
+    if (x.isZero()) return QStringLiteral("0");
+    const int exp = x.point - 1;
+    if (exp >= 15 || exp < -5) return scientificText(x, value < 0, fs);
+    int decimals = int(x.d.size()) - x.point;
+    while (decimals > 0 && digitAt(x, decimals - 1) == '0') --decimals;
+    return fixedText(x, value < 0, qMax(decimals, 0), false, fs);
+}
+
+bool ParseFloatText(const QString& text, long double& value, const FormatSettings& fs) {
+    std::string s;
+    s.reserve(size_t(text.size()));
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto digits = [&]() {
+        const qsizetype start = i;
+        while (i < n && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')) s += char(text.at(i++).unicode());
+        return i - start;
+    };
+    bool negative = false;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) negative = text.at(i++) == QLatin1Char('-');
+    qsizetype mantissa = digits();
+    if (i < n && text.at(i) == fs.DecimalSeparator) {
+        s += '.';
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        s += 'e';
+        ++i;
+        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) s += char(text.at(i++).unicode());
+        if (digits() == 0) return false;
+    }
+    if (i != n) return false;
+    long double v = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+long double RoundToDecimals(long double value, int n) {
+    if (!std::isfinite(value) || n > 4000 || n < -4000) return value;
+    long double p = 1;
+    for (int k = 0; k < (n < 0 ? -n : n); ++k) p *= 10;
+    return n >= 0 ? std::rint(value * p) / p : std::rint(value / p) * p;
 }
 
 } // namespace platform

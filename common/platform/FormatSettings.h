@@ -32,4 +32,45 @@ QString ShortDateText(const QDate& d);
 // A two-digit year lies within 50 years of today's year.
 QDate ParseShortDate(const QString& text, const FormatSettings& fs = formatSettings());
 
+// ---- numbers ----
+
+// Value with a number pattern, as the material forms write quantities and costs:
+//   "0"  a digit, or 0 where the value has none     "#"  a digit where the value has one
+//   "."  the decimal point (the first one counts)   ","  thousands separators in the whole part
+//   'x' or "x"  literal text                        anything else  itself
+// Up to three sections separated by ";" give the forms of positive, negative and zero values
+// (a blank section takes the first one's form). Without a section of its own a negative value
+// gets "-" in front of the whole text. The value is rounded to the pattern's decimals with
+// halves away from zero; a value that rounds to zero is written without a sign. An empty
+// pattern writes the value in general form (FloatToStrGeneral). "0.#####" of 2.5 is "2.5",
+// "#,###,##0.0" of 1234.56 is "1,234.6", "$ #,###,##0.00" of -5 is "-$ 5.00".
+QString FormatFloatPattern(const QString& pattern, long double value, const FormatSettings& fs = formatSettings());
+
+// Value with a printf-style number format: literal text with conversions
+// "%[-][width][.decimals]type", type "n" (thousands separators) or "f" (none), 2 decimals when
+// none are given; "%%" is a percent sign. The field is filled with blanks to width, on the
+// left ("-": on the right). "%n" of 1234.5 is "1,234.50", "%9.1n" of 1234.56 is "  1,234.6",
+// "%.0f" of 2.5 is "3". A conversion of another type is copied as it stands.
+QString FormatFloatSpec(const QString& spec, long double value, const FormatSettings& fs = formatSettings());
+
+// Value in fixed notation: rounded to Precision significant digits (1..18), written with
+// Digits decimals (0..18) and no thousands separators. A value with more whole digits than
+// Precision is written in scientific form ("1.23456789E+12").
+QString FloatToStrFixed(long double value, int Precision, int Digits, const FormatSettings& fs = formatSettings());
+
+// Value in general form: the shortest of fixed and scientific notation with up to 15
+// significant digits, no trailing zeros ("2.5", "1E20", "1.5E-7").
+QString FloatToStrGeneral(long double value, const FormatSettings& fs = formatSettings());
+
+// Reads a number written with the decimal point of fs: an optional sign, digits with an
+// optional decimal part (".5" and "5." count), an optional exponent ("1.5e3"). No blanks, no
+// thousands separators, no "inf" or "nan". False when the text is no number or does not fit
+// in a long double.
+bool ParseFloatText(const QString& text, long double& value, const FormatSettings& fs = formatSettings());
+
+// Rounds value to n decimals (n < 0: to tens, hundreds, ...) with halves going to the even
+// neighbour, in extended precision: multiplied by 10 to the n, rounded to the nearest whole
+// number and divided back.
+long double RoundToDecimals(long double value, int n);
+
 } // namespace platform

@@ -1,0 +1,145 @@
+#pragma once
+// The material data module (TDM, global DM) that each material program creates at start,
+// before its main window. Its creation runs the start-up loader, fixes the program's help file
+// and site number text, reads the plant options that change how quantities are shown and
+// which material functions are offered, collects the plant's element symbols and loads five
+// code tables. Its class routines turn numbers into text and text into numbers for every
+// material form, with the fixed "." and "," of the platform's format settings.
+//
+// A help file found at creation becomes Prog.HelpFile and the application's help file (the
+// application object's property "HelpFile").
+//
+// When the start-up loader did not load the shop, the module reads nothing of the
+// configuration and stays empty (no folder, no file names, no symbols, empty code tables,
+// whole-number quantities in pounds): the program's start-up check then ends the program.
+//
+// Thread rule: the module lives on the user-interface thread; the class routines keep no
+// state and may be called from any thread (InvalidEntryMsg shows a message box).
+
+#include "uCodeTableList.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// How inventory quantities are shown and entered.
+struct TInvQtyOpt {
+    int DefaultAccuracy = 0; // decimals the material utilities use for quantities
+    QString Disply_Format;   // number pattern of quantities in lists and reports
+    int Accuracy = 0;        // 0 or 1 decimals
+    bool IsFloat = false;    // quantities carry a decimal
+    QString FloatFormat;     // printf-style format of quantity cells in grids
+};
+
+class TDM {
+public:
+    // Runs the creation steps (DataModuleCreate). The first module made becomes DM.
+    TDM();
+    // Frees the code tables and the symbol list (DataModuleDestroy); DM is cleared when it is
+    // this module.
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    QString ZynDir() const { return FZynDir; }
+    QString PtrFile() const { return FPtrFile; }
+    void SetPtrFile(const QString& Value) { FPtrFile = Value; }
+    QString DatFile() const { return FDatFile; }
+    void SetDatFile(const QString& Value) { FDatFile = Value; }
+    // The plant's element symbols in configuration order (blank slots left out); look symbols
+    // up in it without regard to letter case (Qt::CaseInsensitive).
+    const QStringList& ChemSymbolList() const { return FChemSymbolList; }
+    const TCodeTableList& MaterialNameList() const { return *FMaterialNameList; }
+    const TCodeTableList& MaterialTypeList() const { return *FMaterialTypeList; }
+    const TCodeTableList& VendorList() const { return *FVendorList; }
+    const TCodeTableList& AccountList() const { return *FAccountList; }
+    const TCodeTableList& LocationList() const { return *FLocationList; }
+    // Special option 19: the average-material kind is offered.
+    bool DirEdSpecialOptionAvgMatl() const { return FDirEdSpecialOptionAvgMatl; }
+    // Special option 51: a receipt line with a name and lot already listed is the same listing.
+    bool DirEdSpecialOptionAccumIdentReceipts() const { return FDirEdSpecialOptionAccumIdentReceipts; }
+    // Special option 86: receipts post without the finishing dialog and the window stays open.
+    bool DirEdSpecialOptionAutoPostReceiptsRepeat() const {
+        return FDirEdSpecialOptionAutoPostReceiptsRepeat;
+    }
+    // Custom option 57: the receipts and delete reports go to "disk.dmp" instead of the screen.
+    bool DirEdCustOptionDisablePrintReport() const { return FDirEdCustOptionDisablePrintReport; }
+    const TInvQtyOpt& InvQtyOpt() const { return FInvQtyOpt; }
+    // "Lb", or "gm" with special option 24.
+    QString UnitLbGm() const { return FUnitLbGm; }
+    // Decimals kept when the edit form checks analysis totals: always 5.
+    int ChemAnalysisSigfigs() const { return FChemAnalysisSigfigs; }
+    // Whether the creation found the shop loaded and read the configuration.
+    bool IsConfigured() const { return FConfigured; }
+
+    // The two ways the module reads a plant option: the whole trimmed value is "y" in either
+    // case (special options 11 and 24: "yes" is off), or its first character is (special
+    // options 19, 51, 86 and custom option 57: "yes" is on).
+    static bool OptionIsY(const QString& Value);
+    static bool OptionBeginsWithY(const QString& Value);
+    // The quantity options before the plant's are applied: whole numbers, "#,###,##0", "%.0f".
+    static TInvQtyOpt DefaultInvQtyOpt();
+
+    // ---- number and text routines ----
+    // The value rounded to 6 decimals, written with "0.#####".
+    static QString ZynFloatStr(float val);
+    // ZynFloatStr(InvFmt.Disply_Format, val).
+    static QString ZynFloatStr(const TInvQtyOpt& InvFmt, float val);
+    // The value rounded to 6 decimals, written with a number pattern.
+    static QString ZynFloatStr(const QString& Format, float val);
+    // The value rounded to 6 decimals, in fixed notation with 10 significant digits and
+    // SigFigs decimals.
+    static QString ZynFloatStr(int SigFigs, float val);
+    // The text with every "," removed.
+    static QString CleanCommas(const QString& str);
+    // The number ZynStrFloat(val, Single) reads, or 0 when the text is no number.
+    static float ZynStrFloat(const QString& val);
+    // True and the number when the text, with its commas removed and trimmed, is a number
+    // ("." decimal point, optional exponent). Never raises; on False the value is not
+    // meaningful.
+    static bool ZynStrFloat(const QString& val, float& fValue);
+    static bool ZynStrFloat(const QString& val, double& fValue);
+    static bool ZynStrFloat(const QString& val, long double& fValue);
+    // The same, then rounded to sigfigs decimals (negative: tens, hundreds, ...) with halves
+    // to the even neighbour, in extended precision on the value as stored in the out type.
+    static bool ZynStrFloat(const QString& val, int sigfigs, float& fValue);
+    static bool ZynStrFloat(const QString& val, int sigfigs, double& fValue);
+    static bool ZynStrFloat(const QString& val, int sigfigs, long double& fValue);
+    // True and the number when the text, with its commas removed and trimmed, is a decimal
+    // whole number that fits in 32 bits.
+    static bool ZynStrInt(const QString& val, int& iValue);
+    // Trimmed on both sides; empty when that is "DUMMY" (exactly, upper case).
+    static QString DTrim(const QString& Str);
+    // "Y-es" / "Yes" when the trimmed text begins with "y" or "Y", else "N-o" / "No".
+    static QString Y_N(const QString& YnStr);
+    static QString YN(const QString& YnStr);
+    // Equal after trailing blanks are removed, ignoring letter case (leading blanks count).
+    static bool IsSame(const QString& s1, const QString& s2);
+    // The warning "Invalid data entered," / "<F2> for list of valid entries." with OK.
+    static void InvalidEntryMsg();
+
+private:
+    void DataModuleCreate();
+    void _loadChemistries();
+
+    QString FZynDir;
+    QString FPtrFile;
+    QString FDatFile;
+    QStringList FChemSymbolList;
+    std::unique_ptr<TCodeTableList> FMaterialNameList;
+    std::unique_ptr<TCodeTableList> FMaterialTypeList;
+    std::unique_ptr<TCodeTableList> FVendorList;
+    std::unique_ptr<TCodeTableList> FAccountList;
+    std::unique_ptr<TCodeTableList> FLocationList;
+    bool FDirEdSpecialOptionAvgMatl = false;
+    bool FDirEdSpecialOptionAccumIdentReceipts = false;
+    bool FDirEdSpecialOptionAutoPostReceiptsRepeat = false;
+    bool FDirEdCustOptionDisablePrintReport = false;
+    TInvQtyOpt FInvQtyOpt;
+    QString FUnitLbGm;
+    int FChemAnalysisSigfigs = 5;
+    bool FConfigured = false;
+};
+
+// The running program's data module (null until one is made).
+extern TDM* DM;

@@ -1,0 +1,148 @@
+// Numbers written with number patterns and printf-style formats, and read back, always with
+// "." and "," whatever the desktop's language.
+#include "TestSupport.h"
+#include "platform/FormatSettings.h"
+
+#include <QLocale>
+#include <clocale>
+#include <cmath>
+
+using namespace testing_support;
+
+namespace {
+
+struct PatternCase {
+    const char* pattern;
+    long double value;
+    const char* text;
+};
+
+// The patterns the material forms use, and the corners of the pattern language.
+const PatternCase kPatterns[] = {
+    {"0.#####", 3, "3"},
+    {"0.#####", 2.5L, "2.5"},
+    {"0.#####", 0.1f, "0.1"}, // a float's binary tail lies beyond the five decimals
+    {"0.#####", 1.234567L, "1.23457"},
+    {"0.#####", -0.000004L, "0"},         // rounds to zero: no sign
+    {"0.#####", 1234567.5L, "1234567.5"}, // no thousands separators without ","
+    {"#,###,##0.0", 1234.56f, "1,234.6"},
+    {"#,###,##0.0", 0, "0.0"},
+    {"#,###,##0.0", -1234567.25L, "-1,234,567.3"},     // halves away from zero
+    {"#,###,##0.0", 1234567890.0L, "1,234,567,890.0"}, // more digits than placeholders
+    {"#,###,##0", 999.5L, "1,000"},
+    {"#,###,##0", 0.4L, "0"},
+    {"######0.0####", 12.5L, "12.5"},
+    {"######0.0####", 12, "12.0"},
+    {"######0.0####", 0.000123456L, "0.00012"},
+    {"######0.0####", 0.000125L, "0.00013"},
+    {"$ #,###,##0.00", 1234.5L, "$ 1,234.50"},
+    {"$ #,###,##0.00", -5, "-$ 5.00"},
+    {"000", 7, "007"},
+    {"000", 1234, "1234"},
+    {"#", 0, ""},
+    {"0.00;(0.00);'nil'", -2.5L, "(2.50)"},
+    {"0.00;(0.00);'nil'", 0, "nil"},
+    {"0.00;;'nil'", -2.5L, "-2.50"}, // a blank negative section takes the first one's form
+    {"'#'0", 5, "#5"},
+    {"0 'kg", 5, "5 kg"}, // a quote left open runs to the end
+    {"kg", 5, "kg"},      // no placeholder: the text alone
+    {"", 2.5L, "2.5"}, // no pattern: general form
+};
+
+} // namespace
+
+TEST(NumberFormat, PatternsAsTheMaterialFormsUseThem) {
+    for (const PatternCase& c : kPatterns)
+        EXPECT_EQ(platform::FormatFloatPattern(QString::fromLatin1(c.pattern), c.value),
+                  QString::fromLatin1(c.text))
+            << c.pattern << " of " << double(c.value);
+}
+
+TEST(NumberFormat, PrintfStyleFormats) {
+    struct Case {
+        const char* spec;
+        long double value;
+        const char* text;
+    } cases[] = {
+        {"%n", 1234.5L, "1,234.50"},
+        {"%.5n", 1234.5L, "1,234.50000"},
+        {"%9.1n", 1234.56L, "  1,234.6"},
+        {"%-9.1n|", 1.25L, "1.3      |"},
+        {"%.0n", -0.4L, "0"},
+        {"%.0f", 2.5L, "3"},
+        {"%.1f", 1234.56L, "1234.6"},
+        {"%.2f", -1.005, "-1.00"}, // the binary value lies just below the half
+        {"Qty %n lb, 100%%", 3, "Qty 3.00 lb, 100%"},
+        {"%d", 3, "%d"}, // not a number conversion: copied
+        {"%n", NAN, "NAN"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::FormatFloatSpec(QString::fromLatin1(c.spec), c.value),
+                  QString::fromLatin1(c.text))
+            << c.spec << " of " << double(c.value);
+}
+
+TEST(NumberFormat, FixedAndGeneralNotation) {
+    EXPECT_EQ(platform::FloatToStrFixed(2.5L, 10, 3), QStringLiteral("2.500"));
+    EXPECT_EQ(platform::FloatToStrFixed(1.23456789012345L, 10, 12), QStringLiteral("1.234567890000"));
+    EXPECT_EQ(platform::FloatToStrFixed(-0.0004L, 10, 3), QStringLiteral("0.000"));
+    EXPECT_EQ(platform::FloatToStrFixed(123456789012.0L, 10, 2), QStringLiteral("1.23456789E11"));
+    EXPECT_EQ(platform::FloatToStrGeneral(2.5L), QStringLiteral("2.5"));
+    EXPECT_EQ(platform::FloatToStrGeneral(1e20L), QStringLiteral("1E20"));
+    EXPECT_EQ(platform::FloatToStrGeneral(1.5e-7L), QStringLiteral("1.5E-7"));
+    EXPECT_EQ(platform::FloatToStrGeneral(-100), QStringLiteral("-100"));
+}
+
+TEST(NumberFormat, ReadsNumbersStrictly) {
+    struct Case {
+        const char* text;
+        bool ok;
+        long double value;
+    } cases[] = {
+        {"1.5", true, 1.5L},   {"-2", true, -2},      {"+.5", true, 0.5L}, {"5.", true, 5},
+        {"1.5e3", true, 1500}, {"2E-2", true, 0.02L}, {"", false, 0},      {".", false, 0},
+        {"1,5", false, 0},     {" 1", false, 0},      {"1 ", false, 0},    {"1e", false, 0},
+        {"inf", false, 0},     {"nan", false, 0},     {"0x10", false, 0},  {"1e99999", false, 0},
+        {"--1", false, 0},     {"1.2.3", false, 0},
+    };
+    for (const Case& c : cases) {
+        long double v = -7;
+        EXPECT_EQ(platform::ParseFloatText(QString::fromLatin1(c.text), v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(NumberFormat, RoundsHalvesToEvenInExtendedPrecision) {
+    EXPECT_EQ(platform::RoundToDecimals(2.5L, 0), 2.0L);
+    EXPECT_EQ(platform::RoundToDecimals(3.5L, 0), 4.0L);
+    EXPECT_EQ(platform::RoundToDecimals(-2.5L, 0), -2.0L);
+    EXPECT_EQ(platform::RoundToDecimals(1250, -2), 1200.0L);
+    EXPECT_EQ(platform::RoundToDecimals(1350, -2), 1400.0L);
+    EXPECT_EQ(platform::RoundToDecimals(14999, -4), 10000.0L);
+    // Exact halves go to the even neighbour; a typed half goes the way its binary value lies.
+    EXPECT_EQ(double(platform::RoundToDecimals(0.125L, 2)), double(0.12L));
+    EXPECT_EQ(double(platform::RoundToDecimals(0.375L, 2)), double(0.38L));
+    EXPECT_EQ(double(platform::RoundToDecimals(2.345f, 2)), double(2.35L)); // 2.34500002...
+    EXPECT_EQ(double(platform::RoundToDecimals(1.005, 2)), double(1.0L));   // 1.00499999...
+}
+
+TEST(NumberFormat, TheDesktopsDecimalCommaChangesNothing) {
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The C library's numeric locale too, where the machine has a comma locale.
+    const std::string oldC = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) break;
+    long double v = 0;
+    EXPECT_TRUE(platform::ParseFloatText(QStringLiteral("1234.5"), v));
+    EXPECT_EQ(v, 1234.5L);
+    EXPECT_FALSE(platform::ParseFloatText(QStringLiteral("1234,5"), v));
+    EXPECT_EQ(platform::FormatFloatPattern(QStringLiteral("#,###,##0.0"), 1234.56f),
+              QStringLiteral("1,234.6"));
+    EXPECT_EQ(platform::FormatFloatSpec(QStringLiteral("%9.1n"), 1234.56L), QStringLiteral("  1,234.6"));
+    EXPECT_EQ(platform::FloatToStrFixed(2.5L, 10, 1), QStringLiteral("2.5"));
+    std::setlocale(LC_NUMERIC, oldC.c_str());
+    QLocale::setDefault(old);
+}
