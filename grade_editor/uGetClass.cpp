@@ -7,7 +7,9 @@
 TLookupOutcome GetClassResult;
 
 namespace {
-QString t(int n) { return TxtMsg(QStringLiteral("lib"), n); }
+QString t(int n) {
+    return TxtMsg(QStringLiteral("lib"), n);
+}
 } // namespace
 
 TPickListSpec ClassPickListSpec(const TDirectTuq& dir) {
@@ -16,7 +18,8 @@ TPickListSpec ClassPickListSpec(const TDirectTuq& dir) {
     s.CallingProc = QStringLiteral("uGetClass");
     s.FormCaption = t(59) + QStringLiteral("es");
     s.FormTitleCaption = t(64);
-    s.HeaderSL = {t(59) + QLatin1Char(' ') + t(22), t(30) + QLatin1Char(' ') + t(21), t(457) + QLatin1Char(' ') + t(28)};
+    s.HeaderSL = {t(59) + QLatin1Char(' ') + t(22), t(30) + QLatin1Char(' ') + t(21),
+                  t(457) + QLatin1Char(' ') + t(28)};
     for (int k = 1; k <= std::min(dir.Ncl(), 15); ++k) {
         s.Items.ItemSL1 << dir.Clas(k);
         s.Items.ItemSL2 << dir.Shop(k);

@@ -5,7 +5,9 @@
 TLookupOutcome GetCtrlMethResult;
 
 namespace {
-QString t(int n) { return TxtMsg(QStringLiteral("lib"), n); }
+QString t(int n) {
+    return TxtMsg(QStringLiteral("lib"), n);
+}
 } // namespace
 
 TPickListSpec CtrlMethPickListSpec() {

@@ -6,7 +6,9 @@
 TLookupOutcome GetElementResult;
 
 namespace {
-QString t(int n) { return TxtMsg(QStringLiteral("lib"), n); }
+QString t(int n) {
+    return TxtMsg(QStringLiteral("lib"), n);
+}
 } // namespace
 
 TPickListSpec ElementPickListSpec(const TDirectTuq& dir) {
@@ -16,7 +18,8 @@ TPickListSpec ElementPickListSpec(const TDirectTuq& dir) {
     s.FormCaption = t(71);
     s.FormTitleCaption.clear();
     s.HeaderSL = {t(72).trimmed() + QLatin1Char(' ') + t(73).trimmed()};
-    for (int k = 1; k <= std::min(dir.Nelmts(), 60); ++k) s.Items.ItemSL1 << dir.Vele(k);
+    for (int k = 1; k <= std::min(dir.Nelmts(), 60); ++k)
+        s.Items.ItemSL1 << dir.Vele(k);
     return s;
 }
 

@@ -7,7 +7,9 @@
 TLookupOutcome GetFileResult;
 
 namespace {
-QString t(int n) { return TxtMsg(QStringLiteral("lib"), n); }
+QString t(int n) {
+    return TxtMsg(QStringLiteral("lib"), n);
+}
 } // namespace
 
 TPickListSpec FilePickListSpec(const TDirectTuq& dir) {
@@ -17,7 +19,8 @@ TPickListSpec FilePickListSpec(const TDirectTuq& dir) {
     s.FormCaption = t(54).trimmed() + QLatin1Char(' ') + t(55).trimmed();
     s.FormTitleCaption = t(53);
     s.HeaderSL = {t(55)};
-    for (int k = 1; k <= std::min(dir.Nf(), 25); ++k) s.Items.ItemSL1 << dir.Fname(k);
+    for (int k = 1; k <= std::min(dir.Nf(), 25); ++k)
+        s.Items.ItemSL1 << dir.Fname(k);
     return s;
 }
 

@@ -10,7 +10,9 @@
 TLookupOutcome GetGradeResult;
 
 namespace {
-QString t(int n) { return TxtMsg(QStringLiteral("lib"), n); }
+QString t(int n) {
+    return TxtMsg(QStringLiteral("lib"), n);
+}
 } // namespace
 
 TPickListSpec GradePickListSpec(const TGrdPtrTuqs& ptrs, const TGrdDatTuqs& grades) {

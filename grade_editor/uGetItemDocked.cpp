@@ -17,21 +17,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 QPointer<TfGetItem> fGetItem;
 
 // ---- the rows ----
 
-int PickColumnCount(int ItemCount) { return ItemCount >= 1 && ItemCount <= 4 ? ItemCount : 1; }
+int PickColumnCount(int ItemCount) {
+    return ItemCount >= 1 && ItemCount <= 4 ? ItemCount : 1;
+}
 
 namespace {
-QString at(const QStringList& l, int i) { return i >= 0 && i < l.size() ? l.at(i) : QString(); }
+QString at(const QStringList& l, int i) {
+    return i >= 0 && i < l.size() ? l.at(i) : QString();
+}
 } // namespace
 
 std::vector<TPickRow> FillPickRows(const TPickLists& l, int ItemCount, bool byName) {
@@ -58,7 +61,8 @@ std::vector<TPickRow> FillPickRows(const TPickLists& l, int ItemCount, bool byNa
 QStringList PickHeaders(const QStringList& HeaderSL, int ItemCount, bool byName) {
     const int cols = PickColumnCount(ItemCount);
     QStringList h;
-    for (int c = 0; c < cols; ++c) h << at(HeaderSL, c);
+    for (int c = 0; c < cols; ++c)
+        h << at(HeaderSL, c);
     if (byName && cols >= 2) h.swapItemsAt(0, 1);
     return h;
 }
@@ -95,12 +99,15 @@ int SearchPickRow(const std::vector<TPickRow>& rows, const QString& Text) {
     return -1;
 }
 
-QString PickItem(const TPickRow& row, const TPickLists& l) { return at(l.ItemSL1, row.index); }
+QString PickItem(const TPickRow& row, const TPickLists& l) {
+    return at(l.ItemSL1, row.index);
+}
 
 QStringList PickReturnTexts(const TPickRow& row, const TPickLists& l, int ItemCount) {
     const QStringList* lists[] = {&l.ItemSL1, &l.ItemSL2, &l.ItemSL3, &l.ItemSL4};
     QStringList r;
-    for (int c = 0; c < PickColumnCount(ItemCount); ++c) r << at(*lists[c], row.index);
+    for (int c = 0; c < PickColumnCount(ItemCount); ++c)
+        r << at(*lists[c], row.index);
     return r;
 }
 
@@ -224,7 +231,9 @@ QString TfGetItem::IniFile() const {
     return IncludeTrailingPathDelimiter(QDir::currentPath()) + exe + QStringLiteral(".ini");
 }
 
-TPickLists TfGetItem::lists() const { return {ItemSL1, ItemSL2, ItemSL3, ItemSL4}; }
+TPickLists TfGetItem::lists() const {
+    return {ItemSL1, ItemSL2, ItemSL3, ItemSL4};
+}
 
 bool TfGetItem::Execute(bool bDocked, const QString& Value) {
     // The docked form has no caller in this program.
@@ -256,7 +265,9 @@ bool TfGetItem::Execute(bool bDocked, const QString& Value) {
 
 bool TfGetItem::FillList() {
     if (ItemSL1.isEmpty()) {
-        if (ShowPopupIfNonFound) platform::dialogs().message(QStringLiteral("No items to display"), platform::MsgKind::Information);
+        if (ShowPopupIfNonFound)
+            platform::dialogs().message(QStringLiteral("No items to display"),
+                                        platform::MsgKind::Information);
         FItem.clear();
         setResult(QDialog::Rejected);
         m_rows.clear();
@@ -267,7 +278,8 @@ bool TfGetItem::FillList() {
     m_columns = ItemCount;
     const bool byName = rbName->isChecked() && m_columns >= 2;
     QStringList headers = PickHeaders(HeaderSL, m_columns, byName);
-    for (QString& h : headers) h = FixMsg(h, true);
+    for (QString& h : headers)
+        h = FixMsg(h, true);
     lvItems->setColumnCount(m_columns);
     lvItems->setHeaderLabels(headers);
     if (UseSearch) {
@@ -290,18 +302,21 @@ void TfGetItem::ShowRows() {
     const QSignalBlocker b(lvItems);
     lvItems->clear();
     QList<QTreeWidgetItem*> items;
-    for (const TPickRow& r : m_rows) items << new QTreeWidgetItem(r.texts);
+    for (const TPickRow& r : m_rows)
+        items << new QTreeWidgetItem(r.texts);
     lvItems->addTopLevelItems(items);
     QHeaderView* h = lvItems->header();
     h->setStretchLastSection(false);
-    for (int c = 0; c < m_columns; ++c) lvItems->resizeColumnToContents(c);
+    for (int c = 0; c < m_columns; ++c)
+        lvItems->resizeColumnToContents(c);
     h->setStretchLastSection(true);
     btnOk->setEnabled(false);
 }
 
 int TfGetItem::DefaultWidth() const {
     int w = 0;
-    for (int c = 0; c < m_columns; ++c) w += lvItems->header()->sectionSize(c);
+    for (int c = 0; c < m_columns; ++c)
+        w += lvItems->header()->sectionSize(c);
     // The list's frame and scroll bar and the window's margins.
     return w + 2 * lvItems->frameWidth() + lvItems->verticalScrollBar()->sizeHint().width() + 24;
 }

@@ -17,7 +17,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
-
 #include <vector>
 
 class QGroupBox;

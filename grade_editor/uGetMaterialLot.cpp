@@ -12,7 +12,9 @@
 TLookupOutcome GetMaterialLotResult;
 
 namespace {
-QString t(int n) { return TxtMsg(QStringLiteral("lib"), n); }
+QString t(int n) {
+    return TxtMsg(QStringLiteral("lib"), n);
+}
 
 // The wait cursor for one scope.
 class WaitCursor {
@@ -36,16 +38,26 @@ QString MaterialFileOf(const QString& FileKind) {
     const QString k = FileKind.trimmed().toLower();
     if (k.size() != 1) return {};
     switch (k.at(0).toLatin1()) {
-    case 'a': return QStringLiteral("Average.tuq");
-    case 'c': return QStringLiteral("Schem.tuq");
-    case 'd': return QStringLiteral("Dummy.tuq");
-    case 'f': return QStringLiteral("Fgidat.tuq");
-    case 'm': return QStringLiteral("Fenro.tuq");
-    case 'p': return QStringLiteral("Pure.tuq");
-    case 'r': return QStringLiteral("Rtndat.tuq");
-    case 's': return QStringLiteral("Scrap.tuq");
-    case 'v': return QStringLiteral("Svgdat.tuq");
-    default: return {};
+    case 'a':
+        return QStringLiteral("Average.tuq");
+    case 'c':
+        return QStringLiteral("Schem.tuq");
+    case 'd':
+        return QStringLiteral("Dummy.tuq");
+    case 'f':
+        return QStringLiteral("Fgidat.tuq");
+    case 'm':
+        return QStringLiteral("Fenro.tuq");
+    case 'p':
+        return QStringLiteral("Pure.tuq");
+    case 'r':
+        return QStringLiteral("Rtndat.tuq");
+    case 's':
+        return QStringLiteral("Scrap.tuq");
+    case 'v':
+        return QStringLiteral("Svgdat.tuq");
+    default:
+        return {};
     }
 }
 
@@ -54,7 +66,8 @@ TPickListSpec MaterialLotPickListSpec(const TFenroTuqs& mats, const QString& Nam
     TPickListSpec s;
     s.ItemCount = 3;
     s.UseSearch = true;
-    s.CallingProc = QStringLiteral("uGetMaterialLot.") + (byName ? QStringLiteral("Name") : QStringLiteral("Lot"));
+    s.CallingProc =
+        QStringLiteral("uGetMaterialLot.") + (byName ? QStringLiteral("Name") : QStringLiteral("Lot"));
     s.FormCaption = TxtMsg(QStringLiteral("mix"), 571);
     s.FormTitleCaption = t(128);
     s.HeaderSL = byName ? QStringList{t(21), t(61), t(319)} : QStringList{t(61), t(21), t(319)};
@@ -68,7 +81,8 @@ TPickListSpec MaterialLotPickListSpec(const TFenroTuqs& mats, const QString& Nam
     return s;
 }
 
-bool GetMaterialLot(const QString& Mode, const QString& Value, const QString& NameOrLot, const QString& FileKind) {
+bool GetMaterialLot(const QString& Mode, const QString& Value, const QString& NameOrLot,
+                    const QString& FileKind) {
     GetMaterialLotResult.Selected.clear();
     const WaitCursor wait;
     if (Mode != QLatin1String("d")) return false;

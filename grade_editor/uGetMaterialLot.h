@@ -16,4 +16,5 @@ TPickListSpec MaterialLotPickListSpec(const TFenroTuqs& mats, const QString& Nam
 // Mode "d": loads the file of FileKind into FenroTuqs and shows its pick list at Value. False
 // for a kind outside the table or a missing file; a file that does not load lists nothing.
 // The wait cursor is shown meanwhile and put back also on failure.
-bool GetMaterialLot(const QString& Mode, const QString& Value, const QString& NameOrLot, const QString& FileKind);
+bool GetMaterialLot(const QString& Mode, const QString& Value, const QString& NameOrLot,
+                    const QString& FileKind);

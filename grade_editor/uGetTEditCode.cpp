@@ -12,7 +12,9 @@
 TLookupOutcome GetTEditCodeResult;
 
 namespace {
-QString t(int n) { return TxtMsg(QStringLiteral("lib"), n); }
+QString t(int n) {
+    return TxtMsg(QStringLiteral("lib"), n);
+}
 
 // The unit's code collection, made on first use.
 TTEditTuqs& codes() {
@@ -30,21 +32,36 @@ std::optional<TTEditKind> TEditKindOf(const QString& Kind) {
         return TTEditKind{c, QString::fromLatin1(file), caption};
     };
     switch (c.toLatin1()) {
-    case 'a': return kind("account.tuq", t(60));
-    case 'c': return kind("customer.tuq", LeftStr(t(110), 9));
-    case 'd': return kind("delay.tuq", QStringLiteral("Delay"));
-    case 'f': return kind("family.tuq", LeftStr(t(108), 7));
-    case 'i': return kind("ingot.tuq", QStringLiteral("Ingot"));
-    case 'l': return kind("lotnum.tuq", t(114));
-    case 'm': return kind("mtypes.tuq", t(116));
-    case 'n': return kind("names.tuq", t(55));
-    case 'o': return kind("location.tuq", t(74));
-    case 'r': return kind("reason.tuq", LeftStr(t(109), 7));
-    case 's': return kind("nozzle.tuq", QStringLiteral("Nozzle"));
-    case 't': return kind("treat.tuq", QStringLiteral("Treatment"));
-    case 'u': return kind("users.tuq", QStringLiteral("Users"));
-    case 'v': return kind("vendor.tuq", t(62));
-    default: return std::nullopt;
+    case 'a':
+        return kind("account.tuq", t(60));
+    case 'c':
+        return kind("customer.tuq", LeftStr(t(110), 9));
+    case 'd':
+        return kind("delay.tuq", QStringLiteral("Delay"));
+    case 'f':
+        return kind("family.tuq", LeftStr(t(108), 7));
+    case 'i':
+        return kind("ingot.tuq", QStringLiteral("Ingot"));
+    case 'l':
+        return kind("lotnum.tuq", t(114));
+    case 'm':
+        return kind("mtypes.tuq", t(116));
+    case 'n':
+        return kind("names.tuq", t(55));
+    case 'o':
+        return kind("location.tuq", t(74));
+    case 'r':
+        return kind("reason.tuq", LeftStr(t(109), 7));
+    case 's':
+        return kind("nozzle.tuq", QStringLiteral("Nozzle"));
+    case 't':
+        return kind("treat.tuq", QStringLiteral("Treatment"));
+    case 'u':
+        return kind("users.tuq", QStringLiteral("Users"));
+    case 'v':
+        return kind("vendor.tuq", t(62));
+    default:
+        return std::nullopt;
     }
 }
 

@@ -1,9 +1,5 @@
 #include "uGradeCopy.h"
 
-#include "uGetGrade.h"
-#include "uMain.h"
-#include "udmHelpKludge.h"
-
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "messages/uZynUtils.h"
@@ -11,6 +7,9 @@
 #include "records/uGrdDatTuq.h"
 #include "records/uGrdPtrTuq.h"
 #include "records/uLicenseTuq.h"
+#include "uGetGrade.h"
+#include "uMain.h"
+#include "udmHelpKludge.h"
 #include "util/uJxUtils.h"
 
 #include <QAction>
@@ -64,7 +63,8 @@ qint32 TodayYmd() {
     return d.year() * 10000 + d.month() * 100 + d.day();
 }
 
-void CopyGradeFields(TGrdDatTuq& target, const TGrdDatTuq& source, const QString& N, qint32 Today, const QString& Plate) {
+void CopyGradeFields(TGrdDatTuq& target, const TGrdDatTuq& source, const QString& N, qint32 Today,
+                     const QString& Plate) {
     target.Assign(source);
     target.SetGcode(N);
     target.SetDcr(Today);
@@ -84,8 +84,8 @@ bool CopyGrade(const QString& E, const QString& N, const QString& HomeDir) {
     CopyGradeFields(*target, *source, N.trimmed(), TodayYmd(), plate);
 
     const QString home = IncludeTrailingPathDelimiter(HomeDir);
-    const bool written =
-        GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"), home + QStringLiteral("grdptr.tuq"));
+    const bool written = GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
+                                                         home + QStringLiteral("grdptr.tuq"));
     // Memory takes what the files hold: the copy after a good write, the old grades after a
     // failed one.
     GrdPtrTuqs.Execute(home + QStringLiteral("grdptr.tuq"), false);
@@ -144,7 +144,9 @@ TfGradeCopy::TfGradeCopy(QWidget* parent)
     eExistingName->setFocus();
 }
 
-int TfGradeCopy::TotalRecords() const { return lblTotalRecords->text().toInt(); }
+int TfGradeCopy::TotalRecords() const {
+    return lblTotalRecords->text().toInt();
+}
 
 void TfGradeCopy::btnAddClick() {
     const QString E = eExistingName->text().trimmed();

@@ -37,7 +37,8 @@ void ShowCopyRefusal(TCopyRefusal r);
 
 // The target takes every field of the source, then code N, creation and change dates
 // Today (yyyymmdd), change count 0, one-blank names and licence plate Plate.
-void CopyGradeFields(TGrdDatTuq& target, const TGrdDatTuq& source, const QString& N, qint32 Today, const QString& Plate);
+void CopyGradeFields(TGrdDatTuq& target, const TGrdDatTuq& source, const QString& N, qint32 Today,
+                     const QString& Plate);
 // Today as the number yyyymmdd.
 qint32 TodayYmd();
 

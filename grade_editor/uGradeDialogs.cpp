@@ -1,11 +1,10 @@
 #include "uGradeDialogs.h"
 
-#include "uGetTEditCode.h"
-
 #include "forms/uFormUtils.h"
 #include "forms/uZynUtilsLite.h"
 #include "messages/iProgData.h"
 #include "messages/uZynUtils.h"
+#include "uGetTEditCode.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -83,17 +82,22 @@ void TRadioGroup::SetItems(const QStringList& items) {
 
 QStringList TRadioGroup::Items() const {
     QStringList l;
-    for (QAbstractButton* b : m_group->buttons()) l << b->text();
+    for (QAbstractButton* b : m_group->buttons())
+        l << b->text();
     return l;
 }
 
-int TRadioGroup::ItemIndex() const { return m_group->checkedId(); }
+int TRadioGroup::ItemIndex() const {
+    return m_group->checkedId();
+}
 
 void TRadioGroup::SetItemIndex(int i) {
     if (QAbstractButton* b = m_group->button(i)) b->setChecked(true);
 }
 
-QList<QAbstractButton*> TRadioGroup::Buttons() const { return m_group->buttons(); }
+QList<QAbstractButton*> TRadioGroup::Buttons() const {
+    return m_group->buttons();
+}
 
 // ---- the shared frame ----
 
@@ -149,7 +153,8 @@ void TSmallDialog::AddOkCancel(const QString& okText) {
 void TSmallDialog::LayoutFooter() {
     if (!pnlFooter) return;
     LayoutButtonPair(btnCancel, btnOk, gpbProceed);
-    gpbProceed->move((pnlFooter->width() - gpbProceed->width()) / 2, (pnlFooter->height() - gpbProceed->height()) / 2);
+    gpbProceed->move((pnlFooter->width() - gpbProceed->width()) / 2,
+                     (pnlFooter->height() - gpbProceed->height()) / 2);
 }
 
 void TSmallDialog::showEvent(QShowEvent* e) {
@@ -173,22 +178,32 @@ void TSmallDialog::keyReleaseEvent(QKeyEvent* e) {
 // ---- change-all option list ----
 
 QStringList ChangeAllOptions() {
-    return {QStringLiteral("Change All Data Fields"), QStringLiteral("Aims"),
-            QStringLiteral("Restrictions"),           QStringLiteral("Company Specifications"),
-            QStringLiteral("Comments"),               QStringLiteral("Grade Code"),
-            QStringLiteral("Standard Cost"),          QStringLiteral("Family Name"),
-            QStringLiteral("General Information"),    QStringLiteral("Master Alloy Indicator"),
-            QStringLiteral("Grade Name"),             QStringLiteral("Account Number"),
-            QStringLiteral("Balance Element"),        QStringLiteral("Scrap Remelt Value"),
-            QStringLiteral("Standard Base Weight"),   QStringLiteral("Standard Yield"),
-            QStringLiteral("Scrap Profile"),          QStringLiteral("Evaluation Weight")};
+    return {QStringLiteral("Change All Data Fields"),
+            QStringLiteral("Aims"),
+            QStringLiteral("Restrictions"),
+            QStringLiteral("Company Specifications"),
+            QStringLiteral("Comments"),
+            QStringLiteral("Grade Code"),
+            QStringLiteral("Standard Cost"),
+            QStringLiteral("Family Name"),
+            QStringLiteral("General Information"),
+            QStringLiteral("Master Alloy Indicator"),
+            QStringLiteral("Grade Name"),
+            QStringLiteral("Account Number"),
+            QStringLiteral("Balance Element"),
+            QStringLiteral("Scrap Remelt Value"),
+            QStringLiteral("Standard Base Weight"),
+            QStringLiteral("Standard Yield"),
+            QStringLiteral("Scrap Profile"),
+            QStringLiteral("Evaluation Weight")};
 }
 
 TfGradeChgAll::TfGradeChgAll(QWidget* parent)
     : TSmallDialog(parent, QStringLiteral("Valid Change Options are:"), QStringLiteral("Change_Grade"), 270) {
     setObjectName(QStringLiteral("fGradeChgAll"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    rgChangeOption = new TRadioGroup(QStringLiteral("Select Change Option desired:"), ChangeAllOptions(), 2, this);
+    rgChangeOption =
+        new TRadioGroup(QStringLiteral("Select Change Option desired:"), ChangeAllOptions(), 2, this);
     rgChangeOption->setObjectName(QStringLiteral("rgChangeOption"));
     body->addWidget(rgChangeOption);
     AddProceedExitFooter();
@@ -206,7 +221,8 @@ bool TfGradeChgAll::Execute(int& iChoice) {
 
 std::array<bool, 3> AskWhatEnabled(const QString& cAims) {
     if (cAims.size() != 3) return {true, true, true};
-    return {cAims.at(0) == QLatin1Char('C'), cAims.at(1) == QLatin1Char('I'), cAims.at(2) == QLatin1Char('F')};
+    return {cAims.at(0) == QLatin1Char('C'), cAims.at(1) == QLatin1Char('I'),
+            cAims.at(2) == QLatin1Char('F')};
 }
 
 QString AskWhatToggle(const QString& cResult, int pos, bool checked) {
@@ -218,7 +234,8 @@ QString AskWhatToggle(const QString& cResult, int pos, bool checked) {
 }
 
 TfAskWhat::TfAskWhat(QWidget* parent)
-    : TSmallDialog(parent, QStringLiteral("Select all the Tabs you wish access to:"), QStringLiteral("Change_Grade"), 270) {
+    : TSmallDialog(parent, QStringLiteral("Select all the Tabs you wish access to:"),
+                   QStringLiteral("Change_Grade"), 270) {
     setObjectName(QStringLiteral("fAskWhat"));
     gbValues = new QGroupBox(QStringLiteral("Select the Values you wish to Change"), this);
     gbValues->setObjectName(QStringLiteral("gbValues"));
@@ -229,7 +246,8 @@ TfAskWhat::TfAskWhat(QWidget* parent)
     QCheckBox* const boxes[] = {cbCharge, cbInt, cbFinal};
     for (int i = 0; i < 3; ++i) {
         g->addWidget(boxes[i]);
-        connect(boxes[i], &QCheckBox::toggled, this, [this, i](bool on) { cResult = AskWhatToggle(cResult, i, on); });
+        connect(boxes[i], &QCheckBox::toggled, this,
+                [this, i](bool on) { cResult = AskWhatToggle(cResult, i, on); });
     }
     body->addWidget(gbValues);
     AddProceedExitFooter();
@@ -253,16 +271,19 @@ bool TfAskWhat::Execute(const QString& cAims) {
 
 // ---- sweep target ----
 
-TfUtil2::TfUtil2(QWidget* parent) : TSmallDialog(parent, QStringLiteral("Grade Editor Utilities"), QStringLiteral("Utilities"), 310) {
+TfUtil2::TfUtil2(QWidget* parent)
+    : TSmallDialog(parent, QStringLiteral("Grade Editor Utilities"), QStringLiteral("Utilities"), 310) {
     setObjectName(QStringLiteral("fUtil2"));
-    rgApplyTo = new TRadioGroup(QStringLiteral("Apply Restriction to:"),
-                                {FixMsg(QStringLiteral("All ggggg s"), true), FixMsg(QStringLiteral("Family of ggggg s"), true)},
-                                1, this);
+    rgApplyTo = new TRadioGroup(
+        QStringLiteral("Apply Restriction to:"),
+        {FixMsg(QStringLiteral("All ggggg s"), true), FixMsg(QStringLiteral("Family of ggggg s"), true)}, 1,
+        this);
     rgApplyTo->setObjectName(QStringLiteral("rgApplyTo"));
-    rgResType = new TRadioGroup(QStringLiteral("Which Restrictions do you want to change?"),
-                                {QStringLiteral("Charge Restrictions"), QStringLiteral("Intermediate Restrictions"),
-                                 QStringLiteral("Final Restrictions"), QStringLiteral("All Restrictions")},
-                                1, this);
+    rgResType =
+        new TRadioGroup(QStringLiteral("Which Restrictions do you want to change?"),
+                        {QStringLiteral("Charge Restrictions"), QStringLiteral("Intermediate Restrictions"),
+                         QStringLiteral("Final Restrictions"), QStringLiteral("All Restrictions")},
+                        1, this);
     rgResType->setObjectName(QStringLiteral("rgResType"));
     body->addWidget(rgApplyTo);
     body->addWidget(rgResType);
@@ -273,8 +294,8 @@ bool TfUtil2::Execute(bool lAim) {
     if (lAim) {
         rgApplyTo->setTitle(QStringLiteral("Apply Aim to:"));
         rgResType->setTitle(QStringLiteral("Which Aims do you want to change?"));
-        rgResType->SetItems({QStringLiteral("Charge Aims"), QStringLiteral("Intermediate Aims"), QStringLiteral("Final Aims"),
-                             QStringLiteral("Company Specifications")});
+        rgResType->SetItems({QStringLiteral("Charge Aims"), QStringLiteral("Intermediate Aims"),
+                             QStringLiteral("Final Aims"), QStringLiteral("Company Specifications")});
     }
     rgApplyTo->SetItemIndex(0);
     rgResType->SetItemIndex(0);
@@ -286,15 +307,18 @@ bool TfUtil2::Execute(bool lAim) {
 
 // ---- sweep confirmation ----
 
-TfUtil3::TfUtil3(QWidget* parent) : TSmallDialog(parent, QStringLiteral("Apply Changes"), QStringLiteral("Apply_Changes"), 320) {
+TfUtil3::TfUtil3(QWidget* parent)
+    : TSmallDialog(parent, QStringLiteral("Apply Changes"), QStringLiteral("Apply_Changes"), 320) {
     setObjectName(QStringLiteral("fUtil3"));
     mnuCancel->setShortcut(QKeySequence(Qt::Key_F10));
     addAction(mnuCancel);
-    rgUpdateFiles = new TRadioGroup(QStringLiteral("Do you want to update your files?"),
-                                    {QStringLiteral("Yes - Apply Changes"), QStringLiteral("No - Do not update files")}, 1, this);
+    rgUpdateFiles = new TRadioGroup(
+        QStringLiteral("Do you want to update your files?"),
+        {QStringLiteral("Yes - Apply Changes"), QStringLiteral("No - Do not update files")}, 1, this);
     rgUpdateFiles->setObjectName(QStringLiteral("rgUpdateFiles"));
     rgVerify = new TRadioGroup(QStringLiteral("Do you want to verify each change?"),
-                               {QStringLiteral("Yes - Verify each change"), QStringLiteral("No - Apply changes without intervention")},
+                               {QStringLiteral("Yes - Verify each change"),
+                                QStringLiteral("No - Apply changes without intervention")},
                                1, this);
     rgVerify->setObjectName(QStringLiteral("rgVerify"));
     rgUpdateFiles->SetItemIndex(0);
@@ -342,7 +366,8 @@ bool TfAskFam::Execute(QString& cFamily) {
 // ---- aims retrieval ----
 
 QStringList PullSpcChoices(bool ShowComSpec) {
-    QStringList l{QStringLiteral("Charge Aims"), QStringLiteral("Intermediate Aims"), QStringLiteral("Final Aims")};
+    QStringList l{QStringLiteral("Charge Aims"), QStringLiteral("Intermediate Aims"),
+                  QStringLiteral("Final Aims")};
     if (ShowComSpec) l << QStringLiteral("Company Specifications");
     return l;
 }

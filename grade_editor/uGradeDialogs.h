@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QStringList>
-
 #include <array>
 
 class QAbstractButton;

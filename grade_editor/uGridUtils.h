@@ -3,7 +3,6 @@
 // header row), so that they need no grid widget.
 
 #include <QStringList>
-
 #include <vector>
 
 // Cells[row][col]; a missing cell reads as empty text.

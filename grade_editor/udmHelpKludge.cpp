@@ -70,14 +70,16 @@ bool TdmHelpKludge::ApplicationEvents1Help(int Command, qint64 Data, bool& CallH
     const QString resolved = platform::ResolveFileName(file);
     const QString viewer = platform::shell().associatedProgram(resolved);
     if (viewer.isEmpty()) return true;
-    m_viewer = platform::shell().startTracked(viewer, HelpViewerArgs(resolved, QString(), int(Data)), QString());
+    m_viewer =
+        platform::shell().startTracked(viewer, HelpViewerArgs(resolved, QString(), int(Data)), QString());
     return true;
 }
 
 bool TdmHelpKludge::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !m_f1Pending) {
+        if (k->key() == Qt::Key_F1 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            !m_f1Pending) {
             // One key press reaches the filter several times (the shortcut check, the focus
             // widget, its parents): the first one counts. The topic opens after the windows
             // have handled the key, so that a numbered request made by the same press is the

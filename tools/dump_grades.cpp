@@ -26,16 +26,16 @@ struct Printer {
     QString prefix;
 
     void record(int) {}
-    template <int N>
-    void field(const char* name, int, const rec::FixedText<N>& f) {
+    template <int N> void field(const char* name, int, const rec::FixedText<N>& f) {
         put(QString::fromLatin1(name), TrimRight(f.str()));
     }
     void field(const char* name, int, quint16 v) { put(QString::fromLatin1(name), QString::number(v)); }
     void field(const char* name, int, qint16 v) { put(QString::fromLatin1(name), QString::number(v)); }
     void field(const char* name, int, qint32 v) { put(QString::fromLatin1(name), QString::number(v)); }
-    void field(const char* name, int, float v) { put(QString::fromLatin1(name), QString::number(double(v), 'g', 9)); }
-    template <class T, size_t C>
-    void field(const char* name, int off, const std::array<T, C>& a) {
+    void field(const char* name, int, float v) {
+        put(QString::fromLatin1(name), QString::number(double(v), 'g', 9));
+    }
+    template <class T, size_t C> void field(const char* name, int off, const std::array<T, C>& a) {
         for (size_t i = 0; i < C; ++i) {
             const QString n = QStringLiteral("%1[%2]").arg(QString::fromLatin1(name)).arg(i + 1);
             const QByteArray b = n.toLatin1();
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         TGrdPtrTuq::Layout(p, *ptrs.Items(i));
     }
     TLicTuq lic;
-    if (QFile::exists(dir + QStringLiteral("license.tuq")) && lic.LoadFromDataFile(dir + QStringLiteral("license.tuq")))
+    if (QFile::exists(dir + QStringLiteral("license.tuq")) &&
+        lic.LoadFromDataFile(dir + QStringLiteral("license.tuq")))
         out << "license Zyn_No=" << lic.Zyn_No().trimmed() << '\n';
     out.flush();
     return haveGrades ? 0 : 1;

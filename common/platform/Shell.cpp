@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
-
 #include <algorithm>
 
 namespace platform {
@@ -96,8 +95,10 @@ QString DefaultDesktopEntry(const QString& mime) {
     const QStringList configDirs = xdgDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
     const QStringList dataHome = xdgDirs("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
     const QStringList dataDirs = xdgDirs("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-    for (const QString& d : configHome + configDirs) lists << d + QStringLiteral("/mimeapps.list");
-    for (const QString& d : dataHome + dataDirs) lists << d + QStringLiteral("/applications/mimeapps.list");
+    for (const QString& d : configHome + configDirs)
+        lists << d + QStringLiteral("/mimeapps.list");
+    for (const QString& d : dataHome + dataDirs)
+        lists << d + QStringLiteral("/applications/mimeapps.list");
     for (const QString& l : lists) {
         const QString e = entryInList(l, mime);
         if (!e.isEmpty()) return e;
@@ -125,12 +126,15 @@ struct QtShell::Tracked {
 QtShell::QtShell() = default;
 
 QtShell::~QtShell() {
-    while (!m_tracked.empty()) endTracked(m_tracked.back()->id);
+    while (!m_tracked.empty())
+        endTracked(m_tracked.back()->id);
 }
 
 qint64 QtShell::startTracked(const QString& program, const QStringList& args, const QString& workDir) {
     // Forget the programs that have ended meanwhile.
-    std::erase_if(m_tracked, [](const std::unique_ptr<Tracked>& t) { return t->process->state() == QProcess::NotRunning; });
+    std::erase_if(m_tracked, [](const std::unique_ptr<Tracked>& t) {
+        return t->process->state() == QProcess::NotRunning;
+    });
     auto t = std::make_unique<Tracked>();
     t->process = std::make_unique<QProcess>();
     t->process->setProgram(program);

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 
@@ -26,8 +25,7 @@ namespace testing_support {
 // Runs f on the first modal window of class W once it is the active modal window (polled
 // from the event loop, so that it runs while the window's exec() waits). Gives up after a
 // few seconds, so that a window that never comes does not leave the timer behind.
-template <class W>
-void WhenModal(std::function<void(W*)> f) {
+template <class W> void WhenModal(std::function<void(W*)> f) {
     auto* t = new QTimer;
     t->setInterval(10);
     auto* clock = new QElapsedTimer;

@@ -1,20 +1,19 @@
 // The grade editor's small dialogs and the grade copy, driven in the test process.
 #include "GradeEditorEnv.h"
+#include "platform/Shell.h"
 #include "uGetItemDocked.h"
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
 
-#include "platform/Shell.h"
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -154,13 +153,15 @@ TEST_F(Dialogs, CopyRefusals) {
         {"1008", "10 08", TCopyRefusal::None, nullptr},
     };
     for (const Case& c : cases) {
-        const TCopyRefusal r = GradeCopyRefusal(GrdDatTuqs, QString::fromLatin1(c.existing), QString::fromLatin1(c.fresh));
+        const TCopyRefusal r =
+            GradeCopyRefusal(GrdDatTuqs, QString::fromLatin1(c.existing), QString::fromLatin1(c.fresh));
         EXPECT_EQ(r, c.r) << c.existing << " / " << c.fresh;
         dlg->clear();
         ShowCopyRefusal(r);
         if (c.text) {
             ASSERT_EQ(dlg->count(), 1) << c.fresh;
-            EXPECT_TRUE(dlg->texts()[0].contains(QString::fromLatin1(c.text))) << dlg->texts()[0].toStdString();
+            EXPECT_TRUE(dlg->texts()[0].contains(QString::fromLatin1(c.text)))
+                << dlg->texts()[0].toStdString();
         } else {
             EXPECT_EQ(dlg->count(), 0);
         }
@@ -240,7 +241,8 @@ TEST_F(Dialogs, AFailedWriteCountsNothingAndLeavesTheFilesAsTheyWere) {
         f.btnAdd->click();
     }
     ASSERT_GE(dlg->count(), 1);
-    for (const QString& t : dlg->texts()) EXPECT_FALSE(t.contains(QStringLiteral("Record Added"))) << t.toStdString();
+    for (const QString& t : dlg->texts())
+        EXPECT_FALSE(t.contains(QStringLiteral("Record Added"))) << t.toStdString();
     EXPECT_TRUE(dlg->texts().join('|').contains(QStringLiteral("grddat"), Qt::CaseInsensitive))
         << dlg->texts().join('|').toStdString();
     EXPECT_EQ(f.lblTotalRecords->text(), QStringLiteral("0"));
@@ -280,4 +282,18 @@ TEST_F(Dialogs, CopyWindowKeysAndTheMainMenuCommand) {
     main->RunMenuCommand(4); // M
     EXPECT_TRUE(opened);
     TfMain::SetTargetHandler(TCommandTarget::CopyGrade, {});
+}
+
+TEST_F(Dialogs, ACounterThatCannotBeReadGivesAnEmptyPlate) {
+    ASSERT_TRUE(QFile::remove(home + QStringLiteral("license.tuq")));
+    TfGradeCopy f(main.get());
+    f.eExistingName->setText(QStringLiteral("4140"));
+    f.eNewName->setText(QStringLiteral("4140H"));
+    f.btnAdd->click();
+    ASSERT_EQ(dlg->count(), 2) << dlg->texts().join('|').toStdString();
+    EXPECT_TRUE(dlg->texts()[0].contains(QStringLiteral("license.tuq"), Qt::CaseInsensitive)) << dlg->texts()[0].toStdString();
+    EXPECT_EQ(dlg->texts()[1], QStringLiteral("Record Added. Press <OK> to continue"));
+    const TGrdDatTuq* copy = GrdDatTuqs.GetGrdDatByCode(QStringLiteral("4140H"), TGrdCodeLookup::SkipDeleted);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->Grd_License().trimmed().isEmpty());
 }

@@ -54,7 +54,8 @@ protected:
     }
     int numberedHelps() {
         int n = 0;
-        for (const QString& t : dlg->texts()) n += t.contains(QStringLiteral("Help Message # 15"));
+        for (const QString& t : dlg->texts())
+            n += t.contains(QStringLiteral("Help Message # 15"));
         return n;
     }
     platform::ScopedRecordingShell sh;

@@ -2,6 +2,8 @@
 // the sample installation and on small fixtures (a table of kinds and modes), and the window
 // driven in the test process.
 #include "GradeEditorEnv.h"
+#include "records/uFenroTuq.h"
+#include "records/uTeditTuq.h"
 #include "uGetClass.h"
 #include "uGetCtrlMeth.h"
 #include "uGetElement.h"
@@ -11,15 +13,13 @@
 #include "uGetRestrictCode.h"
 #include "uGetTEditCode.h"
 #include "uGridUtils.h"
-#include "records/uFenroTuq.h"
-#include "records/uTeditTuq.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,7 +29,8 @@ using namespace testing_support;
 namespace {
 QStringList firstTexts(const std::vector<TPickRow>& rows) {
     QStringList l;
-    for (const TPickRow& r : rows) l << r.texts.value(0);
+    for (const TPickRow& r : rows)
+        l << r.texts.value(0);
     return l;
 }
 } // namespace
@@ -45,7 +46,7 @@ TEST(PickRows, FillingSwappingSelectingAndReturning) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].texts, (QStringList{"b2", "Beta"})); // trailing blanks removed, two columns
     rows = FillPickRows(l, 3, true);
-    EXPECT_EQ(rows[1].texts, (QStringList{"Alpha", "A", "y"})); // the name view swaps the first two
+    EXPECT_EQ(rows[1].texts, (QStringList{"Alpha", "A", "y"}));       // the name view swaps the first two
     EXPECT_EQ(FillPickRows(l, 7, false)[0].texts, QStringList{"b2"}); // 7 counts as 1
     EXPECT_EQ(PickHeaders({"Code", "Name", "Desc"}, 3, true), (QStringList{"Name", "Code", "Desc"}));
 
@@ -72,7 +73,7 @@ TEST(PickRows, SortAndIncrementalSearch) {
     TPickSort s;
     SortPickRows(rows, s, 2);
     EXPECT_EQ(firstTexts(rows), (QStringList{"a", "b", "C"})); // case ignored
-    s.click(0); // the same column again: reversed
+    s.click(0);                                                // the same column again: reversed
     EXPECT_TRUE(s.descending);
     SortPickRows(rows, s, 2);
     EXPECT_EQ(firstTexts(rows), (QStringList{"C", "b", "a"}));
@@ -97,29 +98,25 @@ TEST(PickRows, SortAndIncrementalSearch) {
 TEST(GridUtils, FindDuplicateRowTable) {
     const TCellTable g = {
         {"El", "Code"}, // header row
-        {"C", "m"},
-        {"mn", "x"},
-        {"c ", "M"},
-        {"", ""},
-        {"", ""},
+        {"C", "m"},     {"mn", "x"}, {"c ", "M"}, {"", ""}, {"", ""},
     };
     struct Case {
         int keyCol, key2Col, row;
         bool found;
         int foundRow;
     } cases[] = {
-        {0, -1, 1, true, 3},  // one key, letter case and trailing blanks ignored
-        {0, -1, 3, true, 1},  // never the row asked about
-        {0, -1, 2, false, 0}, // unique
-        {0, 1, 1, true, 3},   // two keys
-        {1, -1, 2, false, 0},
-        {0, -1, 4, false, 0}, // a blank key finds nothing, though row 5 is blank too
-        {0, 1, 4, false, 0},  // blank keys
-        {0, -1, 0, false, 0}, // the header row's key is not in the rows
+        {0, -1, 1, true, 3},                        // one key, letter case and trailing blanks ignored
+        {0, -1, 3, true, 1},                        // never the row asked about
+        {0, -1, 2, false, 0},                       // unique
+        {0, 1, 1, true, 3},                         // two keys
+        {1, -1, 2, false, 0}, {0, -1, 4, false, 0}, // a blank key finds nothing, though row 5 is blank too
+        {0, 1, 4, false, 0},                        // blank keys
+        {0, -1, 0, false, 0},                       // the header row's key is not in the rows
     };
     for (const Case& c : cases) {
         int found = 0;
-        EXPECT_EQ(FindDuplicateRow(g, c.keyCol, c.key2Col, found, c.row), c.found) << c.keyCol << c.key2Col << c.row;
+        EXPECT_EQ(FindDuplicateRow(g, c.keyCol, c.key2Col, found, c.row), c.found)
+            << c.keyCol << c.key2Col << c.row;
         if (c.found) {
             EXPECT_EQ(found, c.foundRow) << c.row;
         }
@@ -136,10 +133,11 @@ TEST_F(Lookups, CodeTableKindsAndTheIMode) {
         bool exists; // in the sample installation
         const char* caption;
     } cases[] = {
-        {"a", true, "Account"},   {"c", false, "Customer "}, {"d", false, "Delay"},  {"f", true, "Family "},
-        {"i", false, "Ingot"},    {"l", false, "Lot Numbers"}, {"m", true, "Material Types"},
-        {"n", true, "Name"},      {"o", true, "Location"},   {"r", true, "Reason "}, {"s", false, "Nozzle"},
-        {"t", false, "Treatment"}, {"u", false, "Users"},    {"v", true, "Vendor"},  {"F", true, "Family "},
+        {"a", true, "Account"},        {"c", false, "Customer "}, {"d", false, "Delay"},
+        {"f", true, "Family "},        {"i", false, "Ingot"},     {"l", false, "Lot Numbers"},
+        {"m", true, "Material Types"}, {"n", true, "Name"},       {"o", true, "Location"},
+        {"r", true, "Reason "},        {"s", false, "Nozzle"},    {"t", false, "Treatment"},
+        {"u", false, "Users"},         {"v", true, "Vendor"},     {"F", true, "Family "},
     };
     for (const Case& c : cases) {
         const QString k = QString::fromLatin1(c.kind);
@@ -164,7 +162,8 @@ TEST_F(Lookups, CodeTableKindsAndTheIMode) {
         e->SetAcct_Desc(QStringLiteral("d"));
         e->SetAcct_Status(status);
     }
-    EXPECT_EQ(TEditCodePickListSpec(codes, *TEditKindOf(QStringLiteral("a"))).Items.ItemSL1, (QStringList{"A1", "A3"}));
+    EXPECT_EQ(TEditCodePickListSpec(codes, *TEditKindOf(QStringLiteral("a"))).Items.ItemSL1,
+              (QStringList{"A1", "A3"}));
     const TPickListSpec n = TEditCodePickListSpec(codes, *TEditKindOf(QStringLiteral("n")));
     EXPECT_EQ(n.Items.ItemSL1, (QStringList{"N1", "N3"}));
     EXPECT_EQ(n.CallingProc, QStringLiteral("uGetTEditCode.n"));
@@ -173,9 +172,10 @@ TEST_F(Lookups, CodeTableKindsAndTheIMode) {
 TEST_F(Lookups, GradeListLeavesOutDeletedEntriesAndGradesWithoutChargeAims) {
     TPickListSpec s = GradePickListSpec(GrdPtrTuqs, GrdDatTuqs);
     QStringList codes;
-    for (const QString& c : s.Items.ItemSL1) codes << c.trimmed();
+    for (const QString& c : s.Items.ItemSL1)
+        codes << c.trimmed();
     EXPECT_EQ(codes, (QStringList{"1008", "1045", "4140", "A615"})); // the deleted 1020X is left out
-    EXPECT_EQ(s.Items.ItemSL1[0], QStringLiteral("1008      ")); // as the pointer entry holds it
+    EXPECT_EQ(s.Items.ItemSL1[0], QStringLiteral("1008      "));     // as the pointer entry holds it
     EXPECT_EQ(s.CallingProc, QStringLiteral("uGetGrade"));
     EXPECT_TRUE(s.UseSearch);
 
@@ -222,7 +222,8 @@ TEST_F(Lookups, PlantLookupsInCheckAndDisplayMode) {
     EXPECT_TRUE(GetClassResult.Selected.isEmpty());
     EXPECT_TRUE(GetClassResult.Result.isEmpty());
 
-    EXPECT_EQ(ClassPickListSpec(DirectTuq).HeaderSL, (QStringList{"Class Code", "Shop Name", "Control Method"}));
+    EXPECT_EQ(ClassPickListSpec(DirectTuq).HeaderSL,
+              (QStringList{"Class Code", "Shop Name", "Control Method"}));
     EXPECT_EQ(FilePickListSpec(DirectTuq).FormCaption, QStringLiteral("File Name"));
     EXPECT_EQ(ElementPickListSpec(DirectTuq).HeaderSL, (QStringList{"Element Symbol"}));
     EXPECT_EQ(ElementPickListSpec(DirectTuq).Items.ItemSL1.size(), DirectTuq.Nelmts());
@@ -240,7 +241,8 @@ TEST_F(Lookups, PlantLookupsInCheckAndDisplayMode) {
     EXPECT_TRUE(GetClass(QStringLiteral("d"), QString()));
     EXPECT_TRUE(GetClassResult.Selected.isEmpty());
     ASSERT_EQ(dlg->count(), 2);
-    for (const QString& t : dlg->texts()) EXPECT_TRUE(t.contains(QStringLiteral("# 16"))) << t.toStdString();
+    for (const QString& t : dlg->texts())
+        EXPECT_TRUE(t.contains(QStringLiteral("# 16"))) << t.toStdString();
     DirectTuq.Execute(QString());
 }
 
@@ -258,7 +260,8 @@ TEST_F(Lookups, MaterialLotsByKindAndView) {
     const TPickListSpec byName = MaterialLotPickListSpec(FenroTuqs, QStringLiteral("m"));
     const TPickListSpec byLot = MaterialLotPickListSpec(FenroTuqs, QStringLiteral("l"));
     int live = 0;
-    for (int i = 0; i < FenroTuqs.Count(); ++i) live += FenroTuqs.Items(i)->Nptr() != 0;
+    for (int i = 0; i < FenroTuqs.Count(); ++i)
+        live += FenroTuqs.Items(i)->Nptr() != 0;
     EXPECT_EQ(byName.Items.ItemSL1.size(), live);
     EXPECT_LT(live, FenroTuqs.Count()); // the sample has a deleted material
     EXPECT_EQ(byName.Items.ItemSL1, byLot.Items.ItemSL2);
@@ -307,7 +310,8 @@ TEST_F(Lookups, SearchSwapSortAndWidth) {
         // The name view: columns swapped, same entry chosen.
         f->rbName->click();
         EXPECT_EQ(f->lvItems->headerItem()->text(0), QStringLiteral("Name"));
-        EXPECT_EQ(f->lvItems->topLevelItem(0)->text(1).trimmed(), QStringLiteral("4140")); // "CrMo alloy" first
+        EXPECT_EQ(f->lvItems->topLevelItem(0)->text(1).trimmed(),
+                  QStringLiteral("4140")); // "CrMo alloy" first
         // A header click sorts by that column; a second click reverses.
         f->SortByColumn(1);
         f->SortByColumn(1);
@@ -327,7 +331,8 @@ TEST_F(Lookups, SearchSwapSortAndWidth) {
     EXPECT_TRUE(fGetItem->Sort().descending);
     QStringList restrictOrder;
     WhenModal<TfGetItem>([&](TfGetItem* f) {
-        for (int i = 0; i < f->lvItems->topLevelItemCount(); ++i) restrictOrder << f->lvItems->topLevelItem(i)->text(0);
+        for (int i = 0; i < f->lvItems->topLevelItemCount(); ++i)
+            restrictOrder << f->lvItems->topLevelItem(i)->text(0);
         // A in the name-sorted list: chosen, returned lower case with its blank.
         for (int i = 0; i < f->lvItems->topLevelItemCount(); ++i)
             if (f->lvItems->topLevelItem(i)->text(0) == QLatin1String("A")) f->SelectRow(i);

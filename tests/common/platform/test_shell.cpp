@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
-
 #include <csignal>
 #include <sys/types.h>
 
@@ -16,7 +15,8 @@ namespace {
 // Sets an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
         m_old = qgetenv(name);
         qputenv(name, value);
     }
@@ -45,8 +45,9 @@ TEST_F(DesktopShellTest, TheAssociationComesFromTheUsersMimeappsList) {
     ASSERT_TRUE(WriteAll(path(QStringLiteral("config/mimeapps.list")),
                          "[Added Associations]\ntext/plain=other.desktop;\n"
                          "[Default Applications]\ntext/csv=\ntext/plain=viewer.desktop;other.desktop;\n"));
-    ASSERT_TRUE(WriteAll(path(QStringLiteral("data/applications/viewer.desktop")),
-                         "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer.toUtf8() + " %f\n"));
+    ASSERT_TRUE(
+        WriteAll(path(QStringLiteral("data/applications/viewer.desktop")),
+                 "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer.toUtf8() + " %f\n"));
     ScopedEnv c("XDG_CONFIG_HOME", path(QStringLiteral("config")).toUtf8());
     ScopedEnv cd("XDG_CONFIG_DIRS", path(QStringLiteral("none")).toUtf8());
     ScopedEnv d("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
@@ -61,9 +62,9 @@ TEST_F(DesktopShellTest, TheAssociationComesFromTheUsersMimeappsList) {
 TEST_F(DesktopShellTest, ATrackedProgramIsEndedOnlyThroughItsId) {
     platform::QtShell sh;
     const QString pidFile = path(QStringLiteral("pid"));
-    const qint64 id = sh.startTracked(QStringLiteral("/bin/sh"),
-                                      {QStringLiteral("-c"), QStringLiteral("echo $$ > '%1'; exec sleep 30").arg(pidFile)},
-                                      tmp.path());
+    const qint64 id = sh.startTracked(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("echo $$ > '%1'; exec sleep 30").arg(pidFile)}, tmp.path());
     ASSERT_GT(id, 0);
     pid_t pid = 0;
     for (int i = 0; i < 200 && pid == 0; ++i) {
