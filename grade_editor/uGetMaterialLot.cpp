@@ -20,8 +20,10 @@ QString t(int n) {
 class WaitCursor {
 public:
     WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_set = true;
+        }
     }
     ~WaitCursor() {
         if (m_set) QGuiApplication::restoreOverrideCursor();

@@ -5,13 +5,16 @@
 #
 #   . "$(dirname "$0")/lib.sh"
 #   e2e_init MAKE_SAMPLE_INSTALL      # $E2E_WORK with the installation, Xvfb, the desktop
+#   e2e_add_help_file NAME            # a placeholder help file (before e2e_start)
 #   e2e_start PROGRAM [ARGS...]       # started in $E2E_WORK; $E2E_PID
 #   wid=$(e2e_wait_title REGEX [SECONDS])
+#   e2e_wait_gone REGEX [SECONDS]     # until no window has such a title
 #   e2e_keys WID KEY...               # xdotool key names: Escape, Return, F2, m, Tab ...
 #   e2e_type WID TEXT
 #   e2e_wait_end [SECONDS]            # sets E2E_RC (124 when the program did not end)
 #   e2e_check NAME CONDITION          # counts passed and failed checks
 #   e2e_handed_over                   # what the recorder received, one line per hand-over
+#   e2e_wait_handed_over REGEX [SECONDS]
 #   e2e_finish                        # prints the summary; the script's exit code
 #
 # Thread rule: none; one program at a time.
@@ -73,6 +76,22 @@ e2e_init() {
   start_xvfb
 }
 
+# A placeholder help file in the installation's help folder (the sample has none).
+e2e_add_help_file() {
+  mkdir -p "$E2E_WORK/ZYN/HELP"
+  echo "placeholder help file" >"$E2E_WORK/ZYN/HELP/$1"
+}
+
+# Waits up to $2 seconds until the recorder received a hand-over matching $1.
+e2e_wait_handed_over() {
+  local pattern=$1 timeout=${2:-10} i
+  for i in $(seq 1 $((timeout * 10))); do
+    grep -qE "$pattern" "$E2E_WORK/handed-over.txt" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 e2e_start() {
   local program
   program=$(realpath "$1")
@@ -83,6 +102,16 @@ e2e_start() {
 
 e2e_wait_title() {
   wait_window "$1" "${2:-30}"
+}
+
+# Waits up to $2 seconds until no visible window's title matches $1.
+e2e_wait_gone() {
+  local pattern=$1 timeout=${2:-10} i
+  for i in $(seq 1 $((timeout * 10))); do
+    [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 e2e_focus() {

@@ -3,7 +3,8 @@
 # list, the new code 1008B is typed and added, the message is confirmed, Esc closes the copy
 # window and Esc ends the program. The grade files then hold 1008B with 1008's aims,
 # restrictions and comments, a new licence plate, today's dates and a change count of 0; the
-# licence-plate counter is one number on; every other grade is unchanged.
+# licence-plate counter is one number on; every other grade is unchanged. The main window's
+# About then hands the help file to the private desktop's recorder.
 # Usage: tlodrex_copy_e2e.sh TLODREX MAKE_SAMPLE_INSTALL DUMP_GRADES
 set -euo pipefail
 tlodrex=$1
@@ -15,6 +16,7 @@ e2e_init "$make_sample"
 data=$E2E_WORK/data
 "$dump" "$data" >"$E2E_WORK/before.txt"
 
+e2e_add_help_file wlodrex.chm
 e2e_start "$tlodrex"
 main=$(e2e_wait_title '^Grade Editor' 60 || true)
 e2e_check "the main window appears" '[ -n "$main" ]'
@@ -28,17 +30,21 @@ if [ -n "$main" ]; then
     list=$(e2e_wait_title '^Select a Valid' 20 || true)
     e2e_check "F2 opens the grade pick list" '[ -n "$list" ]'
     [ -n "$list" ] && e2e_keys "$list" Return
-    sleep 0.5
+    e2e_wait_gone '^Select a Valid' 10 || true
     e2e_keys "$copy" Tab
     e2e_type "$copy" 1008B
     e2e_keys "$copy" Return
     msg=$(e2e_wait_title '^tLodrex$' 20 || true)
     e2e_check "Add says the record was added" '[ -n "$msg" ]'
     [ -n "$msg" ] && e2e_keys "$msg" Return
-    sleep 0.5
+    e2e_wait_gone '^tLodrex$' 10 || true
     e2e_keys "$copy" Escape
-    sleep 0.5
+    e2e_check "Esc closes the copy window" "e2e_wait_gone '^Copy Existing Grade\$' 10"
   fi
+  # The help file goes to the program the private desktop associates with it: the recorder.
+  e2e_keys "$main" alt+a
+  e2e_check "About hands the help file to the associated program at its topic" \
+    "e2e_wait_handed_over '^-mapid 190 .*/ZYN/HELP/wlodrex.chm\$' 10"
   e2e_keys "$main" Escape
 fi
 e2e_wait_end 15
@@ -72,5 +78,5 @@ if [ -n "$new" ] && [ -n "$src" ]; then
   e2e_check "every other grade and pointer entry is unchanged" \
     'diff <(grep -E "^(grade|pointer) " "$before") <(grep -E "^(grade|pointer) " "$after" | grep -vE "^(grade|pointer) $new ") >/dev/null'
 fi
-e2e_check "no file was handed to a viewer" '[ -z "$(e2e_handed_over)" ]'
+e2e_check "nothing else was handed to a viewer" '[ "$(e2e_handed_over | wc -l)" -eq 1 ]'
 e2e_finish
