@@ -66,7 +66,8 @@ protected:
 TEST_F(HelpRequests, F1OnAControlWithATopicOpensItAndDropsTheNumberedText) {
     win.edit->setFocus();
     QTest::keyClick(win.edit, Qt::Key_F1);
-    QTest::qWait(700);
+    EXPECT_TRUE(help->tmrHelp.isActive()); // the window's own request waits
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !help->tmrHelp.isActive(); }, 5000));
     auto t = tracked();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].kind, Kind::StartTracked);
@@ -77,7 +78,7 @@ TEST_F(HelpRequests, F1OnAControlWithATopicOpensItAndDropsTheNumberedText) {
 
     // The next topic ends the viewer left open first.
     QTest::keyClick(win.edit, Qt::Key_F1);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tracked().size() >= 3; }, 5000));
     t = tracked();
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[1].kind, Kind::EndTracked);
@@ -97,16 +98,18 @@ TEST_F(HelpRequests, F1OnAControlWithATopicOpensItAndDropsTheNumberedText) {
 TEST_F(HelpRequests, F1WithoutATopicShowsTheNumberedTextAfterHalfASecond) {
     win.plain->setFocus();
     QTest::keyClick(win.plain, Qt::Key_F1);
-    QTest::qWait(200);
-    EXPECT_EQ(numberedHelps(), 0); // not yet
-    QTest::qWait(600);
-    EXPECT_EQ(numberedHelps(), 1);
+    EXPECT_EQ(numberedHelps(), 0); // not yet: half a second later
+    EXPECT_TRUE(help->tmrHelp.isActive());
+    EXPECT_EQ(help->tmrHelp.interval(), 500);
+    EXPECT_TRUE(help->tmrHelp.isSingleShot());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return numberedHelps() == 1; }, 5000));
+    EXPECT_FALSE(help->tmrHelp.isActive());
     EXPECT_TRUE(tracked().empty());
 
     // A second request within the wait replaces the first: one text, the later number.
     help->Help(4, QStringLiteral("b"));
     help->Help(15, QStringLiteral("b"));
-    QTest::qWait(800);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !help->tmrHelp.isActive(); }, 5000));
     EXPECT_EQ(numberedHelps(), 2);
     EXPECT_FALSE(dlg->texts().join('|').contains(QStringLiteral("Help Message # 4")));
 }
@@ -123,7 +126,7 @@ TEST_F(HelpRequests, NoHelpFileOrNoViewerStartsNothingAndSaysNothing) {
     // The numbered text of the same press is still dropped: a topic was asked for.
     help->Help(15, QStringLiteral("b"));
     help->ApplicationEvents1Help(1, 42, callHelp);
-    QTest::qWait(700);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !help->tmrHelp.isActive(); }, 5000));
     EXPECT_EQ(numberedHelps(), 0);
 }
 
