@@ -1,5 +1,9 @@
 // tLodrex: the grade editor.
+#include "uGetItemDocked.h"
+#include "uGradeCopy.h"
+#include "uGradeDialogs.h"
 #include "uMain.h"
+#include "udmHelpKludge.h"
 
 #include <QApplication>
 
@@ -9,7 +13,17 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Brixwell Industrial"));
     QStringList args = app.arguments();
     args.removeFirst();
+    // The commands whose windows are built.
+    RegisterCopyGradeHandler();
     TfMain w(args);
+    // Made once and kept until the program ends: the help handler, the aims-retrieval window
+    // and the pick list.
+    TdmHelpKludge helpKludge(&app);
+    dmHelpKludge = &helpKludge;
+    TfrmPullSpc pullSpc;
+    frmPullSpc = &pullSpc;
+    TfGetItem getItem;
+    fGetItem = &getItem;
     if (!w.EndRequested()) w.show();
     return app.exec();
 }

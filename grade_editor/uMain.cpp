@@ -1,6 +1,7 @@
 #include "uMain.h"
 
 #include "iLodrex.h"
+#include "udmHelpKludge.h"
 #include "messages/iProgData.h"
 #include "platform/CrashHandler.h"
 #include "platform/Dialogs.h"
@@ -423,6 +424,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
 }
 
 TfMain::~TfMain() {
+    if (dmHelpKludge) dmHelpKludge->CloseHelpWnd();
     SaveWindowState();
     FreeShop();
     GrdPtrTuqs.Clear();

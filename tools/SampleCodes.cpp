@@ -44,6 +44,12 @@ const QMap<QString, QString> kAccountDesc = {
     {QStringLiteral("60300"), QStringLiteral("Rebar grades")},
     {QStringLiteral("DUMMY"), QStringLiteral("New materials, unassigned")},
 };
+const QMap<QString, QString> kFamilyDesc = {
+    {QStringLiteral("LC"), QStringLiteral("Low carbon steels")},
+    {QStringLiteral("MC"), QStringLiteral("Medium carbon steels")},
+    {QStringLiteral("AL"), QStringLiteral("Alloy steels")},
+    {QStringLiteral("RB"), QStringLiteral("Reinforcing bar")},
+};
 const QMap<QString, QString> kReasons = {
     {QStringLiteral("ADJ"), QStringLiteral("Inventory adjustment")},
     {QStringLiteral("CNT"), QStringLiteral("Physical count")},
@@ -120,7 +126,7 @@ bool WriteCodesAndCounters(const Layout& l, QString* error) {
     const QString dir = l.dataDir() + QLatin1Char('/');
 
     // ---- what the material and grade files use ----
-    Codes names, types, locations, vendors, accounts;
+    Codes names, types, locations, vendors, accounts, families;
     QString lastPlate = QStringLiteral("00000");
     const auto plate = [&lastPlate](const QString& p) {
         const QString u = p.toUpper();
@@ -147,6 +153,7 @@ bool WriteCodesAndCounters(const Layout& l, QString* error) {
                 const TGrdDatTuq& g = *grades.Items(i);
                 plate(g.Grd_License());
                 note(accounts, g.Grd_Acct(), describe(kAccountDesc, g.Grd_Acct(), QStringLiteral("Account")));
+                note(families, g.Gg(), describe(kFamilyDesc, g.Gg(), QStringLiteral("Grade family")));
             }
     }
     // New materials are given the account DUMMY.
@@ -160,7 +167,8 @@ bool WriteCodesAndCounters(const Layout& l, QString* error) {
         !writeTable(dir + QStringLiteral("location.tuq"), 'o', locations, error) ||
         !writeTable(dir + QStringLiteral("vendor.tuq"), 'v', vendors, error) ||
         !writeTable(dir + QStringLiteral("account.tuq"), 'a', accounts, error) ||
-        !writeTable(dir + QStringLiteral("reason.tuq"), 'r', reasons, error))
+        !writeTable(dir + QStringLiteral("reason.tuq"), 'r', reasons, error) ||
+        !writeTable(dir + QStringLiteral("family.tuq"), 'f', families, error))
         return false;
 
     // ---- the licence-plate counter: the counter saves only over a file that is there ----

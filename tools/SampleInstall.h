@@ -51,8 +51,9 @@ bool WriteSiteSettings(const Layout& l, QString* error);
 // direct.tuq, custom.tuq, furnace.tuq and zyncom1.tuq (language 1) in the data directory.
 bool WritePlantConfiguration(const Layout& l, QString* error);
 // After the material and grade files: the code tables names, mtypes, location, vendor,
-// account and reason.tuq with every code those files use, license.tuq with the highest
-// licence plate they carry as its last number, dfp.tuq with a few formulas and NONMETAL.TUQ.
+// account, reason and family.tuq (the grades' families) with every code those files use,
+// license.tuq with the highest licence plate they carry as its last number, dfp.tuq with a
+// few formulas and NONMETAL.TUQ.
 bool WriteCodesAndCounters(const Layout& l, QString* error);
 
 } // namespace sample

@@ -23,7 +23,7 @@ TEST(SampleInstallation, CodesAndCountersMatchTheMaterialsAndGrades) {
         return t;
     };
     const auto names = table("n"), types = table("m"), locations = table("o"), vendors = table("v"),
-               accounts = table("a"), reasons = table("r");
+               accounts = table("a"), reasons = table("r"), families = table("f");
     EXPECT_GT(reasons->Count(), 0);
     const auto has = [](const TTEditTuqs& t, const QString& code) {
         const TTEditTuq* e = t.ItemsByCode(code);
@@ -52,6 +52,7 @@ TEST(SampleInstallation, CodesAndCountersMatchTheMaterialsAndGrades) {
     for (int i = 0; i < grades.Count(); ++i) {
         plates << grades.Items(i)->Grd_License();
         EXPECT_TRUE(has(*accounts, grades.Items(i)->Grd_Acct())) << grades.Items(i)->Grd_Acct().toStdString();
+        EXPECT_TRUE(has(*families, grades.Items(i)->Gg())) << grades.Items(i)->Gg().toStdString();
     }
     EXPECT_TRUE(has(*accounts, QStringLiteral("DUMMY")));
 

@@ -1,0 +1,206 @@
+# The end-to-end kit: the suite's programs as processes under a private X server, on a fresh
+# sample installation, with a private desktop whose text, help and csv files are handed to a
+# recorder script (so no viewer opens and a test sees which file was handed over).
+# Sourced by the end-to-end scripts:
+#
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_init MAKE_SAMPLE_INSTALL      # $E2E_WORK with the installation, Xvfb, the desktop
+#   e2e_add_help_file NAME            # a placeholder help file (before e2e_start)
+#   e2e_start PROGRAM [ARGS...]       # started in $E2E_WORK; $E2E_PID
+#   wid=$(e2e_wait_title REGEX [SECONDS])
+#   e2e_wait_gone REGEX [SECONDS]     # until no window has such a title
+#   e2e_keys WID KEY...               # xdotool key names: Escape, Return, F2, m, Tab ...
+#   e2e_type WID TEXT
+#   e2e_wait_end [SECONDS]            # sets E2E_RC (124 when the program did not end)
+#   e2e_check NAME CONDITION          # counts passed and failed checks
+#   e2e_handed_over                   # what the recorder received, one line per hand-over
+#   e2e_wait_handed_over REGEX [SECONDS]
+#   e2e_finish                        # prints the summary; the script's exit code
+#
+# Thread rule: none; one program at a time.
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$E2E_LIB_DIR/../../scripts/lib/xvfb.sh"
+
+E2E_PASSED=0
+E2E_FAILED=0
+E2E_PID=
+E2E_RC=0
+
+e2e_cleanup() {
+  if [ -n "${E2E_PID:-}" ]; then kill "$E2E_PID" 2>/dev/null || true; fi
+  stop_xvfb
+  if [ -n "${E2E_WORK:-}" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_WORK"; fi
+}
+
+# The private desktop: every text, help and csv file opens with the recorder, which appends
+# its arguments to $E2E_WORK/handed-over.txt and ends.
+e2e_desktop() {
+  local d=$E2E_WORK/desktop
+  mkdir -p "$d/config" "$d/data/applications"
+  cat >"$d/recorder.sh" <<REC
+#!/bin/sh
+echo "\$*" >>"$E2E_WORK/handed-over.txt"
+REC
+  chmod +x "$d/recorder.sh"
+  cat >"$d/data/applications/e2e-recorder.desktop" <<DESK
+[Desktop Entry]
+Type=Application
+Name=Recorder
+Exec=$d/recorder.sh %f
+DESK
+  {
+    echo "[Default Applications]"
+    local m
+    for m in text/plain text/csv application/csv application/vnd.ms-htmlhelp application/x-chm \
+      application/winhlp application/pdf; do
+      echo "$m=e2e-recorder.desktop;"
+    done
+  } >"$d/config/mimeapps.list"
+  export XDG_CONFIG_HOME=$d/config
+  export XDG_DATA_HOME=$d/data
+}
+
+e2e_init() {
+  local make_sample=$1
+  E2E_WORK=$(mktemp -d -t zyn-e2e-XXXXXX)
+  trap e2e_cleanup EXIT
+  "$make_sample" "$E2E_WORK" >/dev/null
+  unset QT_QPA_PLATFORM
+  export XDG_RUNTIME_DIR=$E2E_WORK/runtime
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export HOME=$E2E_WORK/home
+  mkdir -p "$HOME"
+  e2e_desktop
+  start_xvfb
+}
+
+# A placeholder help file in the installation's help folder (the sample has none).
+e2e_add_help_file() {
+  mkdir -p "$E2E_WORK/ZYN/HELP"
+  echo "placeholder help file" >"$E2E_WORK/ZYN/HELP/$1"
+}
+
+# Waits up to $2 seconds until the recorder received a hand-over matching $1.
+e2e_wait_handed_over() {
+  local pattern=$1 timeout=${2:-10} i
+  for i in $(seq 1 $((timeout * 10))); do
+    grep -qE "$pattern" "$E2E_WORK/handed-over.txt" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_start() {
+  local program
+  program=$(realpath "$1")
+  shift
+  (cd "$E2E_WORK" && exec "$program" "$@") >"$E2E_WORK/stdout.txt" 2>&1 &
+  E2E_PID=$!
+}
+
+e2e_wait_title() {
+  wait_window "$1" "${2:-30}"
+}
+
+# Waits up to $2 seconds until no visible window's title matches $1.
+e2e_wait_gone() {
+  local pattern=$1 timeout=${2:-10} i
+  for i in $(seq 1 $((timeout * 10))); do
+    [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  sleep 0.3
+}
+
+e2e_keys() {
+  local wid=$1
+  shift
+  e2e_focus "$wid"
+  local k
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.2
+  done
+}
+
+e2e_type() {
+  e2e_focus "$1"
+  xdotool type --delay 60 "$2"
+  sleep 0.2
+}
+
+e2e_wait_end() {
+  local timeout=${1:-10} i
+  E2E_RC=0
+  for i in $(seq 1 $((timeout * 10))); do
+    kill -0 "$E2E_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$E2E_PID" 2>/dev/null; then
+    echo "the program did not end"
+    kill "$E2E_PID" 2>/dev/null || true
+    wait "$E2E_PID" 2>/dev/null || true
+    E2E_RC=124
+  else
+    wait "$E2E_PID" || E2E_RC=$?
+  fi
+  E2E_PID=
+}
+
+e2e_check() {
+  if eval "$2"; then
+    E2E_PASSED=$((E2E_PASSED + 1))
+    echo "ok: $1"
+  else
+    E2E_FAILED=$((E2E_FAILED + 1))
+    echo "FAILED: $1"
+  fi
+}
+
+e2e_handed_over() {
+  cat "$E2E_WORK/handed-over.txt" 2>/dev/null || true
+}
+
+e2e_finish() {
+  if [ "$E2E_FAILED" -ne 0 ]; then
+    echo "--- program output"
+    cat "$E2E_WORK/stdout.txt" 2>/dev/null || true
+  fi
+  echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ "$E2E_FAILED" -eq 0 ]
+}
+
+# ---- dumps of grades (tools/dump-grades) ----
+
+# The position of the first grade with that code in a dump; empty when none.
+e2e_grade_index() {
+  { grep -E "^grade [0-9]+ Gcode=$2\$" "$1" || true; } | head -n 1 | cut -d' ' -f2
+}
+
+# A grade's lines of a dump without the index, leaving out the fields a copy changes.
+e2e_grade_kept_fields() {
+  { grep "^grade $2 " "$1" || true; } | sed "s/^grade $2 //" |
+    grep -vE '^(Gcode|Grname|Vesk_Grade_Name|Dcr|Dch|Chg_Count|Grd_License)=' || true
+}
+
+e2e_grade_field() {
+  { grep "^grade $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-
+}
+
+# A licence-plate number (five base-36 digits) as a decimal number.
+e2e_lic_value() {
+  local s=$1 n=0 i c p digits=0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ
+  for ((i = 0; i < ${#s}; i++)); do
+    c=${s:i:1}
+    p=${digits%%"$c"*}
+    n=$((n * 36 + ${#p}))
+  done
+  echo "$n"
+}
