@@ -558,8 +558,10 @@ QString DataGrid::DisplayCells(int ACol, int ARow) const {
     if (!m_model->inside(ACol, ARow)) return QString();
     const QString& raw = m_model->text[m_model->at(ACol, ARow)];
     if (IsFixedCell(ACol, ARow)) return raw;
+    if (m_floatFormat.isEmpty() && !GetFloatFormat) return raw;
+    // A cell holding a number is shown in the grid's format unless the window says otherwise.
     QString fmt = m_floatFormat;
-    bool isFloat = !fmt.isEmpty() && grid::ParseNumber(raw).has_value();
+    bool isFloat = grid::ParseNumber(raw).has_value();
     ask(GetFloatFormat, ACol, ARow, isFloat, fmt);
     if (isFloat && !fmt.isEmpty()) return grid::DisplayText(raw, fmt);
     return raw;
