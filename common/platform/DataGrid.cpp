@@ -1,8 +1,10 @@
 #include "platform/DataGrid.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -222,6 +224,23 @@ public:
             le->setFrame(false);
             if (props.MaxLength > 0) le->setMaxLength(props.MaxLength);
             if (type == EditorType::Number || type == EditorType::Float) le->setAlignment(Qt::AlignRight);
+            if (type == EditorType::Float && props.FloatButton) {
+                // the button of a float editor: up and down by the step, decimals kept
+                auto step = [g = grid, le, by = props.FloatStep](int dir) {
+                    const QString t = le->text().trimmed();
+                    const qsizetype point = t.indexOf(formatSettings().DecimalSeparator);
+                    const int decimals = point < 0 ? 0 : int(t.size() - point - 1);
+                    const double v = grid::ParseNumber(t).value_or(0.0) + dir * by;
+                    le->setText(grid::FormatFloat(QStringLiteral("%.%1f").arg(std::clamp(decimals, 0, 10)), v));
+                    g->editorTextEdited(le->text());
+                };
+                QAction* up = le->addAction(le->style()->standardIcon(QStyle::SP_ArrowUp), QLineEdit::TrailingPosition);
+                QAction* down = le->addAction(le->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+                up->setObjectName(QStringLiteral("stepUp"));
+                down->setObjectName(QStringLiteral("stepDown"));
+                QObject::connect(up, &QAction::triggered, le, [step] { step(1); });
+                QObject::connect(down, &QAction::triggered, le, [step] { step(-1); });
+            }
             QObject::connect(le, &QLineEdit::textEdited, grid, [g = grid](const QString& t) { g->editorTextEdited(t); });
             w = le;
             break;
@@ -1009,6 +1028,7 @@ bool DataGrid::Editing() const {
 
 void DataGrid::SetAlwaysEdit(bool on) {
     m_alwaysEdit = on;
+    scheduleAlwaysEdit();
 }
 
 void DataGrid::SetEnterAdvance(grid::EnterAdvance a) {
@@ -1362,6 +1382,7 @@ void DataGrid::FocusCell(int ACol, int ARow) {
     bool can = true;
     ZYN_ACT(if (SelectCell) SelectCell(ACol, ARow, can)); // told; a move by code is not refused
     setCurrentCell(ACol, ARow);
+    scheduleAlwaysEdit();
 }
 
 bool DataGrid::userMoveTo(int ACol, int ARow) {
@@ -1413,11 +1434,19 @@ bool DataGrid::navigate(grid::Move move, bool* leave) {
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (m_rowSelect) viewport()->update();
-    if (m_alwaysEdit && m_editing && current.isValid()) {
-        QTimer::singleShot(0, this, [this] {
-            if (!IsEditing() && hasFocus()) ShowInplaceEdit();
-        });
-    }
+    if (current.isValid()) scheduleAlwaysEdit();
+}
+
+void DataGrid::scheduleAlwaysEdit() {
+    if (!m_alwaysEdit || !m_editing) return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_alwaysEdit && !IsEditing() && hasFocus()) ShowInplaceEdit();
+    });
+}
+
+void DataGrid::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    scheduleAlwaysEdit();
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {

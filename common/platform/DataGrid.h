@@ -291,6 +291,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
     void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 public:
     void keyboardSearch(const QString&) override {} // typing edits; it never jumps to a row
@@ -313,6 +314,7 @@ private:
     enum class Outcome { Taken, Refused, Failed };
     Outcome applyText(int ACol, int ARow, const QString& text, bool fromEditor, QString& value);
     void cancelEdit();
+    void scheduleAlwaysEdit(); // opens the current cell's editor soon when always-edit is on
     void report(const char* what) const;
     void refreshLayout();
     void applyScrollBars();

@@ -38,6 +38,8 @@ struct EditorProps {
     QString ValidChars;  // ValidChars: the characters taken (a list such as "0,1,2,*,." or "012*.")
     int SpinMin = 0;
     int SpinMax = 100;
+    bool FloatButton = false; // Float: up and down buttons in the editor step the number
+    double FloatStep = 1.0;
 };
 
 namespace grid {

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTest>
 
@@ -231,4 +233,96 @@ TEST_F(GridOnScreen, BadInput) {
     key(g, Qt::Key_Tab);
     type(g, QStringLiteral("x"));
     EXPECT_FALSE(g->grab().isNull());
+}
+
+// The grid's own settings a window switches on, on a bare grid with one control after it.
+TEST(GridSettingsOnScreen, MovingAndEditingOptions) {
+    scripted().clear();
+    QWidget w;
+    auto* g = new DataGrid(&w);
+    auto* next = new QLineEdit(&w);
+    g->setGeometry(0, 0, 400, 200);
+    next->setGeometry(0, 210, 100, 20);
+    g->SetColCount(4);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowCount(4);
+    g->AutoNumberCol(0);
+    g->GetEditorType = [](int ACol, int, EditorType& t) {
+        if (ACol == 2) t = EditorType::ComboList;
+        if (ACol == 3) t = EditorType::Float;
+    };
+    g->GetEditorProp = [](int ACol, int, EditorProps& p) {
+        if (ACol == 1) p.MaxLength = 2;
+        if (ACol == 2) p.Items = {QStringLiteral("Y-es"), QStringLiteral("N-o")};
+        if (ACol == 3) p.FloatButton = true;
+    };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    g->setFocus();
+
+    // always-edit: the editor opens by itself; automatic advance at the length limit
+    g->SetAlwaysEdit(true);
+    g->SetAutoAdvance(true);
+    g->FocusCell(1, 1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(g->IsEditing());
+    type(g, QStringLiteral("ab"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("ab"));
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(g->IsEditing()); // always-edit again on the next cell
+    g->SetAlwaysEdit(false);
+    g->HideInplaceEdit(false);
+
+    // a drop-down whose Down arrow takes the text and moves down
+    g->SetComboDownMovesDown(true);
+    g->SetCells(2, 1, QStringLiteral("Y-es"));
+    g->FocusCell(2, 1);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    type(g, QStringLiteral("N"));
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("N-o"));
+    EXPECT_EQ(g->Row(), 2);
+
+    // the float editor's button steps the number
+    g->SetCells(3, 1, QStringLiteral("2.50"));
+    g->FocusCell(3, 1);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QAction*>(QStringLiteral("stepUp"))->trigger();
+    EXPECT_EQ(g->EditorText(), QStringLiteral("3.50"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(3, 1), QStringLiteral("3.50"));
+
+    // Tab on the last cell gives the focus to the next control
+    g->SetTabLeavesAtEnd(true);
+    g->FocusCell(3, 3);
+    g->setFocus();
+    key(g, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    g->setFocus();
+
+    // the row-delete key
+    g->SetRowDeleteKey(true);
+    g->SetCells(1, 3, QStringLiteral("last"));
+    g->FocusCell(1, 2);
+    key(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("last"));
+
+    // widths that follow another grid
+    DataGrid totals(&w);
+    totals.SetColCount(3);
+    totals.SetRowCount(1);
+    totals.FollowWidthsOf(g, [g](int ACol) { return g->ColWidths(ACol) + g->ColWidths(ACol + 1); });
+    g->SetColWidths(1, 70);
+    g->SetColWidths(2, 30);
+    EXPECT_EQ(totals.ColWidths(1), 100);
+    EXPECT_EQ(scripted().count(), 0);
 }
