@@ -256,7 +256,9 @@ public:
     std::function<void(int ACol)> HeaderClick;
     std::function<void(int ACol, int ARow, bool State)> CheckBoxChange;
     std::function<void(int ACol, int ARow, int AItemIndex, const QString& ASelection)> ComboChange;
-    std::function<void(int& Key, Qt::KeyboardModifiers Shift)> KeyDown; // Key := 0 consumes it
+    // Every key pressed in the grid or in a cell's editor (typed characters aside), before
+    // the grid acts on it; Key is a Qt::Key code, and Key := 0 consumes the key.
+    std::function<void(int& Key, Qt::KeyboardModifiers Shift)> KeyDown;
     std::function<void(int ARow, int ACol, bool Selected, CellLook& Look)> GetCellColor;
     std::function<void(int ARow, int ACol, Qt::Alignment& HAlign)> GetAlignment;
     std::function<void(int ACol, int ARow, EditorType& AEditor)> GetEditorType;

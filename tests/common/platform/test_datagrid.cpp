@@ -9,7 +9,8 @@
 // |-----------------------------------------------|----------------------------------------------------------|----------------------------------------|
 // | TEditMaterialFrm (grdChemElements)            | title row "Element"/"Analysis" centred; fixed column 0   | SetFixedRows, SetFixedCols, titles     |
 // |                                               | of symbols, left; analysis right, float editor with       | GetAlignment, GetEditorType Float,     |
-// |                                               | button, "%.5f"                                            | GetFloatFormat                         |
+// |                                               | button, "%.5f"                                            | GetEditorProp FloatButton,             |
+// |                                               |                                                           | GetFloatFormat                         |
 // |                                               | balance row not editable; grey/silver/red/yellow cells    | CanEditCell, GetCellColor, GridColors  |
 // |                                               | cell check: value put back, invalid-entry texts blanked   | CellValidate, InvalidEntryTitle/Text   |
 // |                                               | CellChanging, CellsChanged, ClickCell, SelectCell,        | built (events)                         |
@@ -101,7 +102,7 @@
 // |                                               | editing, column sizing, Tab between cells, Enter advances | built                                  |
 // |                                               | float with button and format, numeric, spin 0-3,          | GetEditorType (Float, Number, Spin),   |
 // |                                               | drop-down whose Down arrow validates and moves down, text | SetComboDownMovesDown, GetEditorProp   |
-// |                                               | with a length limit                                       |                                        |
+// |                                               | with a length limit                                       | (FloatButton, SpinMin/Max, MaxLength)  |
 // |                                               | F9 copies a cell, F10 pastes it validated as if typed     | KeyDown, SetCellValidated              |
 // |                                               | search by name or lot column                              | window (Cells, FocusCell)              |
 // |                                               | no entries: editing switched off                          | SetEditing(false), 0 data rows         |

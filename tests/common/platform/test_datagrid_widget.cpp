@@ -8,7 +8,10 @@
 #include <QClipboard>
 #include <QAction>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QStyle>
 #include <QTest>
 
@@ -324,5 +327,20 @@ TEST(GridSettingsOnScreen, MovingAndEditingOptions) {
     g->SetColWidths(1, 70);
     g->SetColWidths(2, 30);
     EXPECT_EQ(totals.ColWidths(1), 100);
+
+    // the popup menu opens at the clicked cell, which becomes the current cell
+    QMenu menu;
+    menu.addAction(QStringLiteral("View"));
+    g->SetPopupMenu(&menu);
+    bool shown = false;
+    QTimer::singleShot(50, &menu, [&] {
+        shown = menu.isVisible();
+        menu.close();
+    });
+    const QRect cell = g->visualRect(g->model()->index(1, 2)); // grid row 2, column 2
+    QContextMenuEvent ctx(QContextMenuEvent::Mouse, cell.center(), g->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(g->viewport(), &ctx);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(2, 2));
     EXPECT_EQ(scripted().count(), 0);
 }
