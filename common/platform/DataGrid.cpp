@@ -343,6 +343,20 @@ protected:
     }
 };
 
+// Runs an event that acts; one that throws is reported and the expression is false.
+#define ZYN_ACT(call)                                                                                             \
+    [&]() -> bool {                                                                                               \
+        try {                                                                                                     \
+            call;                                                                                                 \
+            return true;                                                                                          \
+        } catch (const std::exception& e_) {                                                                      \
+            report(e_.what());                                                                                    \
+        } catch (...) {                                                                                           \
+            report("unknown error");                                                                              \
+        }                                                                                                         \
+        return false;                                                                                             \
+    }()
+
 // ---- the grid ----
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
@@ -379,6 +393,127 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     });
     m_selBkg = palette().color(QPalette::Highlight);
     m_selText = palette().color(QPalette::HighlightedText);
+
+    // The left fixed columns: a second view over the same cells laid on top of the grid's
+    // left edge; it takes no focus and passes its clicks to the grid.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(QStringLiteral("frozenColumns"));
+    m_frozenHeader = new DataGridHeader(this);
+    m_frozen->setHorizontalHeader(m_frozenHeader);
+    disconnect(m_frozenHeader, SIGNAL(sectionPressed(int)), m_frozen, SLOT(selectColumn(int)));
+    disconnect(m_frozenHeader, SIGNAL(sectionEntered(int)), m_frozen, SLOT(_q_selectColumn(int)));
+    connect(m_frozenHeader, &QHeaderView::sectionClicked, this,
+            [this](int s) { headerClicked(s, QGuiApplication::keyboardModifiers()); });
+    m_frozen->setModel(m_model);
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setItemDelegate(m_delegate);
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setFrameStyle(QFrame::NoFrame);
+    m_frozen->setWordWrap(false);
+    m_frozen->viewport()->installEventFilter(this);
+    m_frozen->hide();
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (col < m_model->fixedCols) {
+            m_frozen->setColumnWidth(col, size);
+            placeFrozen();
+        }
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) { m_frozen->setRowHeight(row, size); });
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, [this] { updateFrozen(); });
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] { updateFrozen(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateFrozen(); });
+}
+
+int DataGrid::FrozenWidth() const {
+    if (!m_frozen || !m_frozen->isVisible()) return 0;
+    int w = 0;
+    for (int c = 0; c < std::min(m_model->fixedCols, m_model->cols); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
+}
+
+void DataGrid::updateFrozen() {
+    if (!m_frozen) return;
+    const int fc = std::min(m_model->fixedCols, m_model->cols);
+    // Only when some column scrolls beside the fixed ones.
+    const bool on = fc > 0 && fc < m_model->cols;
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    for (int c = 0; c < m_model->cols; ++c) {
+        m_frozen->setColumnHidden(c, c >= fc || isColumnHidden(c));
+        if (c < fc) m_frozen->setColumnWidth(c, columnWidth(c));
+    }
+    m_frozen->setVisible(on);
+    placeFrozen();
+}
+
+void DataGrid::placeFrozen() {
+    if (!m_frozen || !m_frozen->isVisible() || m_placingFrozen) return;
+    m_placingFrozen = true;
+    const bool title = !m_header->isHidden();
+    m_frozenHeader->setVisible(title);
+    if (title) m_frozenHeader->setFixedHeight(m_header->height());
+    m_frozen->setGeometry(frameWidth(), frameWidth(), FrozenWidth(), viewport()->height() + (title ? m_header->height() : 0));
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_frozen->raise();
+    m_placingFrozen = false;
+}
+
+void DataGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    placeFrozen();
+}
+
+void DataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    placeFrozen();
+}
+
+void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    // a cell beside the fixed columns is not left under them
+    if (!index.isValid() || index.column() < m_model->fixedCols) return;
+    const int frozen = FrozenWidth();
+    const QRect r = visualRect(index);
+    if (frozen > 0 && r.left() < frozen) {
+        QScrollBar* h = horizontalScrollBar();
+        h->setValue(h->value() - (frozen - r.left()));
+    }
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_frozen || watched != m_frozen->viewport()) return QTableView::eventFilter(watched, event);
+    // The fixed columns' clicks: ClickCell, DblClick and check boxes; the current cell stays.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QModelIndex i = m_frozen->indexAt(me->position().toPoint());
+        if (!i.isValid() || me->button() != Qt::LeftButton) return true;
+        const int c = i.column(), r = gridRowOf(i);
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressCol = c;
+            m_pressRow = r;
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            ZYN_ACT(if (DblClick) DblClick(r, c));
+        } else if (c == m_pressCol && r == m_pressRow) {
+            if (HasCheckBox(c, r)) toggleCheckBox(c, r);
+            ZYN_ACT(if (ClickCell) ClickCell(r, c));
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 DataGrid::~DataGrid() = default;
@@ -388,19 +523,6 @@ void DataGrid::report(const char* what) const {
                       MsgKind::Error);
 }
 
-// Runs an event that acts; one that throws is reported and the expression is false.
-#define ZYN_ACT(call)                                                                                             \
-    [&]() -> bool {                                                                                               \
-        try {                                                                                                     \
-            call;                                                                                                 \
-            return true;                                                                                          \
-        } catch (const std::exception& e_) {                                                                      \
-            report(e_.what());                                                                                    \
-        } catch (...) {                                                                                           \
-            report("unknown error");                                                                              \
-        }                                                                                                         \
-        return false;                                                                                             \
-    }()
 
 // ---- coordinates ----
 
@@ -490,6 +612,7 @@ void DataGrid::SetColCount(int n) {
 
 void DataGrid::refreshLayout() {
     m_header->setVisible(m_model->fixedRows > 0 && m_model->rows > 0 && m_model->cols > 0);
+    updateFrozen();
     if (m_model->cols > 0) Q_EMIT m_model->headerDataChanged(Qt::Horizontal, 0, m_model->cols - 1);
     // the current cell stays within the grid
     const QModelIndex cur = currentIndex();
@@ -542,6 +665,7 @@ void DataGrid::SetFixedCols(int n) {
     m_model->fixedCols = std::max(0, n);
     if (IsEditing() && IsFixedCell(m_editCol, m_editRow)) cancelEdit();
     m_model->allChanged();
+    updateFrozen();
     viewport()->update();
 }
 
@@ -708,6 +832,7 @@ void DataGrid::SetColWidths(int ACol, int width) {
 
 void DataGrid::SetDefaultColWidth(int width) {
     m_header->setDefaultSectionSize(width);
+    m_frozenHeader->setDefaultSectionSize(width);
     for (int c = 0; c < m_model->cols; ++c) setColumnWidth(c, width);
 }
 
@@ -718,6 +843,7 @@ void DataGrid::SetHeaderHeight(int height) {
         m_header->setMinimumHeight(0);
         m_header->setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    placeFrozen();
 }
 
 int DataGrid::HeaderHeight() const {
@@ -751,6 +877,7 @@ void DataGrid::AutoSizeColumns(bool doFixedCols, int padding) {
 
 void DataGrid::AutoSizeRows() {
     resizeRowsToContents();
+    updateFrozen();
 }
 
 void DataGrid::SetStretchLastColumn(bool on) {
@@ -760,10 +887,12 @@ void DataGrid::SetStretchLastColumn(bool on) {
 void DataGrid::HideColumn(int ACol) {
     if (IsEditing() && m_editCol == ACol) cancelEdit();
     setColumnHidden(ACol, true);
+    updateFrozen();
 }
 
 void DataGrid::UnHideColumn(int ACol) {
     setColumnHidden(ACol, false);
+    updateFrozen();
 }
 
 bool DataGrid::IsHiddenColumn(int ACol) const {
@@ -886,7 +1015,11 @@ QVariant DataGrid::cellData(int ACol, int ARow, int role) const {
     case Qt::EditRole:
         return Cells(ACol, ARow);
     case Qt::TextAlignmentRole: {
-        Qt::Alignment h = ARow < m_model->fixedRows ? Qt::AlignHCenter : m_defaultAlign;
+        const bool title = ARow < m_model->fixedRows;
+        // a title with a check box keeps its caption clear of the box
+        Qt::Alignment h = !title ? m_defaultAlign
+                          : (m_model->state[m_model->at(ACol, ARow)] & CheckBit) ? Qt::AlignRight
+                                                                                 : Qt::AlignHCenter;
         ask(GetAlignment, ARow, ACol, h);
         return QVariant::fromValue(Qt::Alignment((h & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter));
     }
@@ -1711,6 +1844,8 @@ void DataGrid::SortByColumns(const std::vector<grid::SortKey>& keys) {
     if (m_sortIndicator) {
         m_header->setSortIndicatorShown(true);
         m_header->setSortIndicator(k[0].col, k[0].ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        m_frozenHeader->setSortIndicatorShown(true);
+        m_frozenHeader->setSortIndicator(k[0].col, k[0].ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
 }
 

@@ -5,7 +5,8 @@
 //
 // Coordinates are the grid's own, column first as in Cells(ACol, ARow): row 0 is the title
 // row when FixedRows is 1, columns 0 .. FixedCols-1 and the last FixedRightCols columns are
-// fixed (shown on the button-face colour, never edited, skipped by the cursor). RowCount and
+// fixed (shown on the button-face colour, never edited, skipped by the cursor; the left ones
+// stay in place when the grid scrolls sideways). RowCount and
 // ColCount include the fixed rows and columns. Reading a cell outside the grid gives an empty
 // text; writing one does nothing.
 //
@@ -294,6 +295,15 @@ protected:
 
     void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void updateGeometries() override;
+
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Width of the fixed columns at the left, which stay in place when the grid scrolls
+    // sideways (0 when there are none).
+    int FrozenWidth() const;
 
 public:
     void keyboardSearch(const QString&) override {} // typing edits; it never jumps to a row
@@ -316,6 +326,8 @@ private:
     enum class Outcome { Taken, Refused, Failed };
     Outcome applyText(int ACol, int ARow, const QString& text, bool fromEditor, QString& value);
     void cancelEdit();
+    void updateFrozen(); // the overlay that keeps the left fixed columns in place
+    void placeFrozen();
     void scheduleAlwaysEdit(); // opens the current cell's editor soon when always-edit is on
     void report(const char* what) const;
     void refreshLayout();
@@ -325,6 +337,9 @@ private:
     DataGridModel* m_model;
     DataGridDelegate* m_delegate;
     DataGridHeader* m_header;
+    QTableView* m_frozen = nullptr;
+    DataGridHeader* m_frozenHeader = nullptr;
+    bool m_placingFrozen = false;
     QPointer<QWidget> m_editor;
     int m_editCol = -1, m_editRow = -1;
     bool m_keepEditor = false;

@@ -114,7 +114,9 @@
 // |                                               |                                                           | settings is left to the style          |
 //
 // Fixed columns are painted and kept apart (never edited or selected, skipped by the cursor,
-// kept in place by sorting unless included) but scroll sideways with the others.
+// kept in place by sorting unless included); those at the left stay in place when the grid
+// scrolls sideways, those at the right scroll with the others (the windows that have them
+// show all their columns at once).
 #include "config/uZynIni.h"
 #include "forms/uFormUtils.h"
 #include "platform/DataGrid.h"

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <QStyle>
 #include <QTest>
@@ -342,5 +343,47 @@ TEST(GridSettingsOnScreen, MovingAndEditingOptions) {
     QApplication::sendEvent(g->viewport(), &ctx);
     EXPECT_TRUE(shown);
     EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(2, 2));
+    EXPECT_EQ(scripted().count(), 0);
+}
+
+// The left fixed columns stay in place when the grid scrolls sideways.
+TEST(GridSettingsOnScreen, FixedColumnsStayWhenScrolling) {
+    scripted().clear();
+    DataGrid g;
+    g.resize(400, 200);
+    g.SetColCount(20);
+    g.SetFixedRows(1);
+    g.SetFixedCols(1);
+    g.SetRowCount(30);
+    g.AutoNumberCol(0);
+    g.SetDefaultColWidth(100);
+    g.SetColWidths(0, 50);
+    QStringList clicks;
+    g.ClickCell = [&](int ARow, int ACol) { clicks << QStringLiteral("%1,%2").arg(ARow).arg(ACol); };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    EXPECT_EQ(g.FrozenWidth(), 50);
+
+    g.FocusCell(19, 25);
+    QApplication::processEvents();
+    EXPECT_GT(g.horizontalScrollBar()->value(), 0);
+    auto* frozen = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+    // back to the first scrolling column: it shows beside the fixed one, not under it
+    g.FocusCell(1, 25);
+    QApplication::processEvents();
+    EXPECT_GE(g.visualRect(g.model()->index(24, 1)).left(), 50);
+
+    // a click on a fixed cell is told, the current cell stays
+    const QRect fixedCell = frozen->visualRect(frozen->model()->index(24, 0));
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::NoModifier, fixedCell.center());
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("25,0")});
+    EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(1, 25));
+
+    // no fixed column: nothing laid over the grid
+    g.SetFixedCols(0);
+    EXPECT_EQ(g.FrozenWidth(), 0);
     EXPECT_EQ(scripted().count(), 0);
 }
