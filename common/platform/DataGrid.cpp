@@ -1434,7 +1434,7 @@ bool DataGrid::editorKey(QWidget* editor, QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers();
     const QString typed = e->text();
     const bool textKey = !typed.isEmpty() && typed[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    if (!textKey && KeyDown) {
+    if (KeyDown) {
         int k = key;
         if (!ZYN_ACT(KeyDown(k, mods)) || k == 0) return true;
     }

@@ -257,8 +257,8 @@ public:
     std::function<void(int ACol)> HeaderClick;
     std::function<void(int ACol, int ARow, bool State)> CheckBoxChange;
     std::function<void(int ACol, int ARow, int AItemIndex, const QString& ASelection)> ComboChange;
-    // Every key pressed in the grid or in a cell's editor (typed characters aside), before
-    // the grid acts on it; Key is a Qt::Key code, and Key := 0 consumes the key.
+    // Every key pressed in the grid or in a cell's editor, before the grid or the editor acts
+    // on it; Key is a Qt::Key code, and Key := 0 consumes the key.
     std::function<void(int& Key, Qt::KeyboardModifiers Shift)> KeyDown;
     std::function<void(int ARow, int ACol, bool Selected, CellLook& Look)> GetCellColor;
     std::function<void(int ARow, int ACol, Qt::Alignment& HAlign)> GetAlignment;

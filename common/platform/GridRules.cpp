@@ -436,41 +436,45 @@ std::vector<int> SortOrder(int first, int last, const std::vector<SortKey>& keys
                            const std::function<QStringView(int, int)>& cell) {
     std::vector<int> order;
     if (last < first) return order;
-    order.reserve(size_t(last - first + 1));
+    const size_t n = size_t(last - first + 1);
+    order.reserve(n);
     for (int r = first; r <= last; ++r) order.push_back(r);
     if (keys.empty()) return order;
-    // Numbers are read once per row, not once per comparison.
-    struct NumKey {
+    // Each key's cells are fetched once, and numbers read once, not once per comparison.
+    struct KeyCells {
+        std::vector<QStringView> text;
         std::vector<int> kind;
         std::vector<double> value;
     };
-    std::vector<NumKey> nums(keys.size());
+    std::vector<KeyCells> kc(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
+        kc[k].text.resize(n);
+        for (size_t i = 0; i < n; ++i) kc[k].text[i] = cell(first + int(i), keys[k].col);
         if (keys[k].style != SortStyle::Numeric) continue;
-        nums[k].kind.resize(order.size());
-        nums[k].value.resize(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            nums[k].kind[i] = kindOf(cell(order[i], keys[k].col), &nums[k].value[i]);
+        kc[k].kind.resize(n);
+        kc[k].value.resize(n);
+        for (size_t i = 0; i < n; ++i) kc[k].kind[i] = kindOf(kc[k].text[i], &kc[k].value[i]);
     }
     std::stable_sort(order.begin(), order.end(), [&](int ra, int rb) {
+        const size_t ia = size_t(ra - first), ib = size_t(rb - first);
         for (size_t k = 0; k < keys.size(); ++k) {
             const SortKey& key = keys[k];
+            const KeyCells& cells = kc[k];
             int c;
             if (key.style == SortStyle::Numeric) {
-                const size_t ia = size_t(ra - first), ib = size_t(rb - first);
-                const int ka = nums[k].kind[ia], kb = nums[k].kind[ib];
+                const int ka = cells.kind[ia], kb = cells.kind[ib];
                 if (ka != kb) {
                     c = ka < kb ? -1 : 1;
                 } else if (ka == 1) {
-                    const double va = nums[k].value[ia], vb = nums[k].value[ib];
+                    const double va = cells.value[ia], vb = cells.value[ib];
                     c = va < vb ? -1 : va > vb ? 1 : 0;
                 } else if (ka == 2) {
-                    c = CompareCells(cell(ra, key.col), cell(rb, key.col), SortStyle::AlphaNoCase);
+                    c = CompareCells(cells.text[ia], cells.text[ib], SortStyle::AlphaNoCase);
                 } else {
                     c = 0;
                 }
             } else {
-                c = CompareCells(cell(ra, key.col), cell(rb, key.col), key.style);
+                c = CompareCells(cells.text[ia], cells.text[ib], key.style);
             }
             if (c != 0) return key.ascending ? c < 0 : c > 0;
         }
