@@ -13,11 +13,9 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
-
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -44,21 +42,25 @@ std::vector<QString> makeCells(int rows) {
         row[0] = QString::number(r + 1);
         row[1] = name;
         row[2] = QStringLiteral("L%1").arg(next() % 1000000, 6, 10, QLatin1Char('0'));
-        row[3] = QString::fromLatin1(words[next() % 8]) + QLatin1Char(' ') + QString::fromLatin1(words[next() % 8]);
+        row[3] = QString::fromLatin1(words[next() % 8]) + QLatin1Char(' ') +
+                 QString::fromLatin1(words[next() % 8]);
         row[4] = QStringLiteral("A%1").arg(next() % 10000, 4, 10, QLatin1Char('0'));
         row[5] = QString::number(double(next() % 10000000) / 100.0, 'f', 2);
         row[6] = QStringLiteral("C%1").arg(next() % 50);
         row[7] = QStringLiteral("BAY%1").arg(next() % 20);
         row[8] = QString::number(double(next() % 1000000) / 100000.0, 'f', 5);
-        row[9] = QStringLiteral("%1/%2/26").arg(next() % 12 + 1, 2, 10, QLatin1Char('0')).arg(next() % 28 + 1, 2, 10, QLatin1Char('0'));
+        row[9] = QStringLiteral("%1/%2/26")
+                     .arg(next() % 12 + 1, 2, 10, QLatin1Char('0'))
+                     .arg(next() % 28 + 1, 2, 10, QLatin1Char('0'));
         row[10] = QStringLiteral("V%1").arg(next() % 300);
         row[11] = (next() & 1) ? QStringLiteral("Y-es") : QStringLiteral("N-o");
     }
     return cells;
 }
 
-const char* kTitles[kCols] = {"Record\nNo.", "Material\nName", "Lot\nNumber", "Description", "Account", "Available\nQuantity",
-                              "Class", "Location", "Cost", "Received", "Vendor", "Avail."};
+const char* kTitles[kCols] = {
+    "Record\nNo.", "Material\nName", "Lot\nNumber", "Description", "Account", "Available\nQuantity",
+    "Class",       "Location",       "Cost",        "Received",    "Vendor",  "Avail."};
 
 // The bare table: strings in one vector, nothing else.
 class BareModel : public QAbstractTableModel {
@@ -84,15 +86,16 @@ public:
         }
         Q_EMIT layoutAboutToBeChanged();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = QString::compare(cells[size_t(a) * kCols + kNameCol], cells[size_t(b) * kCols + kNameCol],
-                                           Qt::CaseInsensitive);
+            const int c = QString::compare(cells[size_t(a) * kCols + kNameCol],
+                                           cells[size_t(b) * kCols + kNameCol], Qt::CaseInsensitive);
             if (c != 0) return c < 0;
             return qty[size_t(a)] < qty[size_t(b)];
         });
         std::vector<QString> sorted(cells.size());
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c)
-                sorted[size_t(r) * kCols + size_t(c)] = std::move(cells[size_t(order[size_t(r)]) * kCols + size_t(c)]);
+                sorted[size_t(r) * kCols + size_t(c)] =
+                    std::move(cells[size_t(order[size_t(r)]) * kCols + size_t(c)]);
         cells = std::move(sorted);
         Q_EMIT layoutChanged();
     }
@@ -129,7 +132,8 @@ int main(int argc, char** argv) {
         m->setParent(&view);
         m->rows = rows;
         m->cells = std::vector<QString>(cells.size());
-        for (size_t i = 0; i < cells.size(); ++i) m->cells[i] = cells[i];
+        for (size_t i = 0; i < cells.size(); ++i)
+            m->cells[i] = cells[i];
         view.setModel(m);
         fill = double(t.nsecsElapsed()) / 1e9;
         t.restart();
@@ -147,9 +151,11 @@ int main(int argc, char** argv) {
         grid.SetRowCount(rows + 1);
         const bool batch = !(argc > 3 && QByteArray(argv[3]) == "cellwise");
         if (batch) grid.BeginUpdate();
-        for (int c = 0; c < kCols; ++c) grid.SetCells(c, 0, QString::fromLatin1(kTitles[c]));
+        for (int c = 0; c < kCols; ++c)
+            grid.SetCells(c, 0, QString::fromLatin1(kTitles[c]));
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kCols; ++c) grid.SetCells(c, r + 1, cells[size_t(r) * kCols + size_t(c)]);
+            for (int c = 0; c < kCols; ++c)
+                grid.SetCells(c, r + 1, cells[size_t(r) * kCols + size_t(c)]);
         if (batch) grid.EndUpdate();
         grid.SetColumnSortStyle(kQtyCol, platform::grid::SortStyle::Numeric);
         fill = double(t.nsecsElapsed()) / 1e9;
@@ -163,7 +169,8 @@ int main(int argc, char** argv) {
         if (grid.Cells(kNameCol, 1).compare(grid.Cells(kNameCol, 2), Qt::CaseInsensitive) > 0)
             std::fprintf(stderr, "not sorted\n");
     }
-    std::printf("%s: rows %d, fill %.3f s, sort %.3f s, paint %.3f s, total %.3f s, peak %.1f MB (%.1f MB over the strings)\n",
+    std::printf("%s: rows %d, fill %.3f s, sort %.3f s, paint %.3f s, total %.3f s, peak %.1f MB (%.1f MB "
+                "over the strings)\n",
                 qPrintable(mode), rows, fill, sort, paint, fill + sort + paint, peakMB(), peakMB() - baseMB);
     return 0;
 }

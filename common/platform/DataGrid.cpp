@@ -22,7 +22,6 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
-
 #include <algorithm>
 #include <exception>
 
@@ -64,8 +63,7 @@ quint64 lookKey(int c, int r) {
 
 // Runs an event that only answers a question (colours, formats, may this cell be edited):
 // one that throws leaves the grid's default answer.
-template <class F, class... A>
-void ask(const F& f, A&&... a) {
+template <class F, class... A> void ask(const F& f, A&&... a) {
     if (!f) return;
     try {
         f(std::forward<A>(a)...);
@@ -103,7 +101,8 @@ public:
         return grid->cellData(i.column(), i.row() + fixedRows, role);
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o != Qt::Horizontal || fixedRows == 0 || rows == 0 || section < 0 || section >= cols) return QVariant();
+        if (o != Qt::Horizontal || fixedRows == 0 || rows == 0 || section < 0 || section >= cols)
+            return QVariant();
         if (role == Qt::DisplayRole) {
             QString t = text[at(section, 0)];
             t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -140,11 +139,14 @@ public:
         }
     }
     void allChanged() {
-        if (cols > 0 && rows > fixedRows) Q_EMIT dataChanged(index(0, 0), index(rows - fixedRows - 1, cols - 1));
+        if (cols > 0 && rows > fixedRows)
+            Q_EMIT dataChanged(index(0, 0), index(rows - fixedRows - 1, cols - 1));
         if (cols > 0) Q_EMIT headerDataChanged(Qt::Horizontal, 0, cols - 1);
     }
     quint8 newState(int c, int r) const {
-        return (r >= fixedRows && c < int(grid->m_checkCols.size()) && grid->m_checkCols[size_t(c)]) ? CheckBit : 0;
+        return (r >= fixedRows && c < int(grid->m_checkCols.size()) && grid->m_checkCols[size_t(c)])
+                   ? CheckBit
+                   : 0;
     }
     // New arrays of newRows x newCols keeping the cells both shapes share.
     void resizeArrays(int newRows, int newCols) {
@@ -165,7 +167,8 @@ public:
         rows = newRows;
         cols = newCols;
         for (int r = oldRows; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) state[at(c, r)] = newState(c, r);
+            for (int c = 0; c < cols; ++c)
+                state[at(c, r)] = newState(c, r);
         for (auto it = looks.begin(); it != looks.end();) {
             const int r = int(it.key() >> 32), c = int(it.key() & 0xffffffffu);
             if (r >= rows || c >= cols)
@@ -206,7 +209,8 @@ public:
             auto* sb = new QSpinBox(parent);
             sb->setRange(props.SpinMin, props.SpinMax);
             sb->setFrame(false);
-            QObject::connect(sb, &QSpinBox::textChanged, grid, [g = grid](const QString& t) { g->editorTextEdited(t); });
+            QObject::connect(sb, &QSpinBox::textChanged, grid,
+                             [g = grid](const QString& t) { g->editorTextEdited(t); });
             w = sb;
             break;
         }
@@ -231,17 +235,21 @@ public:
                     const qsizetype point = t.indexOf(formatSettings().DecimalSeparator);
                     const int decimals = point < 0 ? 0 : int(t.size() - point - 1);
                     const double v = grid::ParseNumber(t).value_or(0.0) + dir * by;
-                    le->setText(grid::FormatFloat(QStringLiteral("%.%1f").arg(std::clamp(decimals, 0, 10)), v));
+                    le->setText(
+                        grid::FormatFloat(QStringLiteral("%.%1f").arg(std::clamp(decimals, 0, 10)), v));
                     g->editorTextEdited(le->text());
                 };
-                QAction* up = le->addAction(le->style()->standardIcon(QStyle::SP_ArrowUp), QLineEdit::TrailingPosition);
-                QAction* down = le->addAction(le->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+                QAction* up =
+                    le->addAction(le->style()->standardIcon(QStyle::SP_ArrowUp), QLineEdit::TrailingPosition);
+                QAction* down = le->addAction(le->style()->standardIcon(QStyle::SP_ArrowDown),
+                                              QLineEdit::TrailingPosition);
                 up->setObjectName(QStringLiteral("stepUp"));
                 down->setObjectName(QStringLiteral("stepDown"));
                 QObject::connect(up, &QAction::triggered, le, [step] { step(1); });
                 QObject::connect(down, &QAction::triggered, le, [step] { step(-1); });
             }
-            QObject::connect(le, &QLineEdit::textEdited, grid, [g = grid](const QString& t) { g->editorTextEdited(t); });
+            QObject::connect(le, &QLineEdit::textEdited, grid,
+                             [g = grid](const QString& t) { g->editorTextEdited(t); });
             w = le;
             break;
         }
@@ -344,17 +352,17 @@ protected:
 };
 
 // Runs an event that acts; one that throws is reported and the expression is false.
-#define ZYN_ACT(call)                                                                                             \
-    [&]() -> bool {                                                                                               \
-        try {                                                                                                     \
-            call;                                                                                                 \
-            return true;                                                                                          \
-        } catch (const std::exception& e_) {                                                                      \
-            report(e_.what());                                                                                    \
-        } catch (...) {                                                                                           \
-            report("unknown error");                                                                              \
-        }                                                                                                         \
-        return false;                                                                                             \
+#define ZYN_ACT(call)                                                                                        \
+    [&]() -> bool {                                                                                          \
+        try {                                                                                                \
+            call;                                                                                            \
+            return true;                                                                                     \
+        } catch (const std::exception& e_) {                                                                 \
+            report(e_.what());                                                                               \
+        } catch (...) {                                                                                      \
+            report("unknown error");                                                                         \
+        }                                                                                                    \
+        return false;                                                                                        \
     }()
 
 // ---- the grid ----
@@ -418,8 +426,10 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     m_frozen->setWordWrap(false);
     m_frozen->viewport()->installEventFilter(this);
     m_frozen->hide();
-    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         if (col < m_model->fixedCols) {
             m_frozen->setColumnWidth(col, size);
@@ -461,7 +471,8 @@ void DataGrid::placeFrozen() {
     const bool title = !m_header->isHidden();
     m_frozenHeader->setVisible(title);
     if (title) m_frozenHeader->setFixedHeight(m_header->height());
-    m_frozen->setGeometry(frameWidth(), frameWidth(), FrozenWidth(), viewport()->height() + (title ? m_header->height() : 0));
+    m_frozen->setGeometry(frameWidth(), frameWidth(), FrozenWidth(),
+                          viewport()->height() + (title ? m_header->height() : 0));
     m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
     m_frozen->raise();
     m_placingFrozen = false;
@@ -519,10 +530,10 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
 DataGrid::~DataGrid() = default;
 
 void DataGrid::report(const char* what) const {
-    dialogs().message(QStringLiteral("The grid could not complete the entry: %1").arg(QString::fromLocal8Bit(what)),
-                      MsgKind::Error);
+    dialogs().message(
+        QStringLiteral("The grid could not complete the entry: %1").arg(QString::fromLocal8Bit(what)),
+        MsgKind::Error);
 }
-
 
 // ---- coordinates ----
 
@@ -734,11 +745,14 @@ void DataGrid::InsertRows(int ARow, int count) {
     const int cols = m_model->cols;
     m_model->beginInsertRows(QModelIndex(), ARow - fr, ARow - fr + count - 1);
     const size_t pos = size_t(ARow) * size_t(cols);
-    m_model->text.insert(m_model->text.begin() + std::ptrdiff_t(pos), size_t(count) * size_t(cols), QString());
-    m_model->state.insert(m_model->state.begin() + std::ptrdiff_t(pos), size_t(count) * size_t(cols), quint8(0));
+    m_model->text.insert(m_model->text.begin() + std::ptrdiff_t(pos), size_t(count) * size_t(cols),
+                         QString());
+    m_model->state.insert(m_model->state.begin() + std::ptrdiff_t(pos), size_t(count) * size_t(cols),
+                          quint8(0));
     m_model->rows += count;
     for (int r = ARow; r < ARow + count; ++r)
-        for (int c = 0; c < cols; ++c) m_model->state[m_model->at(c, r)] = m_model->newState(c, r);
+        for (int c = 0; c < cols; ++c)
+            m_model->state[m_model->at(c, r)] = m_model->newState(c, r);
     if (!m_model->looks.isEmpty()) {
         QHash<quint64, CellLook> moved;
         for (auto it = m_model->looks.cbegin(); it != m_model->looks.cend(); ++it) {
@@ -763,7 +777,8 @@ void DataGrid::RemoveRows(int ARow, int count) {
     ++m_shapeGen;
     const int cols = m_model->cols;
     m_model->beginRemoveRows(QModelIndex(), ARow - fr, ARow - fr + count - 1);
-    const auto from = std::ptrdiff_t(size_t(ARow) * size_t(cols)), n = std::ptrdiff_t(size_t(count) * size_t(cols));
+    const auto from = std::ptrdiff_t(size_t(ARow) * size_t(cols)),
+               n = std::ptrdiff_t(size_t(count) * size_t(cols));
     m_model->text.erase(m_model->text.begin() + from, m_model->text.begin() + from + n);
     m_model->state.erase(m_model->state.begin() + from, m_model->state.begin() + from + n);
     m_model->rows -= count;
@@ -800,10 +815,12 @@ void DataGrid::ClearNormalCells() {
 
 void DataGrid::Clear() {
     cancelEdit();
-    for (QString& t : m_model->text) t.clear();
+    for (QString& t : m_model->text)
+        t.clear();
     m_model->looks.clear();
     for (int r = 0; r < m_model->rows; ++r)
-        for (int c = 0; c < m_model->cols; ++c) m_model->state[m_model->at(c, r)] = m_model->newState(c, r);
+        for (int c = 0; c < m_model->cols; ++c)
+            m_model->state[m_model->at(c, r)] = m_model->newState(c, r);
     SetRowCount(m_model->fixedRows + 1);
     m_model->allChanged();
 }
@@ -833,7 +850,8 @@ void DataGrid::SetColWidths(int ACol, int width) {
 void DataGrid::SetDefaultColWidth(int width) {
     m_header->setDefaultSectionSize(width);
     m_frozenHeader->setDefaultSectionSize(width);
-    for (int c = 0; c < m_model->cols; ++c) setColumnWidth(c, width);
+    for (int c = 0; c < m_model->cols; ++c)
+        setColumnWidth(c, width);
 }
 
 void DataGrid::SetHeaderHeight(int height) {
@@ -863,7 +881,8 @@ void DataGrid::AutoSizeColumns(bool doFixedCols, int padding) {
             const QString t = title ? Cells(c, r) : DisplayCells(c, r);
             int tw = 0;
             if (title) {
-                for (const QString& line : QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n'))
+                for (const QString& line :
+                     QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n'))
                     tw = std::max(tw, hfm.horizontalAdvance(line) + hmargin);
             } else {
                 tw = fm.horizontalAdvance(t);
@@ -871,7 +890,8 @@ void DataGrid::AutoSizeColumns(bool doFixedCols, int padding) {
             if (m_model->state[m_model->at(c, r)] & CheckBit) tw += check;
             w = std::max(w, tw);
         }
-        setColumnWidth(c, w + padding + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this));
+        setColumnWidth(c,
+                       w + padding + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this));
     }
 }
 
@@ -1017,7 +1037,7 @@ QVariant DataGrid::cellData(int ACol, int ARow, int role) const {
     case Qt::TextAlignmentRole: {
         const bool title = ARow < m_model->fixedRows;
         // a title with a check box keeps its caption clear of the box
-        Qt::Alignment h = !title ? m_defaultAlign
+        Qt::Alignment h = !title                                                 ? m_defaultAlign
                           : (m_model->state[m_model->at(ACol, ARow)] & CheckBit) ? Qt::AlignRight
                                                                                  : Qt::AlignHCenter;
         ask(GetAlignment, ARow, ACol, h);
@@ -1134,7 +1154,8 @@ void DataGrid::toggleCheckBox(int ACol, int ARow) {
     // the whole column's states, to put back when the event fails
     std::vector<quint8> before;
     if (title)
-        for (int r = m_model->fixedRows; r < m_model->rows; ++r) before.push_back(m_model->state[m_model->at(ACol, r)]);
+        for (int r = m_model->fixedRows; r < m_model->rows; ++r)
+            before.push_back(m_model->state[m_model->at(ACol, r)]);
     SetCheckBoxState(ACol, ARow, !old);
     if (title) SetCheckBoxColumn(ACol, !old);
     const bool ok = ZYN_ACT(if (CheckBoxChange) CheckBoxChange(ACol, ARow, !old));
@@ -1243,7 +1264,8 @@ EditorProps DataGrid::editorPropsOf(int ACol, int ARow) const {
 }
 
 bool DataGrid::cellEditable(int ACol, int ARow) const {
-    if (!m_editing || !m_model->inside(ACol, ARow) || IsFixedCell(ACol, ARow) || isColumnHidden(ACol)) return false;
+    if (!m_editing || !m_model->inside(ACol, ARow) || IsFixedCell(ACol, ARow) || isColumnHidden(ACol))
+        return false;
     if (m_model->state[m_model->at(ACol, ARow)] & (ReadOnlyBit | CheckBit)) return false;
     bool can = true;
     ask(CanEditCell, ARow, ACol, can);
@@ -1258,7 +1280,8 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     // check boxes: the delegate's click and key handling only
     if (HasCheckBox(c, r)) return QTableView::edit(index, trigger, event);
     if (IsEditing()) return false;
-    const bool opening = trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::SelectedClicked;
+    const bool opening =
+        trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::SelectedClicked;
     if (opening && !cellEditable(c, r)) return false;
     if (trigger == QAbstractItemView::SelectedClicked) return false;
     return QTableView::edit(index, trigger, event);
@@ -1277,7 +1300,8 @@ bool DataGrid::IsEditing() const {
 QString DataGrid::EditorText() const {
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) return le->text();
     if (auto* sb = qobject_cast<QSpinBox*>(m_editor.data())) return sb->cleanText();
-    if (auto* cb = qobject_cast<QComboBox*>(m_editor.data())) return cb->currentIndex() < 0 ? QString() : cb->currentText();
+    if (auto* cb = qobject_cast<QComboBox*>(m_editor.data()))
+        return cb->currentIndex() < 0 ? QString() : cb->currentText();
     return QString();
 }
 
@@ -1325,7 +1349,8 @@ bool DataGrid::HideInplaceEdit(bool commit) {
     return true;
 }
 
-DataGrid::Outcome DataGrid::applyText(int ACol, int ARow, const QString& text, bool fromEditor, QString& value) {
+DataGrid::Outcome DataGrid::applyText(int ACol, int ARow, const QString& text, bool fromEditor,
+                                      QString& value) {
     const QString old = Cells(ACol, ARow);
     value = old;
     const unsigned gen = m_shapeGen;
@@ -1433,7 +1458,8 @@ bool DataGrid::editorKey(QWidget* editor, QKeyEvent* e) {
     const int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
     const QString typed = e->text();
-    const bool textKey = !typed.isEmpty() && typed[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool textKey =
+        !typed.isEmpty() && typed[0].isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     if (KeyDown) {
         int k = key;
         if (!ZYN_ACT(KeyDown(k, mods)) || k == 0) return true;
@@ -1706,7 +1732,8 @@ void DataGrid::mousePressEvent(QMouseEvent* e) {
         bool ok = true;
         if (!ZYN_ACT(if (SelectCell) SelectCell(m_pressCol, m_pressRow, ok)) || !ok) return;
         if (!ZYN_ACT(if (CellChanging) CellChanging(orow, oc, m_pressRow, m_pressCol, ok)) || !ok) return;
-        if (orow != m_pressRow && (!ZYN_ACT(if (RowChanging) RowChanging(orow, m_pressRow, ok)) || !ok)) return;
+        if (orow != m_pressRow && (!ZYN_ACT(if (RowChanging) RowChanging(orow, m_pressRow, ok)) || !ok))
+            return;
     }
     QTableView::mousePressEvent(e);
 }
@@ -1766,7 +1793,8 @@ QRect DataGrid::Selection() const {
 
 std::vector<int> DataGrid::SelectedRows() const {
     std::vector<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.push_back(gridRowOf(i));
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        rows.push_back(gridRowOf(i));
     if (rows.empty() && Row() >= 0) rows.push_back(Row());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -1787,7 +1815,8 @@ void DataGrid::SetColumnSortStyle(int ACol, grid::SortStyle style) {
 }
 
 grid::SortStyle DataGrid::ColumnSortStyle(int ACol) const {
-    return ACol >= 0 && ACol < int(m_sortStyles.size()) ? m_sortStyles[size_t(ACol)] : grid::SortStyle::AlphaNoCase;
+    return ACol >= 0 && ACol < int(m_sortStyles.size()) ? m_sortStyles[size_t(ACol)]
+                                                        : grid::SortStyle::AlphaNoCase;
 }
 
 void DataGrid::SortByColumn(int ACol, bool ascending) {
@@ -1806,9 +1835,8 @@ void DataGrid::SortByColumns(const std::vector<grid::SortKey>& keys) {
     cancelEdit();
     ++m_shapeGen;
     const auto& text = m_model->text;
-    const std::vector<int> order = grid::SortOrder(first, last, k, [&](int r, int c) {
-        return QStringView(text[m_model->at(c, r)]);
-    });
+    const std::vector<int> order =
+        grid::SortOrder(first, last, k, [&](int r, int c) { return QStringView(text[m_model->at(c, r)]); });
     Q_EMIT m_model->layoutAboutToBeChanged();
     const int cols = m_model->cols;
     std::vector<QString> t(m_model->text.size());
@@ -1855,7 +1883,8 @@ void DataGrid::headerClicked(int section, Qt::KeyboardModifiers mods) {
     if (!m_sortEnabled) return;
     if (!HideInplaceEdit(true)) return;
     std::vector<grid::SortKey> keys = m_sortKeys;
-    const auto it = std::find_if(keys.begin(), keys.end(), [section](const grid::SortKey& k) { return k.col == section; });
+    const auto it = std::find_if(keys.begin(), keys.end(),
+                                 [section](const grid::SortKey& k) { return k.col == section; });
     if (mods & Qt::ShiftModifier) {
         if (it != keys.end())
             it->ascending = !it->ascending;
@@ -1926,7 +1955,8 @@ void DataGrid::Paste(const QString& text) {
     }
     m_collect = nullptr;
     // one message for the whole paste
-    if (!refusals.empty()) dialogs().taskMessage(refusals.front().first, refusals.front().second, MsgKind::Warning);
+    if (!refusals.empty())
+        dialogs().taskMessage(refusals.front().first, refusals.front().second, MsgKind::Warning);
 }
 
 void DataGrid::CopyToClipboard() const {
@@ -1934,7 +1964,8 @@ void DataGrid::CopyToClipboard() const {
     QStringList lines;
     for (int r = s.top(); r <= s.bottom() && r >= 0; ++r) {
         QStringList cells;
-        for (int c = s.left(); c <= s.right() && c >= 0; ++c) cells << Cells(c, r);
+        for (int c = s.left(); c <= s.right() && c >= 0; ++c)
+            cells << Cells(c, r);
         lines << cells.join(u'\t');
     }
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));

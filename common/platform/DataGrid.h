@@ -36,7 +36,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,19 +58,18 @@ struct CellLook {
 
 // Colours the windows of the suite paint cells with.
 namespace GridColors {
-QColor ButtonFace();       // fixed cells, read-only cells drawn "grey"
-QColor Grey();             // RGB 128, 128, 128 (the current cell of SetUniformGrid)
-QColor Silver();           // RGB 192, 192, 192
-QColor LightGrey();        // RGB 220, 220, 220
-QColor InactiveCaption();  // the inactive-caption gradient colour of ticked rows
-QColor Window();           // white
+QColor ButtonFace();                   // fixed cells, read-only cells drawn "grey"
+QColor Grey();                         // RGB 128, 128, 128 (the current cell of SetUniformGrid)
+QColor Silver();                       // RGB 192, 192, 192
+QColor LightGrey();                    // RGB 220, 220, 220
+QColor InactiveCaption();              // the inactive-caption gradient colour of ticked rows
+QColor Window();                       // white
 QColor FromWindowsColour(quint32 bgr); // a colour stored as 0x00BBGGRR (zyn.ini)
 } // namespace GridColors
 
 // Detaches an event for the lifetime of the object and attaches it again afterwards:
 //   { ScopedDetach off(grid->CellValidate); grid->SetCellValidated(...); }
-template <class Event>
-class ScopedDetach {
+template <class Event> class ScopedDetach {
 public:
     explicit ScopedDetach(Event& e) : m_event(e), m_saved(std::move(e)) { m_event = nullptr; }
     ~ScopedDetach() { m_event = std::move(m_saved); }
@@ -143,7 +141,8 @@ public:
     enum class ScrollBars { None, Vertical, Horizontal, Both };
     void SetScrollBars(ScrollBars sb);
     // Banded rows: data rows alternate between two colours.
-    void SetBanding(bool on, const QColor& primary = QColor(255, 255, 255), const QColor& secondary = QColor(240, 240, 240));
+    void SetBanding(bool on, const QColor& primary = QColor(255, 255, 255),
+                    const QColor& secondary = QColor(240, 240, 240));
     // This grid's column widths follow another grid: width(col) is asked for every column of
     // this grid whenever a column of the leader changes its width (and once now).
     void FollowWidthsOf(DataGrid* leader, std::function<int(int ACol)> width);
@@ -182,8 +181,8 @@ public:
     bool TabCells() const;
     void SetTabLeavesAtEnd(bool on);
     void SetSkipReadOnly(bool on);
-    void SetAutoAddRow(bool on); // arrow down past the last row adds one (CanAddRow, AutoAddRow)
-    void SetAutoAdvance(bool on); // an editor that reaches its length limit moves on
+    void SetAutoAddRow(bool on);   // arrow down past the last row adds one (CanAddRow, AutoAddRow)
+    void SetAutoAdvance(bool on);  // an editor that reaches its length limit moves on
     void SetRowDeleteKey(bool on); // Ctrl+Delete removes the current data row
     void SetValidateAlways(bool on);
     bool ValidateAlways() const;
@@ -270,7 +269,8 @@ public:
 
     // ---- used by the grid's model, delegate and header ----
     QVariant cellData(int ACol, int ARow, int role) const;
-    bool cellEditable(int ACol, int ARow) const; // every rule: editing on, not fixed, not read-only, CanEditCell
+    bool cellEditable(int ACol,
+                      int ARow) const; // every rule: editing on, not fixed, not read-only, CanEditCell
     void toggleCheckBox(int ACol, int ARow);
     EditorType editorTypeOf(int ACol, int ARow) const;
     EditorProps editorPropsOf(int ACol, int ARow) const;
@@ -373,7 +373,7 @@ private:
     QPointer<QMenu> m_popup;
     int m_updating = 0;
     int m_pressRow = -1, m_pressCol = -1;
-    unsigned m_shapeGen = 0; // changes whenever rows move, come or go
+    unsigned m_shapeGen = 0;                                       // changes whenever rows move, come or go
     std::vector<std::pair<QString, QString>>* m_collect = nullptr; // refusals of a paste
     bool m_painting = false;
     struct LookCache {

@@ -121,9 +121,10 @@ QString convert(double value, QChar conv, const QString& flags, int width, int p
     // a negative value that shows as zero is shown without its sign
     if (negative && std::none_of(body.begin(), body.end(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
         negative = false;
-    QString sign = negative ? QStringLiteral("-") : flags.contains(u'+') ? QStringLiteral("+")
-                                                 : flags.contains(u' ') ? QStringLiteral(" ")
-                                                                         : QString();
+    QString sign = negative               ? QStringLiteral("-")
+                   : flags.contains(u'+') ? QStringLiteral("+")
+                   : flags.contains(u' ') ? QStringLiteral(" ")
+                                          : QString();
     const qsizetype len = sign.size() + body.size();
     if (width > len) {
         const qsizetype pad = width - len;
@@ -153,14 +154,17 @@ QString FormatFloat(const QString& format, double value) {
         // flags, width, precision, conversion
         qsizetype j = i + 1;
         QString flags;
-        while (j < format.size() && QStringLiteral("-+ 0#").contains(format[j])) flags += format[j++];
+        while (j < format.size() && QStringLiteral("-+ 0#").contains(format[j]))
+            flags += format[j++];
         int width = 0;
-        while (j < format.size() && format[j].isDigit()) width = width * 10 + format[j++].digitValue();
+        while (j < format.size() && format[j].isDigit())
+            width = width * 10 + format[j++].digitValue();
         int precision = -1;
         if (j < format.size() && format[j] == u'.') {
             ++j;
             precision = 0;
-            while (j < format.size() && format[j].isDigit()) precision = precision * 10 + format[j++].digitValue();
+            while (j < format.size() && format[j].isDigit())
+                precision = precision * 10 + format[j++].digitValue();
         }
         if (j >= format.size() || converted) { // a second conversion has no value: keep it as text
             out += format.mid(i, j - i + 1);
@@ -299,7 +303,8 @@ bool KeyAccepted(EditorType type, const EditorProps& props, const QString& keyFi
 // ---- navigation ----
 
 NavResult NextCell(const GridShape& s, int row, int col, Move move, const NavOptions& o,
-                   const std::function<bool(int, int)>& visible, const std::function<bool(int, int)>& editable) {
+                   const std::function<bool(int, int)>& visible,
+                   const std::function<bool(int, int)>& editable) {
     if (!s.hasDataCells()) {
         if (move == Move::Tab && !o.tabCells) return {NavResult::LeaveNext};
         if (move == Move::BackTab && !o.tabCells) return {NavResult::LeavePrev};
@@ -428,7 +433,8 @@ int CompareCells(QStringView a, QStringView b, SortStyle style) {
         if (ka == 0) return 0;
         return QtPrivate::compareStrings(a, b, Qt::CaseInsensitive);
     }
-    const int c = QtPrivate::compareStrings(a, b, style == SortStyle::Alpha ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const int c =
+        QtPrivate::compareStrings(a, b, style == SortStyle::Alpha ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
@@ -438,7 +444,8 @@ std::vector<int> SortOrder(int first, int last, const std::vector<SortKey>& keys
     if (last < first) return order;
     const size_t n = size_t(last - first + 1);
     order.reserve(n);
-    for (int r = first; r <= last; ++r) order.push_back(r);
+    for (int r = first; r <= last; ++r)
+        order.push_back(r);
     if (keys.empty()) return order;
     // Each key's cells are fetched once, and numbers read once, not once per comparison.
     struct KeyCells {
@@ -449,11 +456,13 @@ std::vector<int> SortOrder(int first, int last, const std::vector<SortKey>& keys
     std::vector<KeyCells> kc(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
         kc[k].text.resize(n);
-        for (size_t i = 0; i < n; ++i) kc[k].text[i] = cell(first + int(i), keys[k].col);
+        for (size_t i = 0; i < n; ++i)
+            kc[k].text[i] = cell(first + int(i), keys[k].col);
         if (keys[k].style != SortStyle::Numeric) continue;
         kc[k].kind.resize(n);
         kc[k].value.resize(n);
-        for (size_t i = 0; i < n; ++i) kc[k].kind[i] = kindOf(kc[k].text[i], &kc[k].value[i]);
+        for (size_t i = 0; i < n; ++i)
+            kc[k].kind[i] = kindOf(kc[k].text[i], &kc[k].value[i]);
     }
     std::stable_sort(order.begin(), order.end(), [&](int ra, int rb) {
         const size_t ia = size_t(ra - first), ib = size_t(rb - first);
@@ -493,7 +502,8 @@ std::vector<QStringList> SplitPaste(const QString& text) {
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     std::vector<QStringList> out;
     out.reserve(size_t(lines.size()));
-    for (const QString& l : lines) out.push_back(l.split(u'\t'));
+    for (const QString& l : lines)
+        out.push_back(l.split(u'\t'));
     return out;
 }
 

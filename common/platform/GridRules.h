@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,9 +32,9 @@ enum class EditorType {
 
 // What an editor of one cell takes (GetEditorProp / the editor type's own settings).
 struct EditorProps {
-    int MaxLength = 0;   // characters; 0 = no limit
-    QStringList Items;   // ComboList: the items, in the order shown
-    QString ValidChars;  // ValidChars: the characters taken (a list such as "0,1,2,*,." or "012*.")
+    int MaxLength = 0;  // characters; 0 = no limit
+    QStringList Items;  // ComboList: the items, in the order shown
+    QString ValidChars; // ValidChars: the characters taken (a list such as "0,1,2,*,." or "012*.")
     int SpinMin = 0;
     int SpinMax = 100;
     bool FloatButton = false; // Float: up and down buttons in the editor step the number
@@ -91,11 +90,11 @@ QString ValidCharSet(const QString& list);
 // ---- navigation ----
 
 struct GridShape {
-    int rows = 0;          // RowCount, fixed rows included
-    int cols = 0;          // ColCount, fixed columns included
-    int fixedRows = 0;     // rows at the top that are never edited or selected
-    int fixedCols = 0;     // columns at the left
-    int fixedRightCols = 0;// columns at the right
+    int rows = 0;           // RowCount, fixed rows included
+    int cols = 0;           // ColCount, fixed columns included
+    int fixedRows = 0;      // rows at the top that are never edited or selected
+    int fixedCols = 0;      // columns at the left
+    int fixedRightCols = 0; // columns at the right
     int firstDataRow() const { return fixedRows; }
     int firstDataCol() const { return fixedCols; }
     int lastDataCol() const { return cols - fixedRightCols - 1; }
@@ -107,11 +106,11 @@ enum class EnterAdvance { None, Right, Down };
 
 struct NavOptions {
     EnterAdvance enter = EnterAdvance::Right;
-    bool tabCells = true;       // Tab moves between cells (else it leaves the grid)
-    bool tabLeavesAtEnd = false;// Tab on the last cell (BackTab on the first) leaves the grid
-    bool skipReadOnly = false;  // cells that cannot be edited are stepped over
-    bool autoAddRow = false;    // arrow down (and Enter down, Tab on) past the last row adds one
-    int pageRows = 10;          // rows of one page
+    bool tabCells = true;        // Tab moves between cells (else it leaves the grid)
+    bool tabLeavesAtEnd = false; // Tab on the last cell (BackTab on the first) leaves the grid
+    bool skipReadOnly = false;   // cells that cannot be edited are stepped over
+    bool autoAddRow = false;     // arrow down (and Enter down, Tab on) past the last row adds one
+    int pageRows = 10;           // rows of one page
 };
 
 struct NavResult {
@@ -131,7 +130,8 @@ struct NavResult {
 // the current cell (column shown); editable(row, col) whether it can be edited (used only
 // with skipReadOnly). Home and End go to the first and last data row of the column.
 NavResult NextCell(const GridShape& shape, int row, int col, Move move, const NavOptions& opts,
-                   const std::function<bool(int, int)>& visible, const std::function<bool(int, int)>& editable);
+                   const std::function<bool(int, int)>& visible,
+                   const std::function<bool(int, int)>& editable);
 
 // ---- sorting ----
 

@@ -20,7 +20,8 @@ TExampleGridFrm::TExampleGridFrm(QWidget* parent) : QDialog(parent) {
     grdAims->SetFixedCols(1);
     grdAims->SetRowCount(2);
     grdAims->SetColumnHeaders({QStringLiteral("#"), QStringLiteral("Del"), QStringLiteral("Element\nSymbol"),
-                               QStringLiteral("Min\nValue"), QStringLiteral("Max\nValue"), QStringLiteral("Description")});
+                               QStringLiteral("Min\nValue"), QStringLiteral("Max\nValue"),
+                               QStringLiteral("Description")});
     grdAims->AddCheckBoxColumn(colDel);
     grdAims->AddCheckBox(colDel, 0, false); // the title box ticks the whole column
     grdAims->AutoNumberCol(colNo);
@@ -32,7 +33,8 @@ TExampleGridFrm::TExampleGridFrm(QWidget* parent) : QDialog(parent) {
     grdAims->SetColWidths(colMax, 90);
     grdAims->SetStretchLastColumn(true);
     grdAims->InvalidEntryTitle = QStringLiteral("Invalid Entry");
-    grdAims->InvalidEntryText = QStringLiteral("The maximum value must be greater than or equal to the minimum value.");
+    grdAims->InvalidEntryText =
+        QStringLiteral("The maximum value must be greater than or equal to the minimum value.");
 
     // ---- events: the window decides, the grid asks ----
     grdAims->CanEditCell = [this](int ARow, int ACol, bool& CanEdit) {

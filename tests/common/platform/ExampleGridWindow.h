@@ -23,8 +23,8 @@ public:
     static constexpr int MaxRows = 5;
 
     platform::DataGrid* grdAims;
-    int F2Presses = 0;               // the list key reached the window
-    QStringList CheckBoxChanges;     // "col,row,state" of each tick
+    int F2Presses = 0;           // the list key reached the window
+    QStringList CheckBoxChanges; // "col,row,state" of each tick
     QStringList Elements = {QStringLiteral("C"), QStringLiteral("Mn"), QStringLiteral("Si")};
 
 private:

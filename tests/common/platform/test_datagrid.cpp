@@ -1,3 +1,4 @@
+// clang-format off
 // The data grid through its interface, without typing (the typing is in
 // tests/common/platform/test_datagrid_widget.cpp under a private X server).
 //
@@ -117,15 +118,14 @@
 // kept in place by sorting unless included); those at the left stay in place when the grid
 // scrolls sideways, those at the right scroll with the others (the windows that have them
 // show all their columns at once).
+// clang-format on
 #include "config/uZynIni.h"
 #include "forms/uFormUtils.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace platform;
@@ -151,10 +151,11 @@ TEST(DataGrid, ShapeAndCells) {
     DataGrid g;
     EXPECT_EQ(g.RowCount(), 0);
     EXPECT_EQ(g.ColCount(), 0);
-    EXPECT_EQ(g.Cells(0, 0), QString()); // outside: empty, no crash
-    g.SetCells(3, 3, QStringLiteral("x"));  // outside: nothing
+    EXPECT_EQ(g.Cells(0, 0), QString());   // outside: empty, no crash
+    g.SetCells(3, 3, QStringLiteral("x")); // outside: nothing
     shapeGrid(g, 3, 4);
-    g.SetColumnHeaders({QStringLiteral("#"), QStringLiteral("Element\nSymbol"), QStringLiteral("Min\r\nValue")});
+    g.SetColumnHeaders(
+        {QStringLiteral("#"), QStringLiteral("Element\nSymbol"), QStringLiteral("Min\r\nValue")});
     EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Element\nSymbol"));
     EXPECT_EQ(g.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Min\nValue"));
     EXPECT_EQ(g.Cells(0, 3), QStringLiteral("3"));
@@ -217,7 +218,9 @@ TEST(DataGrid, FloatFormatsAndAlignment) {
     g.GetAlignment = [](int ARow, int ACol, Qt::Alignment& a) {
         if (ARow > 0 && ACol == 2) a = Qt::AlignRight;
     };
-    auto align = [&](int c, int r) { return g.cellData(c, r, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask; };
+    auto align = [&](int c, int r) {
+        return g.cellData(c, r, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
     EXPECT_EQ(align(2, 1), Qt::AlignRight);
     EXPECT_EQ(align(1, 1), Qt::AlignLeft);
     EXPECT_EQ(align(1, 0), Qt::AlignHCenter); // title row centred
@@ -260,7 +263,8 @@ TEST(DataGrid, ColoursAndFonts) {
 
     // the uniform dressing: zyn.ini selection colours (defaults when not loaded), grey current cell
     SetUniformGrid(&g);
-    const quint32 bkg = ZynIni.IsLoaded() ? ZynIni.High_Bkg() : 16776960, chr = ZynIni.IsLoaded() ? ZynIni.High_Chr() : 0;
+    const quint32 bkg = ZynIni.IsLoaded() ? ZynIni.High_Bkg() : 16776960,
+                  chr = ZynIni.IsLoaded() ? ZynIni.High_Chr() : 0;
     EXPECT_EQ(g.SelectionColor(), GridColors::FromWindowsColour(bkg));
     EXPECT_EQ(g.SelectionTextColor(), GridColors::FromWindowsColour(chr));
     EXPECT_EQ(GridColors::FromWindowsColour(16776960), QColor(0, 255, 255)); // cyan
@@ -271,16 +275,19 @@ TEST(DataGrid, ColoursAndFonts) {
 TEST(DataGrid, SortByTwoColumns) {
     DataGrid g;
     shapeGrid(g, 5, 3);
-    const char* data[5][2] = {{"beta", "10"}, {"Alpha", "9.5"}, {"alpha", ""}, {"Beta", "x"}, {"alpha", "-1"}};
+    const char* data[5][2] = {
+        {"beta", "10"}, {"Alpha", "9.5"}, {"alpha", ""}, {"Beta", "x"}, {"alpha", "-1"}};
     for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 2; ++c) g.SetCells(c + 1, r + 1, QString::fromLatin1(data[r][c]));
+        for (int c = 0; c < 2; ++c)
+            g.SetCells(c + 1, r + 1, QString::fromLatin1(data[r][c]));
     g.AddCheckBoxColumn(0);
     g.SetCheckBoxState(0, 4, true); // row "Beta x"
     g.SetColumnSortStyle(2, grid::SortStyle::Numeric);
     g.SetSorting(true, true);
     g.SortByColumns({{1, grid::SortStyle::AlphaNoCase, true}, {2, grid::SortStyle::Numeric, false}});
     QStringList got;
-    for (int r = 1; r <= 5; ++r) got << g.Cells(0, r) + ':' + g.Cells(1, r) + '/' + g.Cells(2, r);
+    for (int r = 1; r <= 5; ++r)
+        got << g.Cells(0, r) + ':' + g.Cells(1, r) + '/' + g.Cells(2, r);
     EXPECT_EQ(got.join(u' '), QStringLiteral("2:Alpha/9.5 5:alpha/-1 3:alpha/ 4:Beta/x 1:beta/10"));
     bool st = false;
     EXPECT_TRUE(g.GetCheckBoxState(0, 4, st));
@@ -316,7 +323,7 @@ TEST(DataGrid, CellsTakenAsIfTyped) {
     EXPECT_EQ(g.Cells(1, 1), QStringLiteral("2.5"));
     EXPECT_EQ(d.texts(), QStringList{QStringLiteral("Invalid Value Entered\n\nEnter a valid number")});
     EXPECT_FALSE(g.SetCellValidated(3, 1, QStringLiteral("12345"))); // past the editor's length
-    EXPECT_FALSE(g.SetCellValidated(2, 1, QStringLiteral("Maybe")));  // not in the list
+    EXPECT_FALSE(g.SetCellValidated(2, 1, QStringLiteral("Maybe"))); // not in the list
     EXPECT_TRUE(g.SetCellValidated(2, 1, QStringLiteral("n-o")));
     EXPECT_EQ(g.Cells(2, 1), QStringLiteral("N-o")); // as the list spells it
     EXPECT_EQ(done, 1);

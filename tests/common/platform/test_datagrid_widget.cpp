@@ -1,23 +1,20 @@
 // The data grid on a real screen (a private X server, see tests/support/run_under_xvfb.sh):
 // keys typed into its cells through the example window of ExampleGridWindow.h.
 #include "ExampleGridWindow.h"
-
 #include "platform/Dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QAction>
-#include <QHeaderView>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTimer>
 #include <QStyle>
 #include <QTest>
-
+#include <QTimer>
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace platform;
@@ -37,7 +34,8 @@ QWidget* target(DataGrid* g) {
 }
 
 void type(DataGrid* g, const QString& text) {
-    for (QChar ch : text) QTest::keyClick(target(g), ch.toLatin1());
+    for (QChar ch : text)
+        QTest::keyClick(target(g), ch.toLatin1());
 }
 
 void key(DataGrid* g, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -89,7 +87,8 @@ TEST_F(GridOnScreen, TypingIntoCells) {
     at(C::colMin, 1);
     type(g, QStringLiteral("1.2.3"));
     key(g, Qt::Key_Return);
-    EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("Invalid Value Entered\n\nEnter a valid number")});
+    EXPECT_EQ(scripted().texts(),
+              QStringList{QStringLiteral("Invalid Value Entered\n\nEnter a valid number")});
     EXPECT_TRUE(g->IsEditing());
     EXPECT_EQ(g->EditorText(), QStringLiteral("1.5"));
     EXPECT_EQ(g->Cells(C::colMin, 1), QStringLiteral("1.5"));
@@ -148,16 +147,19 @@ TEST_F(GridOnScreen, RowsBoxesAndKeys) {
     EXPECT_EQ(g->RowCount(), 3);
 
     // the title's box ticks the column
-    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, titleBoxCentre(C::colDel));
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      titleBoxCentre(C::colDel));
     bool st = false;
-    for (int r = 1; r <= 2; ++r) EXPECT_TRUE(g->GetCheckBoxState(C::colDel, r, st) && st) << r;
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_TRUE(g->GetCheckBoxState(C::colDel, r, st) && st) << r;
     EXPECT_EQ(frm.CheckBoxChanges, QStringList{QStringLiteral("1,0,1")});
     // a ticked row takes no typing
     at(C::colMin, 1);
     type(g, QStringLiteral("3"));
     EXPECT_FALSE(g->IsEditing());
     EXPECT_EQ(g->Cells(C::colMin, 1), QString());
-    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, titleBoxCentre(C::colDel));
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      titleBoxCentre(C::colDel));
     EXPECT_TRUE(g->GetCheckBoxState(C::colDel, 1, st) && !st);
     // space ticks the current cell's box
     at(C::colDel, 2);
@@ -219,7 +221,8 @@ TEST_F(GridOnScreen, BadInput) {
     EXPECT_EQ(g->RowCount(), 3); // row 2 added; row 2 has no element, so no row 3
     EXPECT_EQ(g->Cells(C::colMin, 2), QString());
     EXPECT_EQ(g->Cells(C::colMax, 2), QStringLiteral("4"));
-    EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("Invalid Value Entered\n\nEnter a valid number")});
+    EXPECT_EQ(scripted().texts(),
+              QStringList{QStringLiteral("Invalid Value Entered\n\nEnter a valid number")});
 
     // the column count changed while shown, then 0 rows and 0 columns
     at(C::colMax, 2);

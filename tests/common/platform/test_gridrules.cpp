@@ -36,7 +36,8 @@ TEST(GridRules, FloatFormats) {
         {"%.2f and %.3f", 1, "1.00 and %.3f"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.shown)) << c.format;
+        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.shown))
+            << c.format;
 }
 
 TEST(GridRules, ShownTextOfACell) {
@@ -52,12 +53,26 @@ TEST(GridRules, ReadingNumbers) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"12", 12},        {" -3.5 ", -3.5},  {"+.5", 0.5},       {"1,234.5", 1234.5}, {"1e3", 1000},
-        {"2.5E-2", 0.025}, {"", std::nullopt}, {"  ", std::nullopt}, {"abc", std::nullopt},
-        {"1.2.3", std::nullopt}, {"12a", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-        {",5", std::nullopt}, {"1e", std::nullopt}, {"1e400", std::nullopt}, {"١٢", std::nullopt},
+        {"12", 12},
+        {" -3.5 ", -3.5},
+        {"+.5", 0.5},
+        {"1,234.5", 1234.5},
+        {"1e3", 1000},
+        {"2.5E-2", 0.025},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12a", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {",5", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e400", std::nullopt},
+        {"١٢", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseNumber(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_TRUE(IsWholeNumber(u" -12 "));
     EXPECT_FALSE(IsWholeNumber(u"1.0"));
     EXPECT_FALSE(IsWholeNumber(u"+"));
@@ -122,12 +137,18 @@ TEST(GridRules, KeysAnEditorTakes) {
         char ch;
         bool taken;
     } cases[] = {
-        {EditorType::Float, &none, '7', true},     {EditorType::Float, &none, '.', true},
-        {EditorType::Float, &none, 'x', false},    {EditorType::Number, &none, '.', false},
-        {EditorType::Number, &none, '-', true},    {EditorType::ValidChars, &none, 'y', true},
-        {EditorType::ValidChars, &none, 'x', false}, {EditorType::ValidChars, &none, ',', false},
-        {EditorType::Normal, &none, 'x', true},    {EditorType::Normal, &receiptWeight, '5', true},
-        {EditorType::Normal, &receiptWeight, '.', false}, {EditorType::Float, &receiptWeight, 'e', false},
+        {EditorType::Float, &none, '7', true},
+        {EditorType::Float, &none, '.', true},
+        {EditorType::Float, &none, 'x', false},
+        {EditorType::Number, &none, '.', false},
+        {EditorType::Number, &none, '-', true},
+        {EditorType::ValidChars, &none, 'y', true},
+        {EditorType::ValidChars, &none, 'x', false},
+        {EditorType::ValidChars, &none, ',', false},
+        {EditorType::Normal, &none, 'x', true},
+        {EditorType::Normal, &receiptWeight, '5', true},
+        {EditorType::Normal, &receiptWeight, '.', false},
+        {EditorType::Float, &receiptWeight, 'e', false},
         {EditorType::Normal, &receiptWeight, '\b', true},
     };
     for (const auto& c : cases)
@@ -194,8 +215,8 @@ TEST(GridRules, NextCell) {
         EXPECT_EQ(NextCell(s, c.row, c.col, c.move, *c.opts, visible, editable), c.want) << c.what;
 
     // no data cells: 0 rows, 0 columns, title row only
-    for (const GridShape& empty : {GridShape{0, 0, 0, 0, 0}, GridShape{1, 4, 1, 0, 0}, GridShape{3, 0, 1, 0, 0},
-                                   GridShape{3, 2, 1, 1, 1}}) {
+    for (const GridShape& empty : {GridShape{0, 0, 0, 0, 0}, GridShape{1, 4, 1, 0, 0},
+                                   GridShape{3, 0, 1, 0, 0}, GridShape{3, 2, 1, 1, 1}}) {
         EXPECT_EQ(NextCell(empty, 0, 0, Move::Down, add, visible, editable), NavResult{});
         EXPECT_EQ(NextCell(empty, 0, 0, Move::Tab, noTab, visible, editable), NavResult{R::LeaveNext});
     }
@@ -204,27 +225,36 @@ TEST(GridRules, NextCell) {
 TEST(GridRules, SortOrder) {
     // rows 1..6 of a grid whose row 0 is the title: name, quantity
     const std::vector<std::pair<QString, QString>> rows = {
-        {QStringLiteral("Title"), QStringLiteral("Qty")},
-        {QStringLiteral("beta"), QStringLiteral("10")},  {QStringLiteral("Alpha"), QStringLiteral("9.5")},
-        {QStringLiteral("alpha"), QStringLiteral("")},   {QStringLiteral("Beta"), QStringLiteral("x")},
-        {QStringLiteral("alpha"), QStringLiteral("-1")}, {QStringLiteral(""), QStringLiteral("100")},
+        {QStringLiteral("Title"), QStringLiteral("Qty")}, {QStringLiteral("beta"), QStringLiteral("10")},
+        {QStringLiteral("Alpha"), QStringLiteral("9.5")}, {QStringLiteral("alpha"), QStringLiteral("")},
+        {QStringLiteral("Beta"), QStringLiteral("x")},    {QStringLiteral("alpha"), QStringLiteral("-1")},
+        {QStringLiteral(""), QStringLiteral("100")},
     };
-    auto cell = [&](int r, int c) { return QStringView(c == 0 ? rows[size_t(r)].first : rows[size_t(r)].second); };
+    auto cell = [&](int r, int c) {
+        return QStringView(c == 0 ? rows[size_t(r)].first : rows[size_t(r)].second);
+    };
     using K = SortKey;
     struct Case {
         const char* what;
         std::vector<SortKey> keys;
         std::vector<int> order;
     } cases[] = {
-        {"name, letter case ignored, equal names keep their order", {K{0, SortStyle::AlphaNoCase, true}}, {6, 2, 3, 5, 1, 4}},
+        {"name, letter case ignored, equal names keep their order",
+         {K{0, SortStyle::AlphaNoCase, true}},
+         {6, 2, 3, 5, 1, 4}},
         {"name by character codes", {K{0, SortStyle::Alpha, true}}, {6, 2, 4, 3, 5, 1}},
         {"quantity: blank, numbers, then text", {K{1, SortStyle::Numeric, true}}, {3, 5, 2, 1, 6, 4}},
         {"quantity descending", {K{1, SortStyle::Numeric, false}}, {4, 6, 1, 2, 5, 3}},
-        {"name then quantity", {K{0, SortStyle::AlphaNoCase, true}, K{1, SortStyle::Numeric, true}}, {6, 3, 5, 2, 1, 4}},
-        {"name descending then quantity", {K{0, SortStyle::AlphaNoCase, false}, K{1, SortStyle::Numeric, true}}, {1, 4, 3, 5, 2, 6}},
+        {"name then quantity",
+         {K{0, SortStyle::AlphaNoCase, true}, K{1, SortStyle::Numeric, true}},
+         {6, 3, 5, 2, 1, 4}},
+        {"name descending then quantity",
+         {K{0, SortStyle::AlphaNoCase, false}, K{1, SortStyle::Numeric, true}},
+         {1, 4, 3, 5, 2, 6}},
         {"no keys", {}, {1, 2, 3, 4, 5, 6}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SortOrder(1, 6, c.keys, cell), c.order) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(SortOrder(1, 6, c.keys, cell), c.order) << c.what;
     EXPECT_TRUE(SortOrder(1, 0, {K{0}}, cell).empty());
     EXPECT_LT(CompareCells(u"9", u"10", SortStyle::Numeric), 0);
     EXPECT_GT(CompareCells(u"9", u"10", SortStyle::AlphaNoCase), 0);
