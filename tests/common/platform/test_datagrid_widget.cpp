@@ -390,3 +390,34 @@ TEST(GridSettingsOnScreen, FixedColumnsStayWhenScrolling) {
     EXPECT_EQ(g.FrozenWidth(), 0);
     EXPECT_EQ(scripted().count(), 0);
 }
+
+// A refused entry holds the cursor: neither a click elsewhere nor a refused row change moves it.
+TEST_F(GridOnScreen, RefusalsHoldTheCursor) {
+    g->SetRowCount(3);
+    g->AutoNumberCol(C::colNo);
+    at(C::colMin, 1);
+    type(g, QStringLiteral("1.2.3"));
+    const QRect other = g->visualRect(g->model()->index(1, C::colMin)); // grid row 2
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    EXPECT_EQ(scripted().count(), 1);
+    EXPECT_TRUE(g->IsEditing());
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(C::colMin, 1));
+    key(g, Qt::Key_Escape);
+
+    // the window refuses to leave the row
+    int asked = 0;
+    g->RowChanging = [&](int OldRow, int NewRow, bool& Allow) {
+        ++asked;
+        Allow = !(OldRow == 1 && NewRow == 2);
+    };
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    EXPECT_EQ(g->Row(), 1);
+    key(g, Qt::Key_Right); // within the row: not asked
+    EXPECT_EQ(g->Col(), C::colMax);
+    EXPECT_EQ(asked, 2);
+    g->RowChanging = nullptr;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(C::colMin, 2));
+}
