@@ -1,5 +1,6 @@
 #include "forms/uFormUtils.h"
 
+#include "platform/DataGrid.h"
 #include "platform/FileNames.h"
 #include "platform/Shell.h"
 #include "util/uJxUtils.h"
@@ -100,6 +101,19 @@ void SetUniformAllForms() {
 
 void SetUniformGrid(QTableView* grid) {
     if (!grid) return;
+    if (auto* dg = qobject_cast<platform::DataGrid*>(grid)) {
+        // The suite's own grid: grey current cell, the installation's selection colours,
+        // cursor over editable cells only, columns sized by the user.
+        constexpr quint32 kDefaultHighBkg = 16776960, kDefaultHighChr = 0;
+        const quint32 bkg = ZynIni.IsLoaded() ? ZynIni.High_Bkg() : kDefaultHighBkg;
+        const quint32 chr = ZynIni.IsLoaded() ? ZynIni.High_Chr() : kDefaultHighChr;
+        dg->SetSelectionColors(platform::GridColors::FromWindowsColour(bkg), platform::GridColors::FromWindowsColour(chr));
+        dg->SetActiveCellColor(platform::GridColors::Grey());
+        dg->SetSkipReadOnly(true);
+        dg->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        dg->SetStretchLastColumn(false);
+        return;
+    }
     QPalette pal = grid->palette();
     const QColor grey(128, 128, 128);
     pal.setColor(QPalette::Active, QPalette::Highlight, grey);

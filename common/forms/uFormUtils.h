@@ -10,7 +10,10 @@
 // Uniform dressing (SetUniformForm) of the widgets placed directly on a form:
 // - a grid (QTableView, QTableWidget): grey current cell (RGB 128,128,128), columns sized
 //   by the user and never stretched, and arrow keys that skip cells which cannot be edited
-//   (only in a grid that edits at all);
+//   (only in a grid that edits at all); the suite's data grid (platform::DataGrid) also takes
+//   the selection colours of zyn.ini (High_Bkg behind, High_Chr for the text; the defaults
+//   cyan on black when zyn.ini is not loaded), the grey for its current cell in a whole-row
+//   selection, and steps over cells that cannot be edited with every cursor key;
 // - any other widget takes the form's font (a widget that needs a font of its own sits in a
 //   container) and the application's hint time-out; a frame named "pnlMain" (any letter
 //   case) gets a raised 5-pixel border with 5 pixels inside it, a widget named "pnlLeft" a

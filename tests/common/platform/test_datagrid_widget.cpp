@@ -1,0 +1,423 @@
+// The data grid on a real screen (a private X server, see tests/support/run_under_xvfb.sh):
+// keys typed into its cells through the example window of ExampleGridWindow.h.
+#include "ExampleGridWindow.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace platform;
+using C = TExampleGridFrm;
+
+namespace {
+
+ScriptedDialogs& scripted() {
+    return dynamic_cast<ScriptedDialogs&>(dialogs());
+}
+
+// Keys go where the user's keys would go: to the widget that has the focus (the grid, or
+// the cell's editor once one is open).
+QWidget* target(DataGrid* g) {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : g;
+}
+
+void type(DataGrid* g, const QString& text) {
+    for (QChar ch : text)
+        QTest::keyClick(target(g), ch.toLatin1());
+}
+
+void key(DataGrid* g, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(target(g), k, mods);
+}
+
+class GridOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scripted().clear();
+        frm.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+        frm.activateWindow(); // no window manager on the private server: ask for the focus
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+        g = frm.grdAims;
+        g->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override { scripted().clear(); }
+    void at(int col, int row) {
+        g->FocusCell(col, row);
+        g->setFocus();
+        QApplication::processEvents();
+    }
+    QPoint titleBoxCentre(int col) const {
+        QHeaderView* h = g->horizontalHeader();
+        const int w = g->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        return QPoint(h->sectionViewportPosition(col) + 3 + w / 2, h->height() / 2);
+    }
+
+    TExampleGridFrm frm;
+    DataGrid* g = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridOnScreen, TypingIntoCells) {
+    ASSERT_TRUE(g->isVisible());
+    at(C::colMin, 1);
+    type(g, QStringLiteral("1.5"));
+    EXPECT_TRUE(g->IsEditing());
+    key(g, Qt::Key_Return);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->Cells(C::colMin, 1), QStringLiteral("1.5"));
+    EXPECT_EQ(g->DisplayCells(C::colMin, 1), QStringLiteral("1.50000"));
+    EXPECT_EQ(g->Col(), C::colMax); // Enter moves on to the right
+
+    // a float cell holding no number: the standard message, the old text back, editor open
+    at(C::colMin, 1);
+    type(g, QStringLiteral("1.2.3"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(scripted().texts(),
+              QStringList{QStringLiteral("Invalid Value Entered\n\nEnter a valid number")});
+    EXPECT_TRUE(g->IsEditing());
+    EXPECT_EQ(g->EditorText(), QStringLiteral("1.5"));
+    EXPECT_EQ(g->Cells(C::colMin, 1), QStringLiteral("1.5"));
+    key(g, Qt::Key_Escape);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->Col(), C::colMin); // a refused value does not move the cursor
+
+    // letters never reach a float editor
+    type(g, QStringLiteral("x7"));
+    EXPECT_EQ(g->EditorText(), QStringLiteral("7"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(C::colMin, 1), QStringLiteral("7"));
+
+    // the window's check refuses: its title and text, the editor keeps the typed text
+    scripted().clear();
+    at(C::colMax, 1);
+    type(g, QStringLiteral("5"));
+    key(g, Qt::Key_Tab);
+    EXPECT_EQ(scripted().count(), 1);
+    EXPECT_TRUE(scripted().texts().value(0).contains(QStringLiteral("greater than or equal")));
+    EXPECT_TRUE(g->IsEditing());
+    EXPECT_EQ(g->EditorText(), QStringLiteral("5"));
+    key(g, Qt::Key_Escape);
+    EXPECT_EQ(g->Cells(C::colMax, 1), QString());
+
+    // a number past the editor's length is cut at the limit as it is typed
+    at(C::colMax, 1);
+    type(g, QStringLiteral("123456789012345"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(C::colMax, 1), QStringLiteral("1234567890"));
+    EXPECT_EQ(g->DisplayCells(C::colMax, 1), QStringLiteral("1,234,567,890.0"));
+
+    // the drop-down list: arrow keys choose, Enter takes it; the window fills the description
+    at(C::colElement, 1);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    QApplication::processEvents();
+    key(g, Qt::Key_Down);
+    key(g, Qt::Key_Down);
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(C::colElement, 1), QStringLiteral("Mn"));
+    EXPECT_EQ(g->Cells(C::colDesc, 1), QStringLiteral("Aim of Mn"));
+    EXPECT_EQ(scripted().count(), 1);
+}
+
+TEST_F(GridOnScreen, RowsBoxesAndKeys) {
+    // arrow down past the last row adds a row, numbered by the window
+    g->SetCells(C::colElement, 1, QStringLiteral("C"));
+    at(C::colElement, 1);
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Cells(C::colNo, 2), QStringLiteral("2"));
+    EXPECT_EQ(g->Cells(C::colMax, 2), QStringLiteral("100"));
+    EXPECT_TRUE(g->HasCheckBox(C::colDel, 2));
+    key(g, Qt::Key_Down); // the new row has no element yet: no further row
+    EXPECT_EQ(g->RowCount(), 3);
+
+    // the title's box ticks the column
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      titleBoxCentre(C::colDel));
+    bool st = false;
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_TRUE(g->GetCheckBoxState(C::colDel, r, st) && st) << r;
+    EXPECT_EQ(frm.CheckBoxChanges, QStringList{QStringLiteral("1,0,1")});
+    // a ticked row takes no typing
+    at(C::colMin, 1);
+    type(g, QStringLiteral("3"));
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->Cells(C::colMin, 1), QString());
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      titleBoxCentre(C::colDel));
+    EXPECT_TRUE(g->GetCheckBoxState(C::colDel, 1, st) && !st);
+    // space ticks the current cell's box
+    at(C::colDel, 2);
+    key(g, Qt::Key_Space);
+    EXPECT_TRUE(g->GetCheckBoxState(C::colDel, 2, st) && st);
+
+    // F2 reaches the window's key handler, also from an open editor
+    at(C::colMin, 1);
+    key(g, Qt::Key_F2);
+    EXPECT_EQ(frm.F2Presses, 1);
+    EXPECT_FALSE(g->IsEditing());
+    type(g, QStringLiteral("2"));
+    ASSERT_TRUE(g->IsEditing());
+    key(g, Qt::Key_F2);
+    EXPECT_EQ(frm.F2Presses, 2);
+    key(g, Qt::Key_Escape);
+
+    // the read-only description column is stepped over
+    at(C::colMax, 1);
+    key(g, Qt::Key_Right);
+    EXPECT_EQ(g->Col(), C::colMax);
+}
+
+TEST_F(GridOnScreen, BadInput) {
+    // a handler that throws: reported, the old text stays, no editor left open
+    g->SetCells(C::colMin, 1, QStringLiteral("1"));
+    g->CellValidate = [](int, int, QString&, bool&) { throw std::runtime_error("element file missing"); };
+    at(C::colMin, 1);
+    type(g, QStringLiteral("4"));
+    key(g, Qt::Key_Return);
+    ASSERT_EQ(scripted().count(), 1);
+    EXPECT_EQ(scripted().shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(g->Cells(C::colMin, 1), QStringLiteral("1"));
+    EXPECT_FALSE(g->IsEditing());
+    g->CellValidate = nullptr;
+    scripted().clear();
+
+    // rows removed while a cell is being edited: the edit is given up
+    g->SetRowCount(3);
+    g->AutoNumberCol(C::colNo);
+    at(C::colMin, 2);
+    type(g, QStringLiteral("9"));
+    ASSERT_TRUE(g->IsEditing());
+    g->RemoveRows(2, 1);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->RowCount(), 2);
+    key(g, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g->Cells(C::colMin, 1), QStringLiteral("1"));
+
+    // a paste of many lines: each cell as if typed, one message for the refused ones, rows
+    // added while the window allows
+    g->SetCells(C::colElement, 1, QStringLiteral("C"));
+    at(C::colMin, 1);
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\nabc\t4\n5\t6\n7\t8\n"));
+    key(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->Cells(C::colMin, 1), QStringLiteral("1"));
+    EXPECT_EQ(g->Cells(C::colMax, 1), QStringLiteral("2"));
+    EXPECT_EQ(g->RowCount(), 3); // row 2 added; row 2 has no element, so no row 3
+    EXPECT_EQ(g->Cells(C::colMin, 2), QString());
+    EXPECT_EQ(g->Cells(C::colMax, 2), QStringLiteral("4"));
+    EXPECT_EQ(scripted().texts(),
+              QStringList{QStringLiteral("Invalid Value Entered\n\nEnter a valid number")});
+
+    // the column count changed while shown, then 0 rows and 0 columns
+    at(C::colMax, 2);
+    g->SetColCount(3);
+    EXPECT_FALSE(g->grab().isNull());
+    EXPECT_EQ(g->Cells(C::colElement, 1), QStringLiteral("C"));
+    g->SetColCount(C::colCount);
+    EXPECT_EQ(g->Cells(C::colMax, 2), QString());
+    g->SetRowCount(1);
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->RowCount(), 1); // only the title row: no row to add below
+    g->SetRowCount(0);
+    g->SetColCount(0);
+    key(g, Qt::Key_Down);
+    key(g, Qt::Key_Tab);
+    type(g, QStringLiteral("x"));
+    EXPECT_FALSE(g->grab().isNull());
+}
+
+// The grid's own settings a window switches on, on a bare grid with one control after it.
+TEST(GridSettingsOnScreen, MovingAndEditingOptions) {
+    scripted().clear();
+    QWidget w;
+    auto* g = new DataGrid(&w);
+    auto* next = new QLineEdit(&w);
+    g->setGeometry(0, 0, 400, 200);
+    next->setGeometry(0, 210, 100, 20);
+    g->SetColCount(4);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowCount(4);
+    g->AutoNumberCol(0);
+    g->GetEditorType = [](int ACol, int, EditorType& t) {
+        if (ACol == 2) t = EditorType::ComboList;
+        if (ACol == 3) t = EditorType::Float;
+    };
+    g->GetEditorProp = [](int ACol, int, EditorProps& p) {
+        if (ACol == 1) p.MaxLength = 2;
+        if (ACol == 2) p.Items = {QStringLiteral("Y-es"), QStringLiteral("N-o")};
+        if (ACol == 3) p.FloatButton = true;
+    };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    g->setFocus();
+
+    // always-edit: the editor opens by itself; automatic advance at the length limit
+    g->SetAlwaysEdit(true);
+    g->SetAutoAdvance(true);
+    g->FocusCell(1, 1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(g->IsEditing());
+    type(g, QStringLiteral("ab"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("ab"));
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(g->IsEditing()); // always-edit again on the next cell
+    g->SetAlwaysEdit(false);
+    g->HideInplaceEdit(false);
+
+    // a drop-down whose Down arrow takes the text and moves down
+    g->SetComboDownMovesDown(true);
+    g->SetCells(2, 1, QStringLiteral("Y-es"));
+    g->FocusCell(2, 1);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    type(g, QStringLiteral("N"));
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("N-o"));
+    EXPECT_EQ(g->Row(), 2);
+
+    // the float editor's button steps the number
+    g->SetCells(3, 1, QStringLiteral("2.50"));
+    g->FocusCell(3, 1);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QAction*>(QStringLiteral("stepUp"))->trigger();
+    EXPECT_EQ(g->EditorText(), QStringLiteral("3.50"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(3, 1), QStringLiteral("3.50"));
+
+    // Tab on the last cell gives the focus to the next control
+    g->SetTabLeavesAtEnd(true);
+    g->FocusCell(3, 3);
+    g->setFocus();
+    key(g, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    g->setFocus();
+
+    // the row-delete key
+    g->SetRowDeleteKey(true);
+    g->SetCells(1, 3, QStringLiteral("last"));
+    g->FocusCell(1, 2);
+    key(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("last"));
+
+    // widths that follow another grid
+    DataGrid totals(&w);
+    totals.SetColCount(3);
+    totals.SetRowCount(1);
+    totals.FollowWidthsOf(g, [g](int ACol) { return g->ColWidths(ACol) + g->ColWidths(ACol + 1); });
+    g->SetColWidths(1, 70);
+    g->SetColWidths(2, 30);
+    EXPECT_EQ(totals.ColWidths(1), 100);
+
+    // the popup menu opens at the clicked cell, which becomes the current cell
+    QMenu menu;
+    menu.addAction(QStringLiteral("View"));
+    g->SetPopupMenu(&menu);
+    bool shown = false;
+    QTimer::singleShot(50, &menu, [&] {
+        shown = menu.isVisible();
+        menu.close();
+    });
+    const QRect cell = g->visualRect(g->model()->index(1, 2)); // grid row 2, column 2
+    QContextMenuEvent ctx(QContextMenuEvent::Mouse, cell.center(), g->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(g->viewport(), &ctx);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(2, 2));
+    EXPECT_EQ(scripted().count(), 0);
+}
+
+// The left fixed columns stay in place when the grid scrolls sideways.
+TEST(GridSettingsOnScreen, FixedColumnsStayWhenScrolling) {
+    scripted().clear();
+    DataGrid g;
+    g.resize(400, 200);
+    g.SetColCount(20);
+    g.SetFixedRows(1);
+    g.SetFixedCols(1);
+    g.SetRowCount(30);
+    g.AutoNumberCol(0);
+    g.SetDefaultColWidth(100);
+    g.SetColWidths(0, 50);
+    QStringList clicks;
+    g.ClickCell = [&](int ARow, int ACol) { clicks << QStringLiteral("%1,%2").arg(ARow).arg(ACol); };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    EXPECT_EQ(g.FrozenWidth(), 50);
+
+    g.FocusCell(19, 25);
+    QApplication::processEvents();
+    EXPECT_GT(g.horizontalScrollBar()->value(), 0);
+    auto* frozen = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+    // back to the first scrolling column: it shows beside the fixed one, not under it
+    g.FocusCell(1, 25);
+    QApplication::processEvents();
+    EXPECT_GE(g.visualRect(g.model()->index(24, 1)).left(), 50);
+
+    // a click on a fixed cell is told, the current cell stays
+    const QRect fixedCell = frozen->visualRect(frozen->model()->index(24, 0));
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::NoModifier, fixedCell.center());
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("25,0")});
+    EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(1, 25));
+
+    // no fixed column: nothing laid over the grid
+    g.SetFixedCols(0);
+    EXPECT_EQ(g.FrozenWidth(), 0);
+    EXPECT_EQ(scripted().count(), 0);
+}
+
+// A refused entry holds the cursor: neither a click elsewhere nor a refused row change moves it.
+TEST_F(GridOnScreen, RefusalsHoldTheCursor) {
+    g->SetRowCount(3);
+    g->AutoNumberCol(C::colNo);
+    at(C::colMin, 1);
+    type(g, QStringLiteral("1.2.3"));
+    const QRect other = g->visualRect(g->model()->index(1, C::colMin)); // grid row 2
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    EXPECT_EQ(scripted().count(), 1);
+    EXPECT_TRUE(g->IsEditing());
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(C::colMin, 1));
+    key(g, Qt::Key_Escape);
+
+    // the window refuses to leave the row
+    int asked = 0;
+    g->RowChanging = [&](int OldRow, int NewRow, bool& Allow) {
+        ++asked;
+        Allow = !(OldRow == 1 && NewRow == 2);
+    };
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    EXPECT_EQ(g->Row(), 1);
+    key(g, Qt::Key_Right); // within the row: not asked
+    EXPECT_EQ(g->Col(), C::colMax);
+    EXPECT_EQ(asked, 2);
+    g->RowChanging = nullptr;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(C::colMin, 2));
+}
