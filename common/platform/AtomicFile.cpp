@@ -97,6 +97,13 @@ bool hasIntents(const QByteArray& folder) {
     return false;
 }
 
+// Intent records or pending files: what a commit leaves only while it runs, or when it died.
+bool hasLeftovers(const QByteArray& folder) {
+    for (const std::string& n : hiddenEntries(folder))
+        if (isIntentName(n) || endsWith(n, ".pending") || endsWith(n, ".commit-new")) return true;
+    return false;
+}
+
 // The targets an intent record names; false when it is not a whole, well-formed record.
 bool readIntent(const QByteArray& path, std::vector<std::string>& targets) {
     targets.clear();
@@ -451,9 +458,9 @@ FolderReadLock::FolderReadLock(const QString& fileInFolder) {
         m_fd = -1;
         return;
     }
-    // While the shared lock is held no commit runs: an intent record found now is that of a
-    // save that died.
-    if (!hasIntents(folder)) return;
+    // While the shared lock is held no commit runs: an intent record or a pending file found
+    // now is that of a save that died.
+    if (!hasLeftovers(folder)) return;
     ::flock(m_fd, LOCK_UN);
     if (WaitForFlock(m_fd, LOCK_EX, kRecoverWaitMs)) recoverLocked(folder, m_fd);
     if (!WaitForFlock(m_fd, LOCK_SH, kFolderWaitMs)) {
