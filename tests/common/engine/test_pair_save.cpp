@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <set>
@@ -326,4 +327,26 @@ TEST_F(PairSave, ThePointerFileNeverOverridesTheDataFile) {
                                           .arg(ptr(), data())))
         << lines.at(0).toStdString();
     EXPECT_EQ(dlg->count(), 0);
+}
+
+// A save that the disk cannot take: the message shown is the file kind's own, the system's
+// reason goes to the program log, and the old pair stays.
+TEST_F(PairSave, AFailedSaveLeavesTheSystemsReasonInTheProgramLog) {
+    SaveOldMaterials(data(), ptr());
+    const QByteArray oldData = ReadAll(data());
+    const QByteArray oldPtr = ReadAll(ptr());
+    TFenroTuqs c;
+    ASSERT_TRUE(c.LoadFromDataFile(data()));
+    {
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(c.SaveToDataAndPtrFile(data(), ptr()));
+    }
+    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error writing %1.").arg(data())});
+    EXPECT_EQ(ReadAll(data()), oldData);
+    EXPECT_EQ(ReadAll(ptr()), oldPtr);
+    const QStringList lines = programLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("Error writing %1: %2").arg(data(), QString::fromLocal8Bit(std::strerror(EFBIG)))))
+        << lines.at(0).toStdString();
+    EXPECT_EQ(FolderEntries(tmp.path()), (QStringList{"Fenro.tuq", "Matptr.tuq"}));
 }
