@@ -3,7 +3,7 @@
 # Each round starts a program that saves the pair again and again in two alternating
 # generations, lets it run for a random time up to one second, checks the pair once while
 # the saves go on (a loader beside a saver), kills the saver (SIGKILL) and checks the pair
-# again as the next program finds it. A check loads both files and compares every pointer
+# again as the next program finds it (counting the kills that hit the commit itself). A check loads both files and compares every pointer
 # entry with its material. Prints each mismatched pair and each stray file (anything in the
 # folder but the two files after the check), and last "mismatches M strays S".
 # Usage: bench/crash-pairs.sh [KILLS]   (default 200)
@@ -26,6 +26,7 @@ ls -l "$data" "$ptr" | awk '{print $5, $9}'
 mismatches=0
 strays=0
 concurrent=0
+inside=0
 for ((i = 1; i <= kills; i++)); do
   "$bin" churn "$materials" "$data" "$ptr" &
   saver=$!
@@ -39,6 +40,8 @@ for ((i = 1; i <= kills; i++)); do
   sleep "0.$(printf '%03d' $((RANDOM % 300)))"
   kill -9 "$saver" 2>/dev/null || true
   wait "$saver" 2>/dev/null || true
+  # A kill inside the commit leaves an intent record or pending files for the next open.
+  if ls -A "$work" | grep -q -e '\.commit$' -e '\.pending$'; then inside=$((inside + 1)); fi
   # The next program after the kill.
   if out=$("$bin" check "$data" "$ptr"); then :; else
     echo "kill $i, after the kill: $out"
@@ -50,5 +53,5 @@ for ((i = 1; i <= kills; i++)); do
     strays=$((strays + $(echo "$left" | wc -l)))
   fi
 done
-echo "kills $kills, checks $((kills + concurrent)) ($concurrent while saving)"
+echo "kills $kills ($inside inside a commit), checks $((kills + concurrent)) ($concurrent while saving)"
 echo "mismatches $mismatches strays $strays"
