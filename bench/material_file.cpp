@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -70,16 +69,17 @@ int check(const QString& data, const QString& ptr) {
     int differ = 0;
     for (int i = 0; i < p.Count(); ++i) {
         const TMatPtrTuq& e = *p.Items(i);
-        const bool same = i < d.Count() && d.Items(i)->IsLive()
-                              ? IsSameText(e.Mat(), d.Items(i)->Name_X()) && IsSameText(e.Lot(), d.Items(i)->Lot())
-                              : e.IsBlank();
+        const bool same = i < d.Count() && d.Items(i)->IsLive() ? IsSameText(e.Mat(), d.Items(i)->Name_X()) &&
+                                                                      IsSameText(e.Lot(), d.Items(i)->Lot())
+                                                                : e.IsBlank();
         if (!same) ++differ;
     }
     if (d.Count() + 2 > p.Count()) ++differ;
     if (differ == 0) return 0;
     const QString first = d.Count() > 0 ? d.Items(0)->Name_X().trimmed() : QString();
     const QString firstPtr = p.Count() > 0 ? p.Items(0)->Mat().trimmed() : QString();
-    std::printf("mismatch: %d of %d pointer entries disagree with the %d materials (data file %s..., pointer file %s...)\n",
+    std::printf("mismatch: %d of %d pointer entries disagree with the %d materials (data file %s..., pointer "
+                "file %s...)\n",
                 differ, int(p.Count()), int(d.Count()), qPrintable(first), qPrintable(firstPtr));
     return 1;
 }
@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
             if (!gens[g].SaveToDataAndPtrFile(a[3], a[4])) return 1;
     }
     if (a.size() == 4 && a[1] == QLatin1String("check")) return check(a[2], a[3]);
-    std::fprintf(stderr, "usage: bench-material-file make N DATA PTR | loadsave DATA PTR OUTDATA OUTPTR [--no-sync]"
-                         " | churn N DATA PTR | check DATA PTR\n");
+    std::fprintf(stderr,
+                 "usage: bench-material-file make N DATA PTR | loadsave DATA PTR OUTDATA OUTPTR [--no-sync]"
+                 " | churn N DATA PTR | check DATA PTR\n");
     return 2;
 }

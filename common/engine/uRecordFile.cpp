@@ -108,13 +108,15 @@ bool RecordFileReader::open(const QString& path, const platform::FolderReadLock*
 
 void ReportPartialRecord(const RecordFileReader& in, const QString& fileName, const Report& report) {
     if (in.tailBytes() > 0)
-        report(QStringLiteral("Error reading %1: %2 bytes at the end do not make a whole record; they are left out.")
+        report(QStringLiteral(
+                   "Error reading %1: %2 bytes at the end do not make a whole record; they are left out.")
                    .arg(fileName)
                    .arg(in.tailBytes()));
 }
 
-bool SavePair(const QString& dataFile, int dataRecordLength, const std::function<bool(RecordFileWriter&)>& writeData,
-              const QString& ptrFile, int ptrRecordLength, const std::function<bool(RecordFileWriter&)>& writePtr,
+bool SavePair(const QString& dataFile, int dataRecordLength,
+              const std::function<bool(RecordFileWriter&)>& writeData, const QString& ptrFile,
+              int ptrRecordLength, const std::function<bool(RecordFileWriter&)>& writePtr,
               const Report& report) {
     if (dataFile.trimmed().isEmpty() || ptrFile.trimmed().isEmpty()) return false;
     RecordFileWriter dataOut(dataFile, dataRecordLength);

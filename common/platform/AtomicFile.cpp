@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -223,8 +222,8 @@ void removeStaleTemps(const QString& target) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat held {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &st) == 0 &&
-            held.st_ino == st.st_ino && held.st_dev == st.st_dev)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::lstat(path.c_str(), &st) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev)
             ::unlink(path.c_str());
         ::close(fd);
     }
@@ -232,15 +231,25 @@ void removeStaleTemps(const QString& target) {
 
 } // namespace
 
-void SetCommitStepHook(CommitStepHook hook) { g_hook = hook; }
-void SetSaveFailureSink(SaveFailureSink sink) { g_sink = sink; }
+void SetCommitStepHook(CommitStepHook hook) {
+    g_hook = hook;
+}
+void SetSaveFailureSink(SaveFailureSink sink) {
+    g_sink = sink;
+}
 
-void AtomicFile::setDurable(bool on) { g_durable = on; }
-bool AtomicFile::durable() { return g_durable; }
+void AtomicFile::setDurable(bool on) {
+    g_durable = on;
+}
+bool AtomicFile::durable() {
+    return g_durable;
+}
 
 AtomicFile::AtomicFile(const QString& target) : m_given(target), m_target(ResolveFileName(target)) {}
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+    discard();
+}
 
 bool AtomicFile::fail(const QString& why) {
     if (m_error.isEmpty()) {
@@ -251,7 +260,9 @@ bool AtomicFile::fail(const QString& why) {
     return false;
 }
 
-bool AtomicFile::failErrno() { return fail(errnoText(errno)); }
+bool AtomicFile::failErrno() {
+    return fail(errnoText(errno));
+}
 
 QString AtomicFile::pendingName() const {
     const QFileInfo fi(m_target);
@@ -275,7 +286,8 @@ bool AtomicFile::open() {
     int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files here: a hidden name, locked while it is written.
-        QByteArray name = enc(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+        QByteArray name =
+            enc(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
         fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd >= 0) {
             m_tempName = QFile::decodeName(name);

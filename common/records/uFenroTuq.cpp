@@ -1,10 +1,10 @@
 #include "records/uFenroTuq.h"
 
-#include "platform/Dialogs.h"
 #include "config/uDirectTuq.h"
+#include "platform/Dialogs.h"
+#include "records/uMatPtrTuq.h"
 #include "util/uJxUtils.h"
 #include "util/uLogFile.h"
-#include "records/uMatPtrTuq.h"
 
 #include <algorithm>
 
@@ -119,18 +119,20 @@ bool TFenroTuqs::LoadPointerEntries(const QString& AFilePtr, TMatPtrTuqs& ptrs) 
         TMatPtrTuq& e = *ptrs.Items(i);
         TMatPtrTuq want;
         if (m.IsLive()) want.SetKeys(m.NameField(), m.LotField(), m.AcctField());
-        const bool agrees = want.IsBlank() == e.IsBlank() &&
-                            (e.IsBlank() || (IsSameText(e.Mat(), want.Mat()) && IsSameText(e.Lot(), want.Lot())));
+        const bool agrees =
+            want.IsBlank() == e.IsBlank() &&
+            (e.IsBlank() || (IsSameText(e.Mat(), want.Mat()) && IsSameText(e.Lot(), want.Lot())));
         if (agrees) continue;
         ++disagreeing;
         e.Assign(want);
     }
     if (disagreeing > 0)
-        LogToFile(QStringLiteral("%1: %2 pointer entries disagreed with the materials of %3; they were rebuilt "
-                                 "from the materials.")
-                      .arg(AFilePtr)
-                      .arg(disagreeing)
-                      .arg(FileName.isEmpty() ? QStringLiteral("the data file") : FileName));
+        LogToFile(
+            QStringLiteral("%1: %2 pointer entries disagreed with the materials of %3; they were rebuilt "
+                           "from the materials.")
+                .arg(AFilePtr)
+                .arg(disagreeing)
+                .arg(FileName.isEmpty() ? QStringLiteral("the data file") : FileName));
     return true;
 }
 

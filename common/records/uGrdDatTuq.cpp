@@ -363,11 +363,12 @@ void TGrdDatTuqs::PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs) con
         }
     }
     if (disagreeing > 0)
-        LogToFile(QStringLiteral("%1: %2 pointer entries disagreed with the grades of %3; they were rebuilt from "
-                                 "the grades.")
-                      .arg(AFilePtr)
-                      .arg(disagreeing)
-                      .arg(FileName.isEmpty() ? QStringLiteral("the grade data file") : FileName));
+        LogToFile(
+            QStringLiteral("%1: %2 pointer entries disagreed with the grades of %3; they were rebuilt from "
+                           "the grades.")
+                .arg(AFilePtr)
+                .arg(disagreeing)
+                .arg(FileName.isEmpty() ? QStringLiteral("the grade data file") : FileName));
     if (oldCount > Count())
         platform::ShowMessage(
             QStringLiteral("%1 held %2 entries for %3 grades; the entries after the last grade "

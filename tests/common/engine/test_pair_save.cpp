@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -40,7 +39,8 @@ TFenroTuq Material(const QString& name, bool live) {
 // Ten materials OLD0..OLD9, the fourth (place 3) deleted.
 void SaveOldMaterials(const QString& data, const QString& ptr) {
     TFenroTuqs c;
-    for (int i = 0; i < 10; ++i) *c.Add() = Material(QStringLiteral("OLD%1").arg(i), i != 3);
+    for (int i = 0; i < 10; ++i)
+        *c.Add() = Material(QStringLiteral("OLD%1").arg(i), i != 3);
     ASSERT_TRUE(c.SaveToDataAndPtrFile(data, ptr));
 }
 
@@ -52,8 +52,7 @@ void StopHere(CommitStep s) {
 
 // Runs body in a child process that ends itself (_exit) at step, or at the end of body when
 // there is no step; returns the child's exit code (0 when it reached its end).
-template <class Body>
-int RunChild(std::optional<CommitStep> step, Body body) {
+template <class Body> int RunChild(std::optional<CommitStep> step, Body body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (step) {
@@ -130,7 +129,8 @@ TEST_F(PairSave, AKillAtEveryStepOfTheCommitLeavesTheOldPairOrTheNewPair) {
         TMatPtrTuqs p;
         ASSERT_TRUE(p.LoadFromDataFile(ptr(), false));
         ASSERT_EQ(d.Count(), 10);
-        const bool dataNew = d.Items(3)->IsLive() && d.Items(3)->Name_X().trimmed() == QLatin1String("NEWMAT");
+        const bool dataNew =
+            d.Items(3)->IsLive() && d.Items(3)->Name_X().trimmed() == QLatin1String("NEWMAT");
         const bool ptrNew = p.Items(3)->Mat().trimmed() == QLatin1String("NEWMAT");
         EXPECT_EQ(dataNew, k.expectNew);
         EXPECT_EQ(ptrNew, dataNew);
@@ -190,7 +190,8 @@ TEST_F(PairSave, AKillAtEveryStepLeavesTheOldOrTheNewGradePair) {
 TEST_F(PairSave, ALoaderWhileAnotherProgramSavesSeesOnePair) {
     {
         TFenroTuqs c;
-        for (int i = 0; i < 60; ++i) *c.Add() = Material(QStringLiteral("G0M%1").arg(i), i % 3 != 0);
+        for (int i = 0; i < 60; ++i)
+            *c.Add() = Material(QStringLiteral("G0M%1").arg(i), i % 3 != 0);
         ASSERT_TRUE(c.SaveToDataAndPtrFile(data(), ptr()));
     }
     const pid_t pid = ::fork();
@@ -322,9 +323,10 @@ TEST_F(PairSave, ThePointerFileNeverOverridesTheDataFile) {
     EXPECT_EQ(d.Items(3)->Name_X().trimmed(), QStringLiteral("NEWMAT"));
     const QStringList lines = programLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2); // one line for each of the two place searches
-    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("%1: 1 pointer entries disagreed with the materials of %2; "
-                                                     "they were rebuilt from the materials.")
-                                          .arg(ptr(), data())))
+    EXPECT_TRUE(
+        lines.at(0).endsWith(QStringLiteral("%1: 1 pointer entries disagreed with the materials of %2; "
+                                            "they were rebuilt from the materials.")
+                                 .arg(ptr(), data())))
         << lines.at(0).toStdString();
     EXPECT_EQ(dlg->count(), 0);
 }
@@ -346,7 +348,36 @@ TEST_F(PairSave, AFailedSaveLeavesTheSystemsReasonInTheProgramLog) {
     EXPECT_EQ(ReadAll(ptr()), oldPtr);
     const QStringList lines = programLog().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("Error writing %1: %2").arg(data(), QString::fromLocal8Bit(std::strerror(EFBIG)))))
+    EXPECT_TRUE(lines.at(0).endsWith(
+        QStringLiteral("Error writing %1: %2").arg(data(), QString::fromLocal8Bit(std::strerror(EFBIG)))))
         << lines.at(0).toStdString();
     EXPECT_EQ(FolderEntries(tmp.path()), (QStringList{"Fenro.tuq", "Matptr.tuq"}));
+}
+
+// A save of the data file alone, after a killed commit of its pair: the commit is completed
+// first, so the save is not undone later by the old commit.
+TEST_F(PairSave, ASaveOfOneFileCompletesAKilledCommitOfItsPairFirst) {
+    SaveOldMaterials(data(), ptr());
+    ASSERT_EQ(RunChild(CommitStep::AfterIntent,
+                       [&]() {
+                           TFenroTuqs c;
+                           if (!c.LoadFromDataFile(data())) return false;
+                           c.Items(0)->SetName_X(QStringLiteral("KILLED"));
+                           return c.SaveToDataAndPtrFile(data(), ptr());
+                       }),
+              0);
+    ASSERT_TRUE(QFile::exists(path(".Fenro.tuq.commit")));
+    TFenroTuqs alone;
+    *alone.Add() = Material(QStringLiteral("ALONE"), true);
+    ASSERT_TRUE(alone.SaveToDataFile(data(), false));
+    EXPECT_EQ(FolderEntries(tmp.path()), (QStringList{"Fenro.tuq", "Matptr.tuq"}));
+
+    TFenroTuqs d;
+    ASSERT_TRUE(d.LoadFromDataFile(data()));
+    ASSERT_EQ(d.Count(), 1);
+    EXPECT_EQ(d.Items(0)->Name_X().trimmed(), QStringLiteral("ALONE"));
+    TMatPtrTuqs p;
+    ASSERT_TRUE(p.LoadFromDataFile(ptr(), false));
+    EXPECT_EQ(p.Items(0)->Mat().trimmed(), QStringLiteral("KILLED")); // the pointer file of the completed commit
+    EXPECT_EQ(dlg->count(), 0);
 }

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     LogFileDir = QFileInfo(a.at(2)).absolutePath();
     LogFileStub = QStringLiteral("file-user");
     const auto done = [&](bool ok) {
-        for (const QString& t : shown->texts()) err << t << "\n";
+        for (const QString& t : shown->texts())
+            err << t << "\n";
         return ok ? 0 : 1;
     };
     const QString cmd = a.at(1);
@@ -71,8 +72,10 @@ int main(int argc, char** argv) {
             ptrs.LoadFromDataFile(a.at(3), true);
         }
         int live = 0, used = 0;
-        for (int i = 0; i < data.Count(); ++i) live += data.Items(i)->IsLive() ? 1 : 0;
-        for (int i = 0; i < ptrs.Count(); ++i) used += ptrs.Items(i)->IsBlank() ? 0 : 1;
+        for (int i = 0; i < data.Count(); ++i)
+            live += data.Items(i)->IsLive() ? 1 : 0;
+        for (int i = 0; i < ptrs.Count(); ++i)
+            used += ptrs.Items(i)->IsBlank() ? 0 : 1;
         out << live << " " << used << "\n";
         return done(true);
     }

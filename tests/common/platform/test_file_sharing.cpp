@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,13 +40,16 @@ struct RunResult {
 
 // Runs program with args, as user (root when none), feeding input.
 RunResult RunAs(const std::optional<User>& user, const QString& program, const QStringList& args,
-          const QByteArray& input = QByteArray()) {
+                const QByteArray& input = QByteArray()) {
     QProcess p;
     if (user) {
         QStringList groups;
-        for (gid_t g : user->groups) groups << QString::number(g);
-        QStringList a{QStringLiteral("--reuid=%1").arg(user->uid), QStringLiteral("--regid=%1").arg(user->gid)};
-        a << (groups.isEmpty() ? QStringLiteral("--clear-groups") : QStringLiteral("--groups=") + groups.join(','));
+        for (gid_t g : user->groups)
+            groups << QString::number(g);
+        QStringList a{QStringLiteral("--reuid=%1").arg(user->uid),
+                      QStringLiteral("--regid=%1").arg(user->gid)};
+        a << (groups.isEmpty() ? QStringLiteral("--clear-groups")
+                               : QStringLiteral("--groups=") + groups.join(','));
         a << QStringLiteral("--") << program << args;
         p.start(QStringLiteral("setpriv"), a);
     } else {
@@ -189,12 +191,14 @@ TEST_F(SharedFiles, LockAndLogFilesMadeUnderUmask022ServeAnotherUser) {
     // The shared log.
     const QString log = in(QStringLiteral("ZynErr.log"));
     QString why;
-    ASSERT_TRUE(platform::AppendSharedLog(log, {QStringLiteral("header")}, {QStringLiteral("root's line")}, &why))
+    ASSERT_TRUE(
+        platform::AppendSharedLog(log, {QStringLiteral("header")}, {QStringLiteral("root's line")}, &why))
         << why.toStdString();
     const struct stat logStat = StatOf(log);
     EXPECT_EQ(logStat.st_mode & 0777, 0664u);
     EXPECT_EQ(logStat.st_gid, kPlant);
-    const RunResult append = RunAs(kMember, fileUser, {QStringLiteral("append-log"), log, QStringLiteral("member's line")});
+    const RunResult append =
+        RunAs(kMember, fileUser, {QStringLiteral("append-log"), log, QStringLiteral("member's line")});
     EXPECT_EQ(append.code, 0) << append.err.toStdString();
     EXPECT_EQ(ReadAll(log), QByteArray("header\r\nroot's line\r\nmember's line\r\n"));
     ::umask(oldMask);
@@ -209,7 +213,8 @@ TEST_F(SharedFiles, AReaderWhoMayNotWriteTheFolderReadsTheNewPairOfAKilledCommit
     SaveMaterials(path(QStringLiteral("new-data")), path(QStringLiteral("new-ptr")), 9);
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("new-data")), in(QStringLiteral(".Fenro.tuq.pending"))));
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("new-ptr")), in(QStringLiteral(".Matptr.tuq.pending"))));
-    ASSERT_TRUE(WriteAll(in(QStringLiteral(".Fenro.tuq.commit")), "zyn-commit 1\nFenro.tuq\nMatptr.tuq\nend\n"));
+    ASSERT_TRUE(
+        WriteAll(in(QStringLiteral(".Fenro.tuq.commit")), "zyn-commit 1\nFenro.tuq\nMatptr.tuq\nend\n"));
     for (const QString& n : QDir(plant).entryList(QDir::Files | QDir::Hidden))
         ::chmod(QFile::encodeName(in(n)).constData(), 0644);
 
@@ -241,7 +246,8 @@ TEST_F(SymlinkedFiles, ASaveGoesThroughTheLinkAndTheLinkStays) {
     TFenroTuqs back;
     ASSERT_TRUE(back.LoadFromDataFile(path(QStringLiteral("shared/Fenro.tuq"))));
     EXPECT_EQ(back.Count(), 6);
-    EXPECT_EQ(QDir(path(QStringLiteral("plant"))).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+    EXPECT_EQ(QDir(path(QStringLiteral("plant"))).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+              2);
     EXPECT_EQ(QDir(path(QStringLiteral("shared"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
     EXPECT_EQ(dlg->count(), 0);
 }
