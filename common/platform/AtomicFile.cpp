@@ -26,6 +26,7 @@ namespace platform {
 namespace {
 
 std::atomic<bool> g_durable{true};
+std::atomic<bool> g_unnamed{true};
 std::atomic<CommitStepHook> g_hook{nullptr};
 std::atomic<SaveFailureSink> g_sink{nullptr};
 
@@ -245,6 +246,10 @@ bool AtomicFile::durable() {
     return g_durable;
 }
 
+void AtomicFile::setUnnamedTemporaries(bool on) {
+    g_unnamed = on;
+}
+
 AtomicFile::AtomicFile(const QString& target) : m_given(target), m_target(ResolveFileName(target)) {}
 
 AtomicFile::~AtomicFile() {
@@ -283,7 +288,9 @@ bool AtomicFile::open() {
     struct stat old {};
     const bool replacing = ::stat(enc(m_target).constData(), &old) == 0;
     const QByteArray folder = enc(fi.absolutePath());
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int fd = -1;
+    errno = EOPNOTSUPP;
+    if (g_unnamed) fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // No unnamed files here: a hidden name, locked while it is written.
         QByteArray name =

@@ -68,6 +68,9 @@ public:
     // Whether commits wait for the data to reach the disk (default on).
     static void setDurable(bool on);
     static bool durable();
+    // Whether the temporary file is made without a name where the file system can (default
+    // on; tests switch it off to run the named form).
+    static void setUnnamedTemporaries(bool on);
 
 private:
     friend bool CommitTogether(AtomicFile& first, AtomicFile& second);

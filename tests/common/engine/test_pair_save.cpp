@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -86,6 +87,7 @@ protected:
         LogFileStub.clear();
         LastLogNameTS = QDate();
         platform::SetCommitStepHook(nullptr);
+        platform::AtomicFile::setUnnamedTemporaries(true);
     }
     QString programLog() const { return QString::fromLatin1(ReadAll(GetLogFilename(QString()))); }
     QString data() const { return path(QStringLiteral("Fenro.tuq")); }
@@ -378,6 +380,36 @@ TEST_F(PairSave, ASaveOfOneFileCompletesAKilledCommitOfItsPairFirst) {
     EXPECT_EQ(d.Items(0)->Name_X().trimmed(), QStringLiteral("ALONE"));
     TMatPtrTuqs p;
     ASSERT_TRUE(p.LoadFromDataFile(ptr(), false));
-    EXPECT_EQ(p.Items(0)->Mat().trimmed(), QStringLiteral("KILLED")); // the pointer file of the completed commit
+    EXPECT_EQ(p.Items(0)->Mat().trimmed(),
+              QStringLiteral("KILLED")); // the pointer file of the completed commit
+    EXPECT_EQ(dlg->count(), 0);
+}
+
+// Where the file system cannot make nameless files: the temporary file is a hidden
+// ".<name>.XXXXXX", locked while it is written, and nothing stays after the pair save.
+TEST_F(PairSave, NamedTemporaryFilesAreLockedWhileWrittenAndGoneAfterTheSave) {
+    platform::AtomicFile::setUnnamedTemporaries(false);
+    platform::AtomicFile f(data());
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.write(QByteArray("bytes")));
+    const QStringList during = FolderEntries(tmp.path());
+    ASSERT_EQ(during.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.Fenro\\.tuq\\.[A-Za-z0-9]{6}$"))
+                    .match(during.at(0))
+                    .hasMatch())
+        << during.at(0).toStdString();
+    const int other = ::open(QFile::encodeName(path(during.at(0))).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0); // the save holds it
+    ::close(other);
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(ReadAll(data()), QByteArray("bytes"));
+
+    SaveOldMaterials(data(), ptr());
+    platform::AtomicFile::setUnnamedTemporaries(true);
+    TFenroTuqs c;
+    ASSERT_TRUE(c.LoadFromDataFile(data()));
+    EXPECT_EQ(c.Count(), 10);
+    EXPECT_EQ(FolderEntries(tmp.path()), (QStringList{"Fenro.tuq", "Matptr.tuq"}));
     EXPECT_EQ(dlg->count(), 0);
 }
