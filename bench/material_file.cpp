@@ -4,13 +4,19 @@
 //   bench-material-file loadsave DATA PTR OUTDATA OUTPTR [--no-sync]
 //                                              loads DATA and saves it with a rebuilt pointer
 //                                              file; prints the seconds and the peak memory
+//   bench-material-file churn N DATA PTR       saves the pair again and again, N materials in
+//                                              two alternating generations, until killed
+//   bench-material-file check DATA PTR         loads the pair as one (the folder's read lock)
+//                                              and checks every pointer entry against its
+//                                              material; exit code 1 and a line on a mismatch
 #include "platform/AtomicFile.h"
 #include "records/uFenroTuq.h"
+#include "records/uMatPtrTuq.h"
+#include "util/uJxUtils.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -36,6 +42,46 @@ void fillMaterial(TFenroTuq& m, int i) {
     m.SetComent(1, QStringLiteral("Benchmark material %1").arg(i));
     m.SetDrec(QStringLiteral("03/02/26"));
     m.SetZyn_Lic_No(QStringLiteral("%1").arg(i, 5, 36, QLatin1Char('0')).toUpper());
+}
+
+// Generation g of the churn: which materials are deleted and their names change with g.
+void fillGeneration(TFenroTuqs& c, int n, int g) {
+    c.Clear();
+    c.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        TFenroTuq& m = *c.Add();
+        fillMaterial(m, i);
+        m.SetName_X(QStringLiteral("G%1M%2").arg(g).arg(i));
+        m.SetNptr((i + g) % 7 == 0 ? 0 : 1);
+    }
+}
+
+int check(const QString& data, const QString& ptr) {
+    TFenroTuqs d;
+    TMatPtrTuqs p;
+    {
+        const platform::FolderReadLock folder(data);
+        if (!d.LoadFromDataFile(data) || !p.LoadFromDataFile(ptr, false)) {
+            std::printf("mismatch: the pair does not load\n");
+            return 1;
+        }
+    }
+    int differ = 0;
+    for (int i = 0; i < p.Count(); ++i) {
+        const TMatPtrTuq& e = *p.Items(i);
+        const bool same = i < d.Count() && d.Items(i)->IsLive() ? IsSameText(e.Mat(), d.Items(i)->Name_X()) &&
+                                                                      IsSameText(e.Lot(), d.Items(i)->Lot())
+                                                                : e.IsBlank();
+        if (!same) ++differ;
+    }
+    if (d.Count() + 2 > p.Count()) ++differ;
+    if (differ == 0) return 0;
+    const QString first = d.Count() > 0 ? d.Items(0)->Name_X().trimmed() : QString();
+    const QString firstPtr = p.Count() > 0 ? p.Items(0)->Mat().trimmed() : QString();
+    std::printf("mismatch: %d of %d pointer entries disagree with the %d materials (data file %s..., pointer "
+                "file %s...)\n",
+                differ, int(p.Count()), int(d.Count()), qPrintable(first), qPrintable(firstPtr));
+    return 1;
 }
 
 long peakKiB() {
@@ -74,6 +120,17 @@ int main(int argc, char** argv) {
                     QFileInfo(a[2]).size() / (1024 * 1024), before / 1024);
         return 0;
     }
-    std::fprintf(stderr, "usage: bench-material-file make N DATA PTR | loadsave DATA PTR OUTDATA OUTPTR [--no-sync]\n");
+    if (a.size() == 5 && a[1] == QLatin1String("churn")) {
+        const int n = a[2].toInt();
+        TFenroTuqs gens[2];
+        fillGeneration(gens[0], n, 0);
+        fillGeneration(gens[1], n, 1);
+        for (int g = 0;; g ^= 1)
+            if (!gens[g].SaveToDataAndPtrFile(a[3], a[4])) return 1;
+    }
+    if (a.size() == 4 && a[1] == QLatin1String("check")) return check(a[2], a[3]);
+    std::fprintf(stderr,
+                 "usage: bench-material-file make N DATA PTR | loadsave DATA PTR OUTDATA OUTPTR [--no-sync]"
+                 " | churn N DATA PTR | check DATA PTR\n");
     return 2;
 }

@@ -80,10 +80,16 @@ bool MayWrite(const QString& AFileName, bool AskOverwrite) {
 
 // ---- RecordFileReader ----
 
-bool RecordFileReader::open(const QString& path) {
-    m_path = platform::ResolveFileName(path);
+bool RecordFileReader::open(const QString& path, const platform::FolderReadLock* held) {
+    std::unique_ptr<platform::FolderReadLock> own;
+    if (!held) {
+        own = std::make_unique<platform::FolderReadLock>(path);
+        held = own.get();
+    }
+    m_path = platform::ResolveFileName(held->fileToRead(path));
     m_error.clear();
     m_records = 0;
+    m_tail = 0;
     QFileInfo fi(m_path);
     if (fi.isDir()) {
         m_error = QStringLiteral("%1 is a folder").arg(m_path);
@@ -96,7 +102,30 @@ bool RecordFileReader::open(const QString& path) {
         return false;
     }
     m_records = m_file->size() / m_R;
+    m_tail = m_file->size() % m_R;
     return true;
+}
+
+void ReportPartialRecord(const RecordFileReader& in, const QString& fileName, const Report& report) {
+    if (in.tailBytes() > 0)
+        report(QStringLiteral(
+                   "Error reading %1: %2 bytes at the end do not make a whole record; they are left out.")
+                   .arg(fileName)
+                   .arg(in.tailBytes()));
+}
+
+bool SavePair(const QString& dataFile, int dataRecordLength,
+              const std::function<bool(RecordFileWriter&)>& writeData, const QString& ptrFile,
+              int ptrRecordLength, const std::function<bool(RecordFileWriter&)>& writePtr,
+              const Report& report) {
+    if (dataFile.trimmed().isEmpty() || ptrFile.trimmed().isEmpty()) return false;
+    RecordFileWriter dataOut(dataFile, dataRecordLength);
+    if (!writeData(dataOut)) return false;
+    RecordFileWriter ptrOut(ptrFile, ptrRecordLength);
+    if (!writePtr(ptrOut)) return false;
+    if (platform::CommitTogether(dataOut.file(), ptrOut.file())) return true;
+    report(WriteErrorMessage(ptrOut.file().failed() && !dataOut.file().failed() ? ptrFile : dataFile));
+    return false;
 }
 
 qint64 RecordFileReader::itemCount() const {

@@ -247,9 +247,13 @@ class RecordFileReader {
 public:
     RecordFileReader(int recordLength, int recordsPerItem) : m_R(recordLength), m_k(recordsPerItem) {}
     // Opens the file (looked up in any letter case); false with errorString() when it cannot
-    // be opened or is a folder.
-    bool open(const QString& path);
+    // be opened or is a folder. The file is opened under the shared lock of its folder (held,
+    // or taken for the open), so a save that replaces it together with its pointer file is
+    // seen whole or not at all, and a commit a killed save left is completed first.
+    bool open(const QString& path, const platform::FolderReadLock* held = nullptr);
     qint64 recordCount() const { return m_records; }
+    // Bytes after the last whole record (a file whose size is not a whole number of records).
+    qint64 tailBytes() const { return m_tail; }
     // Number of whole items after the header; a partial item at the end is not counted.
     qint64 itemCount() const;
     // Calls onItem(block) for every whole item, in order. A block that cannot be read is
@@ -262,6 +266,7 @@ private:
     int m_R;
     int m_k;
     qint64 m_records = 0;
+    qint64 m_tail = 0;
     QString m_path;
     QString m_error;
     std::unique_ptr<QFile> m_file;
@@ -283,6 +288,8 @@ public:
     bool commit();
     QString errorString() const;
     qint64 recordsWritten() const { return m_records; }
+    // The file being written (for a commit of two files together).
+    platform::AtomicFile& file() { return *m_out; }
 
 private:
     bool flushBuffer();
@@ -395,6 +402,22 @@ bool MayWrite(const QString& AFileName, bool AskOverwrite);
 // file is then reported by the open, not as a missing file).
 bool DataFileExists(const QString& AFileName);
 
+// Reports bytes after the last whole record of a file just opened: "Error reading <name>: N
+// bytes at the end do not make a whole record; they are left out." (so that the next save
+// does not drop them unnoticed).
+void ReportPartialRecord(const RecordFileReader& in, const QString& fileName, const Report& report);
+
+// Writes a data file and its pointer file and puts them in place together: after a crash at
+// any moment, or for a program that loads meanwhile, the pair is the old one or the new one,
+// never a mix (platform::CommitTogether). writeData and writePtr fill the writer they are
+// given (open, items, finish) and show their own messages when that fails; the pair is then
+// left as it was. A failed commit shows the write message of the file that failed. False
+// when either name is blank or anything failed; the system's reason of a failure goes to the
+// program log.
+bool SavePair(const QString& dataFile, int dataRecordLength, const std::function<bool(RecordFileWriter&)>& writeData,
+              const QString& ptrFile, int ptrRecordLength, const std::function<bool(RecordFileWriter&)>& writePtr,
+              const Report& report);
+
 // Reads every whole item of a record file into coll with the standard steps: empty the
 // collection; a missing file gives the missing-file message unless bIgnoreNonExist (False,
 // IsLoaded as it was); FileName := AFileName; each item is decoded by Item::Layout and the
@@ -407,14 +430,15 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
                bool zeroLengthResult, const std::function<QString(const QString&)>& readFailure,
                const Report& report, bool reportShortFile = false) {
     coll.Clear();
-    if (!DataFileExists(AFileName)) {
+    const platform::FolderReadLock folder(AFileName);
+    if (!DataFileExists(folder.fileToRead(AFileName))) {
         if (!bIgnoreNonExist) report(MissingFileMessage(AFileName));
         return false;
     }
     coll.FileName = AFileName;
     RecordFileReader in(R, k);
     bool result = false;
-    if (!in.open(AFileName)) {
+    if (!in.open(AFileName, &folder)) {
         report(readFailure(in.errorString()));
         coll.IsLoaded = false;
         return false;
@@ -424,6 +448,7 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
         coll.IsLoaded = false;
         return false;
     }
+    ReportPartialRecord(in, AFileName, report);
     if (in.recordCount() == 0) {
         coll.IsLoaded = zeroLengthResult;
         return zeroLengthResult;

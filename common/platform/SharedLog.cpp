@@ -1,6 +1,7 @@
 #include "SharedLog.h"
 
 #include "AnsiCodec.h"
+#include "FileLock.h"
 
 #include <QFile>
 #include <cerrno>
@@ -51,8 +52,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
 bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, const QStringList& lines,
                      QString* error) {
     if (path.isEmpty()) return fail(error, QStringLiteral("no file name"));
-    const QByteArray name = QFile::encodeName(path);
-    Fd f{::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666)};
+    Fd f{OpenSharedFile(path, O_RDWR | O_APPEND, /*readOnlyFallback=*/false)};
     if (f.fd < 0) return fail(error, errnoText());
     while (::flock(f.fd, LOCK_EX) != 0) {
         if (errno != EINTR) return fail(error, errnoText());
@@ -71,7 +71,13 @@ bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, cons
     }
     for (const QString& l : lines)
         bytes += toAnsi(l) + "\r\n";
-    if (!writeAll(f.fd, bytes)) return fail(error, errnoText());
+    if (!writeAll(f.fd, bytes)) {
+        // A full disk: cut the file back to what it held, so that no half line stays.
+        const QString why = errnoText();
+        while (::ftruncate(f.fd, st.st_size) != 0 && errno == EINTR) {
+        }
+        return fail(error, why);
+    }
     return true;
 }
 

@@ -2,7 +2,10 @@
 // Appending to a text log that several programs write at the same time (the start/stop, error
 // and monthly logs in the home directory). Each append takes an exclusive advisory lock on
 // the file (flock), so the lines of two programs never overwrite each other; earlier lines
-// are never rewritten. A file that is new or empty gets the header lines first.
+// are never rewritten. A file that is new or empty gets the header lines first. A new log is
+// made readable and writable by owner and group whatever the umask, in its folder's group
+// (the logs are shared by the plant's users). An append that fails part-way (a full disk) is
+// cut back to the size the file had under the lock, so no half line stays.
 //
 // Thread rule: any thread (the lock belongs to each open of the file).
 

@@ -1,9 +1,10 @@
 #include "records/uFenroTuq.h"
 
-#include "platform/Dialogs.h"
 #include "config/uDirectTuq.h"
-#include "util/uJxUtils.h"
+#include "platform/Dialogs.h"
 #include "records/uMatPtrTuq.h"
+#include "util/uJxUtils.h"
+#include "util/uLogFile.h"
 
 #include <algorithm>
 
@@ -75,61 +76,77 @@ bool TFenroTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& A
     // Without items the data file gets its header alone, the result is False and the pointer
     // file is left as it was.
     if (Count() == 0) return SaveToDataFile(AFileData, false);
-    if (AFileData.trimmed().isEmpty()) return false;
+    const auto writeData = [&](rec::RecordFileWriter& out) {
+        return rec::SaveItems<TFenroTuq>(*this, out, R, K, false, rec::WriteErrorMessage(AFileData),
+                                         platform::ShowMessage, /*commitNow=*/false);
+    };
+    const auto writePtr = [&](rec::RecordFileWriter& out) {
+        TMatPtrTuqs ptrs;
+        PointerEntries(ptrs);
+        return ptrs.WritePointerFile(AFilePtr, out);
+    };
+    return rec::SavePair(AFileData, R, writeData, AFilePtr, TMatPtrTuqs::RecordLength, writePtr,
+                         platform::ShowMessage);
+}
 
-    rec::RecordFileWriter dataOut(AFileData, R);
-    if (!rec::SaveItems<TFenroTuq>(*this, dataOut, R, K, false, rec::WriteErrorMessage(AFileData),
-                                   platform::ShowMessage, /*commitNow=*/false))
-        return false;
-
+void TFenroTuqs::PointerEntries(TMatPtrTuqs& ptrs) const {
     // One entry per item, blank for a deleted one, then blank entries up to the smallest
     // multiple of 400 that leaves at least two blank entries after the last material.
-    TMatPtrTuqs ptrs;
     const int count = Count();
-    const int entries = (count + 2 + TMatPtrTuq::BlockEntries - 1) / TMatPtrTuq::BlockEntries * TMatPtrTuq::BlockEntries;
+    const int entries =
+        (count + 2 + TMatPtrTuq::BlockEntries - 1) / TMatPtrTuq::BlockEntries * TMatPtrTuq::BlockEntries;
+    ptrs.Clear();
     ptrs.reserve(entries);
     for (int i = 0; i < count; ++i) {
         TMatPtrTuq* e = ptrs.Add();
         const TFenroTuq& m = *m_items[size_t(i)];
-        if (m.Nptr() == 1) e->SetKeys(m.NameField(), m.LotField(), m.AcctField());
+        if (m.IsLive()) e->SetKeys(m.NameField(), m.LotField(), m.AcctField());
     }
     while (ptrs.Count() < entries) ptrs.Add();
-
-    if (AFilePtr.trimmed().isEmpty()) return false;
-    rec::RecordFileWriter ptrOut(AFilePtr, TMatPtrTuqs::RecordLength);
-    if (!ptrs.WritePointerFile(AFilePtr, ptrOut)) return false;
-
-    // Both files are complete on disk: put them in place, data file first.
-    if (!dataOut.commit()) {
-        platform::ShowMessage(rec::WriteErrorMessage(AFileData));
-        return false;
-    }
-    if (!ptrOut.commit()) {
-        platform::ShowMessage(rec::WriteErrorMessage(AFilePtr));
-        return false;
-    }
-    return true;
 }
 
 // ---- places for new materials ----
 
+bool TFenroTuqs::LoadPointerEntries(const QString& AFilePtr, TMatPtrTuqs& ptrs) const {
+    if (!ptrs.LoadFromDataFile(AFilePtr, true)) return false;
+    // The pointer file is derived from the data file: an entry that disagrees with its
+    // material (blank over a live material, keys over a deleted one, other keys) is taken
+    // from the material, so that no live place is ever handed out.
+    const int n = std::min(Count(), ptrs.Count());
+    int disagreeing = 0;
+    for (int i = 0; i < n; ++i) {
+        const TFenroTuq& m = *m_items[size_t(i)];
+        TMatPtrTuq& e = *ptrs.Items(i);
+        TMatPtrTuq want;
+        if (m.IsLive()) want.SetKeys(m.NameField(), m.LotField(), m.AcctField());
+        const bool agrees =
+            want.IsBlank() == e.IsBlank() &&
+            (e.IsBlank() || (IsSameText(e.Mat(), want.Mat()) && IsSameText(e.Lot(), want.Lot())));
+        if (agrees) continue;
+        ++disagreeing;
+        e.Assign(want);
+    }
+    if (disagreeing > 0)
+        LogToFile(
+            QStringLiteral("%1: %2 pointer entries disagreed with the materials of %3; they were rebuilt "
+                           "from the materials.")
+                .arg(AFilePtr)
+                .arg(disagreeing)
+                .arg(FileName.isEmpty() ? QStringLiteral("the data file") : FileName));
+    return true;
+}
+
 int TFenroTuqs::ReclaimIndexFromPtrs(const QString& AFilePtr) {
-    TMatPtrTuqs ptrs;
-    if (!ptrs.LoadFromDataFile(AFilePtr, true)) return -1;
-    int last = -1;
-    for (int i = ptrs.Count() - 1; i >= 0; --i)
-        if (!ptrs.Items(i)->IsBlank()) {
-            last = i;
-            break;
-        }
-    for (int i = 0; i < last; ++i)
-        if (ptrs.Items(i)->IsBlank()) return i;
-    return -1;
+    return ReclaimFrom(AFilePtr, nullptr);
 }
 
 int TFenroTuqs::ReclaimIndexFromPtrs(const QString& AFilePtr, QStringList& ReclaimedSessionList) {
+    return ReclaimFrom(AFilePtr, &ReclaimedSessionList);
+}
+
+int TFenroTuqs::ReclaimFrom(const QString& AFilePtr, QStringList* session) const {
     TMatPtrTuqs ptrs;
-    if (!ptrs.LoadFromDataFile(AFilePtr, true)) return -1;
+    if (!LoadPointerEntries(AFilePtr, ptrs)) return -1;
     int last = -1;
     for (int i = ptrs.Count() - 1; i >= 0; --i)
         if (!ptrs.Items(i)->IsBlank()) {
@@ -138,9 +155,11 @@ int TFenroTuqs::ReclaimIndexFromPtrs(const QString& AFilePtr, QStringList& Recla
         }
     for (int i = 0; i < last; ++i) {
         if (!ptrs.Items(i)->IsBlank()) continue;
+        if (i < Count() && m_items[size_t(i)]->IsLive()) continue; // a live material without a name
+        if (!session) return i;
         const QString key = QString::number(i);
-        if (ReclaimedSessionList.contains(key)) continue;
-        ReclaimedSessionList.append(key);
+        if (session->contains(key)) continue;
+        session->append(key);
         return i;
     }
     return -1;

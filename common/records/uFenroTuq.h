@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+class TMatPtrTuqs;
+
 class TFenroTuq {
 public:
     static constexpr int RecordLength = 512;
@@ -212,12 +214,15 @@ public:
     bool LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExist, bool bTrimTrail);
     bool Refresh() { return Execute(FileName, false); }
     bool SaveToDataFile(const QString& AFileName, bool AskOverwrite);
-    // Writes the data file and a pointer file rebuilt from the items. Both are written to
-    // temporary files first and put in place together (data file first), so a failure leaves
-    // the old pair as it was.
+    // Writes the data file and a pointer file rebuilt from the items, replaced together by the
+    // engine's pair save: a failure leaves the old pair as it was, and after a crash at any
+    // moment the next open finds the old pair or the new pair.
     bool SaveToDataAndPtrFile(const QString& AFileData, const QString& AFilePtr);
 
     // Index of a free place: a blank pointer entry before the last used one; -1 when none.
+    // The entries of the pointer file are checked against the materials held: where they
+    // disagree the materials win (one line in the program log), so a live place is never
+    // handed out.
     int ReclaimIndexFromPtrs(const QString& AFilePtr);
     // The same, passing over places already in ReclaimedSessionList and listing the one
     // returned (as decimal text).
@@ -265,6 +270,12 @@ public:
 
 private:
     QStringList UsedElements() const;
+    // The pointer entries the items give.
+    void PointerEntries(TMatPtrTuqs& ptrs) const;
+    // Loads the pointer file (a missing one gives False) and takes every entry that
+    // disagrees with its material from the material.
+    bool LoadPointerEntries(const QString& AFilePtr, TMatPtrTuqs& ptrs) const;
+    int ReclaimFrom(const QString& AFilePtr, QStringList* session) const;
     // Finds a place for a new material: an item to reuse, or a new one at the end. false
     // (after the message) when the reclaimed index lies beyond the items.
     bool PlaceNew(const QString& AFilePtr, QStringList* session, int& result, int& reclaimed, TFenroTuq*& place);

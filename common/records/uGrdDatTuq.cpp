@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "records/uGrdPtrTuq.h"
 #include "util/uJxUtils.h"
+#include "util/uLogFile.h"
 
 #include <algorithm>
 
@@ -324,28 +325,50 @@ bool TGrdDatTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& 
     // Without grades the data file gets its header alone, the result is False and the pointer
     // file is left as it was.
     if (Count() == 0) return SaveToDataFile(AFileData, false);
-    if (AFileData.trimmed().isEmpty()) return false;
+    const auto writeData = [&](rec::RecordFileWriter& out) {
+        return rec::SaveItems<TGrdDatTuq>(*this, out, R, K, false, rec::WriteErrorMessage(AFileData),
+                                          platform::ShowMessage, /*commitNow=*/false);
+    };
+    const auto writePtr = [&](rec::RecordFileWriter& out) {
+        TGrdPtrTuqs ptrs;
+        PointerEntries(AFilePtr, ptrs);
+        return ptrs.WritePointerFile(AFilePtr, out);
+    };
+    return rec::SavePair(AFileData, R, writeData, AFilePtr, TGrdPtrTuqs::RecordLength, writePtr,
+                         platform::ShowMessage);
+}
 
-    rec::RecordFileWriter dataOut(AFileData, R);
-    if (!rec::SaveItems<TGrdDatTuq>(*this, dataOut, R, K, false, rec::WriteErrorMessage(AFileData),
-                                    platform::ShowMessage, /*commitNow=*/false))
-        return false;
-
-    // Which old entries were live. An entry whose grade is live although the entry is not
-    // stays blank; that conflict is reported.
-    TGrdPtrTuqs ptrs;
+void TGrdDatTuqs::PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs) const {
+    // Which old entries were live.
     ptrs.LoadFromDataFile(AFilePtr, /*IgnoreNonExist=*/true);
     const int oldCount = ptrs.Count();
     std::vector<bool> wasLive(static_cast<size_t>(oldCount));
+    int disagreeing = 0;
     for (int i = 0; i < oldCount; ++i) {
         const TGrdPtrTuq& e = *ptrs.Items(i);
         wasLive[size_t(i)] = IsSameText(e.grd_del_flag(), kNo);
-        if (wasLive[size_t(i)] || i >= Count()) continue;
+        if (i >= Count()) continue;
         const TGrdDatTuq& g = *m_items[size_t(i)];
-        if (IsSameText(g.Grd_Rec_flag(), kNo))
+        // The pointer file is derived from the grades: a live entry with another code, or an
+        // entry that is not live over a live grade, is taken from the grade.
+        if (wasLive[size_t(i)]) {
+            if (!IsSameText(e.grd_ptr_code(), g.Gcode())) ++disagreeing;
+            continue;
+        }
+        if (IsSameText(g.Grd_Rec_flag(), kNo)) {
             platform::ShowMessage(QStringLiteral("GCode %1 flag \"%2\", Ptr flag \"%3\"")
                                       .arg(g.Gcode(), g.Grd_Rec_flag(), e.grd_del_flag()));
+            wasLive[size_t(i)] = true;
+            ++disagreeing;
+        }
     }
+    if (disagreeing > 0)
+        LogToFile(
+            QStringLiteral("%1: %2 pointer entries disagreed with the grades of %3; they were rebuilt from "
+                           "the grades.")
+                .arg(AFilePtr)
+                .arg(disagreeing)
+                .arg(FileName.isEmpty() ? QStringLiteral("the grade data file") : FileName));
     if (oldCount > Count())
         platform::ShowMessage(
             QStringLiteral("%1 held %2 entries for %3 grades; the entries after the last grade "
@@ -372,21 +395,6 @@ bool TGrdDatTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& 
         }
         e->Setgrd_ptr_spares(QString());
     }
-
-    if (AFilePtr.trimmed().isEmpty()) return false;
-    rec::RecordFileWriter ptrOut(AFilePtr, TGrdPtrTuqs::RecordLength);
-    if (!ptrs.WritePointerFile(AFilePtr, ptrOut)) return false;
-
-    // Both files are complete on disk: put them in place, data file first.
-    if (!dataOut.commit()) {
-        platform::ShowMessage(rec::WriteErrorMessage(AFileData));
-        return false;
-    }
-    if (!ptrOut.commit()) {
-        platform::ShowMessage(rec::WriteErrorMessage(AFilePtr));
-        return false;
-    }
-    return true;
 }
 
 // ---- lookups ----

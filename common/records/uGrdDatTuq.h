@@ -18,6 +18,8 @@
 
 #include <QStringList>
 
+class TGrdPtrTuqs;
+
 class TGrdDatTuq {
 public:
     static constexpr int RecordLength = 512;
@@ -372,10 +374,13 @@ public:
     bool SaveToDataFile(const QString& AFileName, bool AskOverwrite);
     // Writes the data file and rebuilds the pointer file from the grades: the entry of a grade
     // whose old entry was not live ("n") is blank with the flag "y", every other entry takes
-    // the grade's code, name, alternate name and flag ("n" for a blank flag). Both files are
-    // written to temporary files first and put in place together, data file first, so that a
-    // failure leaves the old pair as it was. Without grades only the data file is written
-    // (header alone) and the result is False.
+    // the grade's code, name, alternate name and flag ("n" for a blank flag). The pointer file
+    // never overrides the grades: an old entry that is not live over a live grade (flag "n")
+    // is reported as before and then taken from the grade, and the program log counts the
+    // entries that disagreed (that one, and live entries with another code). Both files are
+    // replaced together by the engine's pair save: a failure leaves the old pair as it was,
+    // and after a crash at any moment the next open finds the old pair or the new pair.
+    // Without grades only the data file is written (header alone) and the result is False.
     bool SaveToDataAndPtrFile(const QString& AFileData, const QString& AFilePtr);
 
     TGrdDatTuq* GetGrdDatTuq(int Index) const { return Items(Index); }
@@ -400,6 +405,10 @@ public:
     // duplicates dropped, as comma-separated text (an entry holding a blank, comma or double
     // quote is quoted).
     QString ListOfGradeCodes() const;
+
+private:
+    // The pointer entries the grades give, from the old pointer file AFilePtr (above).
+    void PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs) const;
 };
 
 extern TGrdDatTuqs GrdDatTuqs;

@@ -9,7 +9,10 @@
 // Two programs drawing at the same moment are kept apart by an advisory lock on the lock
 // file "license.tuq.lock" beside the counter (the counter itself is replaced by a rename on
 // every save, so it cannot carry the lock). The lock is held from the reload to the save
-// only; messages are shown after it is released.
+// only; messages are shown after it is released. Every user of the plant draws numbers, so
+// the lock file is made readable and writable by owner and group whatever the creator's
+// umask, in the folder's group, and a user who may not write it locks it read-only
+// (platform::FileLock).
 //
 // Thread rule: user-interface thread.
 

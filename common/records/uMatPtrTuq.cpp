@@ -16,17 +16,19 @@ bool TMatPtrTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
 
 bool TMatPtrTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExist) {
     Clear();
-    if (!rec::DataFileExists(AFileName)) {
+    const platform::FolderReadLock folder(AFileName);
+    if (!rec::DataFileExists(folder.fileToRead(AFileName))) {
         if (!bIgnoreNonExist) platform::ShowMessage(rec::MissingFileMessage(AFileName));
         return false;
     }
     FileName = AFileName;
     rec::RecordFileReader in(RecordLength, 1);
-    if (!in.open(AFileName)) {
+    if (!in.open(AFileName, &folder)) {
         platform::ShowMessage(rec::ReadErrorMessage(FileName));
         IsLoaded = false;
         return false;
     }
+    rec::ReportPartialRecord(in, FileName, platform::ShowMessage);
     bool result = false;
     reserve(int(in.itemCount()) * TMatPtrTuq::EntriesPerRecord);
     in.forEachItem(

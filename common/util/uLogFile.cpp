@@ -1,6 +1,7 @@
 #include "util/uLogFile.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 #include "platform/FormatSettings.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,15 @@ bool appendLine(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 QDateTime (*LogClock)() = systemClock;
+
+namespace {
+// Every failed save of the platform's atomic files leaves its reason in the program log; the
+// message the user sees stays the file kind's own.
+void logSaveFailure(const QString& target, const QString& reason) {
+    LogToFile(QStringLiteral("Error writing %1: %2").arg(target, reason));
+}
+[[maybe_unused]] const bool saveFailuresLogged = (platform::SetSaveFailureSink(&logSaveFailure), true);
+} // namespace
 
 QString ExeFileName() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();

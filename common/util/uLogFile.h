@@ -8,6 +8,9 @@
 // (LogFallbackDir()); when that fails too, the line goes to standard error. No line is
 // dropped without a trace.
 //
+// The reason (the system's text) of every failed save of a file through platform::AtomicFile
+// is logged here as "Error writing <file>: <reason>".
+//
 // The settings below are meant to be set once at start-up, before other threads log.
 
 #include <QDate>

@@ -298,7 +298,9 @@ TEST_F(FenroTest, LoadsWhatCanBeReadFromShortAndOddFiles) {
         EXPECT_EQ(c.IsLoaded, k.result) << k.file;
         EXPECT_EQ(c.FileName, path(k.file)) << k.file;
     }
-    EXPECT_EQ(dlg->count(), 0);
+    // Bytes that do not make a whole record are reported, once per load.
+    const QString cut = QStringLiteral("Error reading %1: %2 bytes at the end do not make a whole record; they are left out.");
+    EXPECT_EQ(dlg->texts(), (QStringList{cut.arg(path("partial.tuq")).arg(700 - 512), cut.arg(path("short.tuq")).arg(100)}));
 }
 
 TEST_F(FenroTest, MissingFileMessageOrSilence) {
@@ -480,10 +482,13 @@ TEST_F(FenroTest, SessionListGivesEveryNewMaterialItsOwnPlace) {
     EXPECT_EQ(session, (QStringList{"1", "3"}));
     EXPECT_EQ(c.Items(3)->Name_X(), QStringLiteral("N2"));
     EXPECT_EQ(c.Items(3)->Nptr(), 1);
-    // Form 4: the same without the place handed back.
+    // Form 4: the same without the place handed back. The pointer file on disk still shows
+    // place 3 blank, but N2 lives there now: the materials win and N4 is appended.
     QStringList other{"1"};
     TFenroTuq n4 = Material("N4", "L");
-    EXPECT_EQ(c.AddFenroItem(path("Matptr.tuq"), n4, other), 3);
+    EXPECT_EQ(c.AddFenroItem(path("Matptr.tuq"), n4, other), 7);
+    EXPECT_EQ(c.Items(3)->Name_X(), QStringLiteral("N2"));
+    EXPECT_EQ(dlg->count(), 0);
 }
 
 TEST_F(FenroTest, TheFiveFormsOfAddingAMaterial) {
@@ -512,6 +517,7 @@ TEST_F(FenroTest, TheFiveFormsOfAddingAMaterial) {
     EXPECT_TRUE(dest->Name_X().isEmpty());
     // ... and a reuse gives the place and its index.
     WritePointers(path("Matptr.tuq"), {"A", "", "C"});
+    c.Items(1)->SetNptr(0); // B deleted
     EXPECT_EQ(c.AddFenroItem(path("Matptr.tuq"), idx, dest), 1);
     EXPECT_EQ(idx, 1);
     EXPECT_EQ(dest, c.Items(1));

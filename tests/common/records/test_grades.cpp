@@ -502,7 +502,10 @@ TEST_F(GradeFile, WholeGradesOnlyAreRead) {
         EXPECT_EQ(c.Count(), k.grades) << k.bytes;
         EXPECT_EQ(c.IsLoaded, k.result) << k.bytes;
     }
-    EXPECT_EQ(dlg->count(), 0);
+    // The cut record is reported.
+    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error reading %1: 511 bytes at the end do not make a whole "
+                                                       "record; they are left out.")
+                                            .arg(path("cut.tuq"))});
 }
 
 TEST_F(GradeFile, MissingShortOrUnreadableFilesGiveTheirMessageAndFalse) {
@@ -614,7 +617,9 @@ TEST_F(GradePointerFile, HandMadeBytesLoadFieldByField) {
     EXPECT_EQ(p.ItemsByGrade(QStringLiteral("ab")), p.Items(0));
     EXPECT_EQ(p.ItemsByGrade(QStringLiteral("c1045  ")), p.Items(1));
     EXPECT_EQ(p.ItemsByGrade(QStringLiteral(" C1045")), nullptr);
-    EXPECT_EQ(dlg->count(), 0);
+    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error reading %1: 20 bytes at the end do not make a whole "
+                                                       "record; they are left out.")
+                                            .arg(path("grdptr.tuq"))});
 }
 
 TEST(GradePointer, DeletedFlag) {
@@ -1119,11 +1124,12 @@ TEST_F(GradeSave, ADeletedGradeKeepsItsPlaceAndItsEntryGoesBlankFromTheSecondSav
     EXPECT_EQ(back.GetGrdDatByCode(QStringLiteral("B12"), TGrdCodeLookup::AnyGrade), back.Items(1));
     EXPECT_EQ(dlg->count(), 0);
 
-    // Flagged live again, the grade's entry stays blank and the conflict is reported.
+    // Flagged live again, the conflict is reported and the grade wins: its entry is live again
+    // (the pointer file never hides a live grade).
     back.Items(1)->SetGrd_Rec_flag(QStringLiteral("N"));
     ASSERT_TRUE(back.SaveToDataAndPtrFile(data(), ptr()));
     EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("GCode B12        flag \"N\", Ptr flag \"y\"")});
-    EXPECT_EQ(entry(*loadPtr()->Items(1)), entry("", "y", "", ""));
+    EXPECT_EQ(entry(*loadPtr()->Items(1)), entry("B12", "N", "Free cutting", "Resulfurised"));
 }
 
 TEST_F(GradeSave, OldEntriesBeyondTheGradesAreDroppedAndReported) {
