@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <algorithm>
+#include <clocale>
+#include <locale.h>
 #include <cmath>
 #include <cstdio>
 #include <pwd.h>
@@ -101,7 +103,14 @@ QString PrtSngl(float fVal, int iDec) {
     if (std::isinf(v)) return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     // The shortest exact decimal form, then rounded by hand: halves go away from zero.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.80f", std::fabs(v)); // exact for every float
+    {
+        // The C library formats by the process's numeric locale, which Qt sets from the
+        // desktop at start-up: format in the "C" locale so the point is always ".".
+        static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+        const locale_t previous = uselocale(cLocale);
+        std::snprintf(buf, sizeof buf, "%.80f", std::fabs(v)); // exact for every float
+        uselocale(previous);
+    }
     const QString exact = QString::fromLatin1(buf);
     qsizetype dot = exact.indexOf(QLatin1Char('.'));
     QString intPart = exact.left(dot);

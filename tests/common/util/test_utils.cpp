@@ -9,6 +9,8 @@
 #include "config/uZynIni.h"
 
 #include <QDir>
+#include <clocale>
+#include <string>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -81,6 +83,19 @@ TEST(NumberRoutines, PrtSngl) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(PrtSngl(c.v, c.dec), QLatin1String(c.want)) << c.v << " " << c.dec;
+}
+
+// Qt sets the C library's locale from the desktop: a language with a decimal comma must not
+// reach the number texts.
+TEST(NumberRoutines, PrtSnglUnderADecimalCommaLocale) {
+    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string before = saved ? saved : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    const QString a = PrtSngl(1234.5f, 2);
+    const QString b = PrtSngl(0.125f, 2);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(a, QLatin1String("1,234.50"));
+    EXPECT_EQ(b, QLatin1String("0.13"));
 }
 
 TEST(NumberRoutines, StrToFloatDefUsesTheFixedSettings) {
