@@ -625,7 +625,10 @@ void TfrmGradeEdit::FocusTabGrid() {
     DataGrid* g = ActiveGrid();
     if (!g) return;
     g->setFocus();
-    if (g->RowCount() > 1 && g->ColCount() > 1) g->FocusCell(1, 1);
+    // The grids of all grades start in the column their loader chose: column 1 there is a
+    // read-only code or the Del box.
+    const int col = iTabIdx >= tabCodeName && iTabIdx <= tabDelete ? std::max(g->Col(), 1) : 1;
+    if (g->RowCount() > 1 && g->ColCount() > col) g->FocusCell(col, 1);
 }
 
 void TfrmGradeEdit::PrepareGrid(DataGrid* grid) {
