@@ -253,6 +253,16 @@ TEST_F(GradeEditForm, AddingFillsOnlyTheDefaultsAndDrawsAPlate) {
     // a form that closes without saving takes its empty grade away again
     f.reset();
     EXPECT_EQ(GrdDatTuqs.Count(), before);
+
+    // with the counter switched off (custom option 30) the new grade has no plate
+    const QString counter = LicTuq.GetZyn_No();
+    DirectTuq.SetCustOpt(30, QStringLiteral("y"));
+    auto g2 = open(nullptr, "a", "one");
+    EXPECT_TRUE(g2->EditGrade->Grd_License().trimmed().isEmpty());
+    EXPECT_TRUE(g2->Grid(1)->Cells(1, 13).isEmpty());
+    DirectTuq.SetCustOpt(30, QStringLiteral("n"));
+    ASSERT_TRUE(LicTuq.Execute(home + QStringLiteral("license.tuq")));
+    EXPECT_EQ(LicTuq.GetZyn_No(), counter); // no number drawn
 }
 
 TEST_F(GradeEditForm, ACancelledAddLeavesNoGradeBehind) {
@@ -376,6 +386,16 @@ TEST_F(GradeEditForm, TheTabControlLoadsTheTabClicked) {
     EXPECT_EQ(f->Grid(8)->Cells(3, 2), QStringLiteral("Lot"));
     f->pcGradeEditing->ClickTab(2); // hidden: nothing happens
     EXPECT_EQ(f->iTabIdx, 8);
+    // the tab buttons wrap onto a second row at the form's design width
+    f->resize(835, 670);
+    f->show();
+    QTest::qWait(50);
+    EXPECT_EQ(f->pcGradeEditing->TabButton(0)->y(), 0);
+    EXPECT_GT(f->pcGradeEditing->TabButton(11)->y(), 0);
+    EXPECT_FALSE(f->pcGradeEditing->TabButton(2)->isVisible());
+    EXPECT_TRUE(f->pcGradeEditing->TabButton(7)->isChecked());
+    f->bQuit = true;
+    f->accept();
 }
 
 TEST(ChangeAllRequests, TableOfChoices) {

@@ -43,6 +43,7 @@
 // |                                               | alignment per column; grey read-only cells; silver when   | GetAlignment, GetCellColor(Selected),  |
 // |                                               | a ticked row is selected; read-only cells set at run time | SetReadOnly                            |
 // |                                               | rows added by arrow down under a limit, new row filled    | SetAutoAddRow, CanAddRow, AutoAddRow   |
+// |                                               | and its cursor column chosen (aims: the element)          | AutoAddRow with FocusCell              |
 // |                                               | Enter to the next cell (down on tab 1); Home/End to first | SetEnterAdvance, Home/End              |
 // |                                               | and last row; comment line deleted with the row key       | SetRowDeleteKey (Ctrl+Delete)          |
 // |                                               | auto advance at the length limit; skip read-only cells;   | SetAutoAdvance, SetSkipReadOnly,       |
