@@ -1,10 +1,5 @@
 #include "uGradeEdit.h"
 
-#include "iLodrex.h"
-#include "uGetGrade.h"
-#include "uGradeDialogs.h"
-#include "uMain.h"
-#include "uPageControl.h"
 #include "config/uDirectTuq.h"
 #include "config/uZynComTuq.h"
 #include "config/uZynCommon.h"
@@ -12,12 +7,17 @@
 #include "forms/uFormUtils.h"
 #include "forms/uZynUtilsLite.h"
 #include "forms/udmSettings.h"
+#include "iLodrex.h"
 #include "messages/iProgData.h"
 #include "messages/uZynUtils.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "records/uGrdDatTuq.h"
 #include "records/uLicenseTuq.h"
+#include "uGetGrade.h"
+#include "uGradeDialogs.h"
+#include "uMain.h"
+#include "uPageControl.h"
 #include "util/uJxUtils.h"
 
 #include <QAction>
@@ -35,7 +35,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 using platform::DataGrid;
@@ -43,7 +42,9 @@ using namespace gradeedit;
 
 namespace {
 
-QString fix(const QString& s) { return FixMsg(s, true); }
+QString fix(const QString& s) {
+    return FixMsg(s, true);
+}
 
 QString stageTitle(int tab) {
     static const char* const titles[] = {"Charge", "Intermediate", "Final"};
@@ -51,7 +52,9 @@ QString stageTitle(int tab) {
 }
 
 // A float held by a grade, as a cell stores it (the grid shows it in the row's format).
-QString numberText(double X) { return FloatToStr(X); }
+QString numberText(double X) {
+    return FloatToStr(X);
+}
 
 QColor colourOf(quint32 bgr, const QColor& fallback) {
     return ZynIni.IsLoaded() ? platform::GridColors::FromWindowsColour(bgr) : fallback;
@@ -106,11 +109,12 @@ TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
         }
         DefBal = DirectTuq.Def_bal();
     }
-    std::sort(EleSL.begin(), EleSL.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(EleSL.begin(), EleSL.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EleSL.erase(std::unique(EleSL.begin(), EleSL.end(),
-                            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+                            [](const QString& a, const QString& b) {
+                                return a.compare(b, Qt::CaseInsensitive) == 0;
+                            }),
                 EleSL.end());
     EleSL.prepend(QStringLiteral(" "));
 
@@ -119,22 +123,31 @@ TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
     cUtilFamily.clear();
     SaveRestriction = nullptr;
     switch (ZynIni.Date_Style()) {
-    case 2: sUserDTFormat = QStringLiteral("yyyy/MM/dd"); break;
-    case 3: sUserDTFormat = QStringLiteral("dd/MM/yyyy"); break;
-    default: sUserDTFormat = QStringLiteral("MM/dd/yyyy"); break;
+    case 2:
+        sUserDTFormat = QStringLiteral("yyyy/MM/dd");
+        break;
+    case 3:
+        sUserDTFormat = QStringLiteral("dd/MM/yyyy");
+        break;
+    default:
+        sUserDTFormat = QStringLiteral("MM/dd/yyyy");
+        break;
     }
 
     // 5: the status bar of the main window, this form's name in panel 0.
     if (fMain) CopyStatusBar(fMain->statusBar(), SB);
     UpdateStatusBar(SB, 0, Prog.SysPgm, QStringLiteral("grdedit"));
     SetUniformForm(this);
-    for (int t = 1; t <= TabCount; ++t) SetUniformGrid(asg[size_t(t)]);
+    for (int t = 1; t <= TabCount; ++t)
+        SetUniformGrid(asg[size_t(t)]);
 
     tmrClock.setInterval(1000);
     connect(&tmrClock, &QTimer::timeout, this, &TfrmGradeEdit::tmrClockTimer);
 }
 
-TfrmGradeEdit::~TfrmGradeEdit() { GiveUpUnsavedAdd(); }
+TfrmGradeEdit::~TfrmGradeEdit() {
+    GiveUpUnsavedAdd();
+}
 
 void TfrmGradeEdit::BuildControls() {
     auto* v = new QVBoxLayout(this);
@@ -244,7 +257,8 @@ void TfrmGradeEdit::BuildControls() {
                                            "Delete Grade",
                                            "AddDelRes",
                                            "AddDelAim"};
-    for (int t = 1; t <= TabCount; ++t) BuildSheet(t, QString::fromLatin1(captions[t]));
+    for (int t = 1; t <= TabCount; ++t)
+        BuildSheet(t, QString::fromLatin1(captions[t]));
     pnlTabTop->setParent(ts[2]);
     m_topSlot[2]->addWidget(pnlTabTop);
     pnlBalEle->setParent(ts[5]);
@@ -411,11 +425,12 @@ void TfrmGradeEdit::BindGrid(DataGrid* g, int tab) {
     g->SetColCount(std::max(2, TabTable()[size_t(tab)].iGrdCols));
     g->SetDefaultAlignment(DefaultAlignment(tab));
     // Navigation of each tab's grid.
-    g->SetEnterAdvance(tab == tabGeneral ? platform::grid::EnterAdvance::Down : platform::grid::EnterAdvance::Right);
+    g->SetEnterAdvance(tab == tabGeneral ? platform::grid::EnterAdvance::Down
+                                         : platform::grid::EnterAdvance::Right);
     g->SetAutoAddRow((tab >= tabChgCom && tab <= tabScrap) || tab == tabAddDelRes || tab == tabAddDelAim);
     g->SetRowDeleteKey(IsCommentTab(tab));
-    g->SetAutoAdvance(tab == tabIntAims || tab == tabFinAims || IsRestrictionTab(tab) || tab == tabAddDelRes ||
-                      tab == tabAddDelAim);
+    g->SetAutoAdvance(tab == tabIntAims || tab == tabFinAims || IsRestrictionTab(tab) ||
+                      tab == tabAddDelRes || tab == tabAddDelAim);
     const bool passOn = tab >= tabCodeName && tab <= tabDelete;
     g->SetSkipReadOnly(passOn);
     g->SetTabLeavesAtEnd(passOn);
@@ -427,8 +442,12 @@ void TfrmGradeEdit::BindGrid(DataGrid* g, int tab) {
     g->SetEditDoneAfterRefusal(true);
 
     g->GetAlignment = [this](int ARow, int ACol, Qt::Alignment& A) { GridGetAlignment(ARow, ACol, A); };
-    g->GetEditorType = [this](int ACol, int ARow, platform::EditorType& E) { GridGetEditorType(ACol, ARow, E); };
-    g->GetEditorProp = [this](int ACol, int ARow, platform::EditorProps& P) { GridGetEditorProp(ACol, ARow, P); };
+    g->GetEditorType = [this](int ACol, int ARow, platform::EditorType& E) {
+        GridGetEditorType(ACol, ARow, E);
+    };
+    g->GetEditorProp = [this](int ACol, int ARow, platform::EditorProps& P) {
+        GridGetEditorProp(ACol, ARow, P);
+    };
     g->GetFloatFormat = [this](int ACol, int ARow, bool& IsFloat, QString& F) {
         GridGetFloatFormat(ACol, ARow, IsFloat, F);
     };
@@ -444,7 +463,8 @@ void TfrmGradeEdit::BindGrid(DataGrid* g, int tab) {
 
 // ---- opening ----
 
-bool TfrmGradeEdit::PrepareExecute(int GradeIdx, const QString& Mode, const QString& What, const QString& CIF) {
+bool TfrmGradeEdit::PrepareExecute(int GradeIdx, const QString& Mode, const QString& What,
+                                   const QString& CIF) {
     // A request the form does not know has no page to open.
     if (!IsKnownRequest(What)) return false;
     const QStringList sorted = SortedGrades();
@@ -506,18 +526,21 @@ void TfrmGradeEdit::GiveUpUnsavedAdd() {
     if (!m_appendedGrade) return;
     m_appendedGrade = false;
     if (bAddedGradeSaved) return;
-    if (GrdDatTuqs.Count() > 0 && GrdDatTuqs.Items(GrdDatTuqs.Count() - 1) == EditGrade) GrdDatTuqs.DeleteLast();
+    if (GrdDatTuqs.Count() > 0 && GrdDatTuqs.Items(GrdDatTuqs.Count() - 1) == EditGrade)
+        GrdDatTuqs.DeleteLast();
     EditGrade = nullptr;
 }
 
 void TfrmGradeEdit::SetTabsForRequest(const QString& What, const QString& CIF) {
     const TTabChoice c = TabsForRequest(What, CIF);
-    for (int t = 1; t <= TabCount; ++t) pcGradeEditing->SetTabVisible(t - 1, c.visible[size_t(t)]);
+    for (int t = 1; t <= TabCount; ++t)
+        pcGradeEditing->SetTabVisible(t - 1, c.visible[size_t(t)]);
     if (c.first > 0) iTabIdx = c.first;
 }
 
 QString TfrmGradeEdit::CaptionText() const {
-    const QString sub = GradeEditMode != QLatin1String("a") ? QStringLiteral("ggggg Edit") : QStringLiteral("ggggg Add");
+    const QString sub =
+        GradeEditMode != QLatin1String("a") ? QStringLiteral("ggggg Edit") : QStringLiteral("ggggg Add");
     return Prog.FormCaption(fix(sub), DirectTuq.Cname());
 }
 
@@ -553,14 +576,16 @@ void TfrmGradeEdit::FormResize() {
 }
 
 void TfrmGradeEdit::tmrClockTimer() {
-    UpdateStatusBar(SB, 6, QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss ap   ")), 0);
+    UpdateStatusBar(SB, 6,
+                    QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("h:mm:ss ap   ")), 0);
 }
 
 // ---- closing ----
 
 bool TfrmGradeEdit::CloseQuery() {
     if (bQuit) return true;
-    const QString q = bChanged ? QStringLiteral("Do you want to LOSE the changes?") : QStringLiteral("Do you want to EXIT?");
+    const QString q = bChanged ? QStringLiteral("Do you want to LOSE the changes?")
+                               : QStringLiteral("Do you want to EXIT?");
     return FormMessageDlg(this, q, platform::MsgKind::Confirmation, 0, TMsgDlgButtons::YesNo) == mrYes;
 }
 
@@ -579,15 +604,23 @@ void TfrmGradeEdit::done(int r) {
 
 // ---- pages ----
 
-DataGrid* TfrmGradeEdit::Grid(int tab) const { return (tab >= 1 && tab <= TabCount) ? asg[size_t(tab)] : nullptr; }
-QWidget* TfrmGradeEdit::Sheet(int tab) const { return (tab >= 1 && tab <= TabCount) ? ts[size_t(tab)] : nullptr; }
+DataGrid* TfrmGradeEdit::Grid(int tab) const {
+    return (tab >= 1 && tab <= TabCount) ? asg[size_t(tab)] : nullptr;
+}
+QWidget* TfrmGradeEdit::Sheet(int tab) const {
+    return (tab >= 1 && tab <= TabCount) ? ts[size_t(tab)] : nullptr;
+}
 QLabel* TfrmGradeEdit::CountLabel(int tab) const {
     return (tab >= 1 && tab <= TabCount) ? lblRecords[size_t(tab)] : nullptr;
 }
 
-QStringList TfrmGradeEdit::SortedGrades() const { return fMain ? fMain->SortedGrades() : QStringList(); }
+QStringList TfrmGradeEdit::SortedGrades() const {
+    return fMain ? fMain->SortedGrades() : QStringList();
+}
 
-QString TfrmGradeEdit::SiteWord(const QString& name) const { return ZynComTuq.GetVarByVarName(name).trimmed(); }
+QString TfrmGradeEdit::SiteWord(const QString& name) const {
+    return ZynComTuq.GetVarByVarName(name).trimmed();
+}
 
 void TfrmGradeEdit::ShowTab(int tab) {
     if (tab < 1 || tab > TabCount) return;
@@ -604,7 +637,8 @@ void TfrmGradeEdit::SetChanged(bool flag) {
 }
 
 void TfrmGradeEdit::SetTabCaptions() {
-    for (int t = 1; t <= tabChgFunction; ++t) pcGradeEditing->SetCaption(t - 1, fix(TabTable()[size_t(t)].sTitle));
+    for (int t = 1; t <= tabChgFunction; ++t)
+        pcGradeEditing->SetCaption(t - 1, fix(TabTable()[size_t(t)].sTitle));
 }
 
 void TfrmGradeEdit::SetMenusForTab() {
@@ -634,7 +668,8 @@ void TfrmGradeEdit::FocusTabGrid() {
 void TfrmGradeEdit::PrepareGrid(DataGrid* grid) {
     if (!grid) return;
     if (iTabIdx < 1 || iTabIdx > 19) {
-        platform::dialogs().message(QStringLiteral("No grid for tab %1.").arg(iTabIdx), platform::MsgKind::Error);
+        platform::dialogs().message(QStringLiteral("No grid for tab %1.").arg(iTabIdx),
+                                    platform::MsgKind::Error);
         return;
     }
     const auto& table = TabTable();
@@ -648,7 +683,8 @@ void TfrmGradeEdit::PrepareGrid(DataGrid* grid) {
     }
     grid->SetCells(0, 1, QStringLiteral("1"));
     QStringList headers = CommaTextToList(table[size_t(HeaderEntry(iTabIdx, cChgRequest))].sColHdrs);
-    for (QString& h : headers) h = fix(h);
+    for (QString& h : headers)
+        h = fix(h);
     grid->SetColumnHeaders(headers);
     grid->EndUpdate();
 }
@@ -681,13 +717,14 @@ void TfrmGradeEdit::LoadTab() {
     SetMenusForTab();
     SetTabCaptions();
     if (GradeEditMode != QLatin1String("a") && cChgRequest != QLatin1String("u")) {
-        const QString rec = QStringLiteral("Record %1 of %2").arg(CurrentListIdx + 1).arg(SortedGrades().size());
+        const QString rec =
+            QStringLiteral("Record %1 of %2").arg(CurrentListIdx + 1).arg(SortedGrades().size());
         lblGenRecordNum->setText(rec);
         lblRecordNum->setText(rec);
         if (EditGrade) {
             lblBalEle->setText(EditGrade->Balel());
             lblGradeName->setText(DirectTuq.IsCustOpt(34, QStringLiteral("y")) ? EditGrade->Vesk_Grade_Name()
-                                                                                 : EditGrade->Grname());
+                                                                               : EditGrade->Grname());
             lblGradeCode->setText(EditGrade->Gcode());
         }
     }
@@ -695,18 +732,45 @@ void TfrmGradeEdit::LoadTab() {
     DataGrid* g = ActiveGrid();
     g->BeginUpdate();
     switch (iTabIdx) {
-    case tabGeneral: LoadGeneral(); break;
-    case tabChgCom: case tabIntCom: case tabFinCom: LoadComments(); break;
-    case tabChgAims: case tabIntAims: case tabFinAims: LoadAims(); break;
-    case tabChgRes: case tabIntRes: case tabFinRes: LoadRestrictions(); break;
-    case tabCompanySpecs: LoadCompanySpecs(); break;
-    case tabScrap: LoadScrap(); break;
-    case tabCodeName: LoadCodeName(); break;
-    case tabChgFunction: LoadChgFunction(); break;
-    case tabDelete: LoadDelete(); break;
-    default: LoadSweep(); break;
+    case tabGeneral:
+        LoadGeneral();
+        break;
+    case tabChgCom:
+    case tabIntCom:
+    case tabFinCom:
+        LoadComments();
+        break;
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
+        LoadAims();
+        break;
+    case tabChgRes:
+    case tabIntRes:
+    case tabFinRes:
+        LoadRestrictions();
+        break;
+    case tabCompanySpecs:
+        LoadCompanySpecs();
+        break;
+    case tabScrap:
+        LoadScrap();
+        break;
+    case tabCodeName:
+        LoadCodeName();
+        break;
+    case tabChgFunction:
+        LoadChgFunction();
+        break;
+    case tabDelete:
+        LoadDelete();
+        break;
+    default:
+        LoadSweep();
+        break;
     }
-    g->SetSelectionColors(colourOf(ZynIni.High_Bkg(), QColor(Qt::cyan)), colourOf(ZynIni.High_Chr(), QColor(Qt::black)));
+    g->SetSelectionColors(colourOf(ZynIni.High_Bkg(), QColor(Qt::cyan)),
+                          colourOf(ZynIni.High_Chr(), QColor(Qt::black)));
     g->EndUpdate();
     SetChanged(false);
     pcGradeEditing->SetCaption(iTabIdx - 1, fix(TabTable()[size_t(iTabIdx)].sTitle));
@@ -742,7 +806,8 @@ void TfrmGradeEdit::LoadGeneral() {
                                 fix(QStringLiteral("ggggg Account")),
                                 fix(QStringLiteral("ggggg Balance Element")),
                                 QStringLiteral("ZYN License Plate")};
-    for (int r = 1; r <= 13; ++r) g->SetCells(0, r, captions[r]);
+    for (int r = 1; r <= 13; ++r)
+        g->SetCells(0, r, captions[r]);
     if (!adding && gr) {
         gr->SetMorT(QStringLiteral("mix"));
         const bool alt = DirectTuq.IsCustOpt(34, QStringLiteral("y"));
@@ -754,7 +819,9 @@ void TfrmGradeEdit::LoadGeneral() {
         g->SetCells(1, 6, numberText(gr->Stdy()));
         g->SetCells(1, 7, numberText(gr->Grv()));
         g->SetCells(1, 8, gr->Gg().trimmed());
-        g->SetCells(1, 9, SiteWord(gr->Malloy() != QLatin1String("n") ? QStringLiteral("vc_yes") : QStringLiteral("vc_no")));
+        g->SetCells(1, 9,
+                    SiteWord(gr->Malloy() != QLatin1String("n") ? QStringLiteral("vc_yes")
+                                                                : QStringLiteral("vc_no")));
         g->SetCells(1, 10, numberText(gr->Grd_Def_Weight()));
         g->SetCells(1, 11, gr->Grd_Acct().trimmed());
         g->SetCells(1, 12, gr->Balel().trimmed());
@@ -811,7 +878,8 @@ int TfrmGradeEdit::LoadAimsGrid(DataGrid* grid, const QString& source) {
                     grid->SetCells(3, i, Fixed5Text(EditGrade->Smin(i)));
                     grid->SetCells(4, i, Fixed5Text(EditGrade->Smax(i)));
                     grid->SetCells(5, i, QStringLiteral("100"));
-                    grid->SetCells(6, i, EditGrade->Smin(i) != 0 ? QStringLiteral("100") : QStringLiteral("9.99"));
+                    grid->SetCells(6, i,
+                                   EditGrade->Smin(i) != 0 ? QStringLiteral("100") : QStringLiteral("9.99"));
                 } else {
                     grid->SetCells(2, i, EditGrade->El(i).trimmed());
                     grid->SetCells(3, i, AimLimitText(EditGrade->Amin(i)));
@@ -835,7 +903,8 @@ void TfrmGradeEdit::LoadRestrictions() {
     PrepareGrid(g);
     if (EditGrade) {
         EditGrade->SetMorT(MorT);
-        const int bound = MorT == QLatin1String("mix") ? TGrdDatTuq::MaxChargeRestrictions : TGrdDatTuq::MaxRestrictions;
+        const int bound =
+            MorT == QLatin1String("mix") ? TGrdDatTuq::MaxChargeRestrictions : TGrdDatTuq::MaxRestrictions;
         const int n = TGrdDatTuq::Bounded(EditGrade->Nr(), bound);
         if (n == 0) {
             g->AddCheckBox(1, 1, false);
@@ -848,7 +917,7 @@ void TfrmGradeEdit::LoadRestrictions() {
                 g->AddCheckBox(1, i, false);
             }
         }
-        const int stored = MorT == QLatin1String("mix") ? EditGrade->C_Nr()
+        const int stored = MorT == QLatin1String("mix")   ? EditGrade->C_Nr()
                            : MorT == QLatin1String("int") ? EditGrade->I_Nr()
                                                           : EditGrade->F_Nr();
         lblRecords[size_t(iTabIdx)]->setText(QString::number(stored));
@@ -863,14 +932,18 @@ void TfrmGradeEdit::LoadRestrictionRow(int i) {
     const QString code = EditGrade->Rcode(i);
     const QString letter = code.trimmed().toUpper().left(1);
     SetRestrictionType(i, letter.isEmpty() ? QChar() : letter.at(0));
-    DataGrid* g = Grid(MorT == QLatin1String("mix") ? tabChgRes : MorT == QLatin1String("int") ? tabIntRes : tabFinRes);
+    DataGrid* g = Grid(MorT == QLatin1String("mix")   ? tabChgRes
+                       : MorT == QLatin1String("int") ? tabIntRes
+                                                      : tabFinRes);
     g->SetCells(4, i, EditGrade->Rmat(i).trimmed());
     SetRestrictionLimits(i, EditGrade->Rmin(i), EditGrade->Rmax(i), code);
     g->SetCells(7, i, EditGrade->Polb(i));
 }
 
 void TfrmGradeEdit::SetRestrictionType(int row, QChar letter) {
-    DataGrid* g = Grid(MorT == QLatin1String("mix") ? tabChgRes : MorT == QLatin1String("int") ? tabIntRes : tabFinRes);
+    DataGrid* g = Grid(MorT == QLatin1String("mix")   ? tabChgRes
+                       : MorT == QLatin1String("int") ? tabIntRes
+                                                      : tabFinRes);
     g->SetCells(2, row, letter.isNull() ? QString() : QString(letter));
     const QString word = RestrictionWordName(letter);
     if (word.isEmpty()) return;
@@ -878,12 +951,14 @@ void TfrmGradeEdit::SetRestrictionType(int row, QChar letter) {
 }
 
 void TfrmGradeEdit::SetRestrictionLimits(int row, float rmin, float rmax, const QString& code) {
-    DataGrid* g = Grid(MorT == QLatin1String("mix") ? tabChgRes : MorT == QLatin1String("int") ? tabIntRes : tabFinRes);
+    DataGrid* g = Grid(MorT == QLatin1String("mix")   ? tabChgRes
+                       : MorT == QLatin1String("int") ? tabIntRes
+                                                      : tabFinRes);
     QString sw9;
     for (const char* s : {"e", "s", "r"})
         if (DirectTuq.IsStdSw(9, QString::fromLatin1(s))) sw9 = QString::fromLatin1(s);
-    const TRestrictionLimits l =
-        RestrictionLimits(MorT, code, rmin, rmax, sw9, SiteWord(QStringLiteral("vc_inc")), SiteWord(QStringLiteral("vc_exc")));
+    const TRestrictionLimits l = RestrictionLimits(
+        MorT, code, rmin, rmax, sw9, SiteWord(QStringLiteral("vc_inc")), SiteWord(QStringLiteral("vc_exc")));
     if (l.numeric) {
         g->SetCells(5, row, l.minText);
         g->SetCells(6, row, l.maxText);
@@ -891,7 +966,8 @@ void TfrmGradeEdit::SetRestrictionLimits(int row, float rmin, float rmax, const 
     } else if (l.minSet) {
         g->SetCells(5, row, l.minText);
     }
-    for (int c = 5; c <= 7; ++c) g->SetReadOnly(c, row, !l.numeric);
+    for (int c = 5; c <= 7; ++c)
+        g->SetReadOnly(c, row, !l.numeric);
 }
 
 void TfrmGradeEdit::LoadCompanySpecs() {
@@ -968,7 +1044,8 @@ void TfrmGradeEdit::LoadChgFunction() {
         g->SetCells(2, r, GradeListField(sorted, line, 1));
         g->SetReadOnly(1, r, true);
         g->SetReadOnly(2, r, true);
-        for (int k = 0; k < 4; ++k) g->SetCells(3 + k, r, GradeListField(sorted, line, first + k));
+        for (int k = 0; k < 4; ++k)
+            g->SetCells(3 + k, r, GradeListField(sorted, line, first + k));
     }
     lblRecords[tabChgFunction]->setText(QString::number(sorted.size()));
     FinishGrid(g);
@@ -984,7 +1061,8 @@ void TfrmGradeEdit::LoadDelete() {
     for (int line = 0; line < sorted.size(); ++line) {
         const int r = line + 1;
         g->SetCells(0, r, QString::number(r));
-        for (const auto& [col, field] : fields) g->SetCells(col, r, GradeListField(sorted, line, field));
+        for (const auto& [col, field] : fields)
+            g->SetCells(col, r, GradeListField(sorted, line, field));
         // Each row's grade becomes the grade in work in turn.
         if (TGrdDatTuq* gr = GradeOfListLine(sorted, line)) {
             EditGrade = gr;
@@ -992,7 +1070,8 @@ void TfrmGradeEdit::LoadDelete() {
             g->SetCells(8, r, YmdText(gr->Dch()));
         }
         g->AddCheckBox(1, r, false);
-        for (int c = 2; c <= 8; ++c) g->SetReadOnly(c, r, true);
+        for (int c = 2; c <= 8; ++c)
+            g->SetReadOnly(c, r, true);
     }
     if (sorted.isEmpty()) g->AddCheckBox(1, 1, false);
     lblRecords[tabDelete]->setText(QString::number(sorted.size()));
@@ -1069,9 +1148,11 @@ void TfrmGradeEdit::GridCanAddRow(bool& CanAdd) {
 void TfrmGradeEdit::GridAutoAddRow(int ARow) {
     DataGrid* g = ActiveGrid();
     const TNewRow r = NewRowContents(iTabIdx, ARow);
-    for (const auto& [col, text] : r.texts) g->SetCells(col, ARow, text);
+    for (const auto& [col, text] : r.texts)
+        g->SetCells(col, ARow, text);
     if (r.delBox) g->AddCheckBox(1, ARow, false);
-    for (int c : r.readOnlyCols) g->SetReadOnly(c, ARow, true);
+    for (int c : r.readOnlyCols)
+        g->SetReadOnly(c, ARow, true);
     if (r.cursorCol >= 0) g->FocusCell(r.cursorCol, ARow);
 }
 
@@ -1091,18 +1172,37 @@ void TfrmGradeEdit::GridCellsChanged(const QRect& R) {
 TChangeAllRequest ChangeAllRequest(int iChoice) {
     using M = TChangeAllRequest::Mask;
     switch (iChoice) {
-    case 0: return {QStringLiteral("all"), M::Plant};
-    case 1: return {QStringLiteral("aim"), M::Ask};
-    case 2: return {QStringLiteral("res"), M::Ask};
-    case 3: return {QStringLiteral("spe"), M::Blank};
-    case 4: return {QStringLiteral("co"), M::Ask};
-    case 5: case 10: return {QStringLiteral("n"), M::Plant};
-    case 7: case 9: case 12: case 14: return {QStringLiteral("1"), M::Plant};
-    case 8: return {QStringLiteral("gen"), M::Plant};
-    case 16: return {QStringLiteral("srp"), M::Plant};
-    case 17: return {QStringLiteral("3"), M::Plant};
-    case 6: case 11: case 13: case 15: return {QStringLiteral("2"), M::Plant};
-    default: return {QString(), M::Plant};
+    case 0:
+        return {QStringLiteral("all"), M::Plant};
+    case 1:
+        return {QStringLiteral("aim"), M::Ask};
+    case 2:
+        return {QStringLiteral("res"), M::Ask};
+    case 3:
+        return {QStringLiteral("spe"), M::Blank};
+    case 4:
+        return {QStringLiteral("co"), M::Ask};
+    case 5:
+    case 10:
+        return {QStringLiteral("n"), M::Plant};
+    case 7:
+    case 9:
+    case 12:
+    case 14:
+        return {QStringLiteral("1"), M::Plant};
+    case 8:
+        return {QStringLiteral("gen"), M::Plant};
+    case 16:
+        return {QStringLiteral("srp"), M::Plant};
+    case 17:
+        return {QStringLiteral("3"), M::Plant};
+    case 6:
+    case 11:
+    case 13:
+    case 15:
+        return {QStringLiteral("2"), M::Plant};
+    default:
+        return {QString(), M::Plant};
     }
 }
 

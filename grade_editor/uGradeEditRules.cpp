@@ -16,17 +16,27 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool in(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 // The stage tabs (comments, aims, restrictions) of stage position 0 charge, 1 intermediate,
 // 2 final.
-std::array<int, 3> stageTabs(int pos) { return {2 + pos, 5 + pos, 8 + pos}; }
+std::array<int, 3> stageTabs(int pos) {
+    return {2 + pos, 5 + pos, 8 + pos};
+}
 
 } // namespace
 
-bool IsCommentTab(int tab) { return in(tab, tabChgCom, tabFinCom); }
-bool IsAimsTab(int tab) { return in(tab, tabChgAims, tabFinAims); }
-bool IsRestrictionTab(int tab) { return in(tab, tabChgRes, tabFinRes); }
+bool IsCommentTab(int tab) {
+    return in(tab, tabChgCom, tabFinCom);
+}
+bool IsAimsTab(int tab) {
+    return in(tab, tabChgAims, tabFinAims);
+}
+bool IsRestrictionTab(int tab) {
+    return in(tab, tabChgRes, tabFinRes);
+}
 
 QString StageOfTab(int tab) {
     if (!in(tab, tabChgCom, tabFinRes)) return QString();
@@ -47,15 +57,18 @@ bool IsKnownRequest(const QString& What) {
 
 TTabChoice TabsForRequest(const QString& What, const QString& CIF) {
     TTabChoice c;
-    for (int t = 1; t <= tabScrap; ++t) c.visible[size_t(t)] = true;
+    for (int t = 1; t <= tabScrap; ++t)
+        c.visible[size_t(t)] = true;
     static const char letters[] = {'C', 'I', 'F'};
     for (int pos = 0; pos < 3; ++pos) {
         const bool keep = pos < CIF.size() && CIF.at(pos) == QLatin1Char(letters[pos]);
         if (!keep)
-            for (int t : stageTabs(pos)) c.visible[size_t(t)] = false;
+            for (int t : stageTabs(pos))
+                c.visible[size_t(t)] = false;
     }
     auto hide = [&](int lo, int hi) {
-        for (int t = lo; t <= hi; ++t) c.visible[size_t(t)] = false;
+        for (int t = lo; t <= hi; ++t)
+            c.visible[size_t(t)] = false;
     };
     auto firstOf = [&](std::initializer_list<int> tabs) {
         for (int t : tabs)
@@ -114,17 +127,30 @@ platform::EditorType CellEditorType(int tab, const QString& request, int row, in
     case tabGeneral:
         if (col != 1) return E::Normal;
         switch (row) {
-        case 3: return E::Number;
-        case 4: case 5: case 6: case 7: case 10: return E::Float;
-        case 9: case 12: return E::ComboList;
-        default: return E::Normal;
+        case 3:
+            return E::Number;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 10:
+            return E::Float;
+        case 9:
+        case 12:
+            return E::ComboList;
+        default:
+            return E::Normal;
         }
-    case tabChgAims: case tabIntAims: case tabFinAims:
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
         if (col == 1) return E::CheckBox;
         if (col == 3 || col == 4) return E::ValidChars;
         if (col == 5 || col == 6) return E::Float;
         return E::Normal;
-    case tabChgRes: case tabIntRes: case tabFinRes:
+    case tabChgRes:
+    case tabIntRes:
+    case tabFinRes:
         if (col == 1) return E::CheckBox;
         if (col == 7) return E::ValidChars;
         return E::Normal;
@@ -157,31 +183,52 @@ platform::EditorType CellEditorType(int tab, const QString& request, int row, in
     }
 }
 
-platform::EditorProps CellEditorProps(int tab, const QString& request, int row, int col, const TCellState& st) {
+platform::EditorProps CellEditorProps(int tab, const QString& request, int row, int col,
+                                      const TCellState& st) {
     platform::EditorProps p;
     const QStringList yesNo = {QStringLiteral("Y"), QStringLiteral("N")};
     switch (tab) {
     case tabGeneral:
         if (col != 1) break;
         switch (row) {
-        case 1: p.MaxLength = 10; break;
-        case 2: p.MaxLength = st.altName ? 30 : 15; break;
-        case 8: p.MaxLength = 6; break;
-        case 9: p.Items = yesNo; break;
-        case 11: p.MaxLength = 5; break;
-        case 12: p.Items = st.elements; break;
-        default: break;
+        case 1:
+            p.MaxLength = 10;
+            break;
+        case 2:
+            p.MaxLength = st.altName ? 30 : 15;
+            break;
+        case 8:
+            p.MaxLength = 6;
+            break;
+        case 9:
+            p.Items = yesNo;
+            break;
+        case 11:
+            p.MaxLength = 5;
+            break;
+        case 12:
+            p.Items = st.elements;
+            break;
+        default:
+            break;
         }
         break;
-    case tabChgCom: case tabIntCom: case tabFinCom:
+    case tabChgCom:
+    case tabIntCom:
+    case tabFinCom:
         p.MaxLength = 50;
         break;
-    case tabChgAims: case tabIntAims: case tabFinAims:
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
     case tabAddDelAim:
-        if ((tab == tabAddDelAim && (col == 2 || col == 3)) || (tab != tabAddDelAim && (col == 3 || col == 4)))
+        if ((tab == tabAddDelAim && (col == 2 || col == 3)) ||
+            (tab != tabAddDelAim && (col == 3 || col == 4)))
             p.ValidChars = kLimitChars;
         break;
-    case tabChgRes: case tabIntRes: case tabFinRes:
+    case tabChgRes:
+    case tabIntRes:
+    case tabFinRes:
         if (col == 4) p.MaxLength = 10;
         if (col == 7) p.ValidChars = QStringLiteral("#,%");
         break;
@@ -216,12 +263,21 @@ std::optional<QString> CellFloatFormat(int tab, const QString& request, int row,
     case tabGeneral:
         if (col != 1) return std::nullopt;
         switch (row) {
-        case 3: case 10: return f("%d");
-        case 4: case 7: return f("%.5f");
-        case 5: case 6: return f("%.2f");
-        default: return std::nullopt;
+        case 3:
+        case 10:
+            return f("%d");
+        case 4:
+        case 7:
+            return f("%.5f");
+        case 5:
+        case 6:
+            return f("%.2f");
+        default:
+            return std::nullopt;
         }
-    case tabChgAims: case tabIntAims: case tabFinAims:
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
         if (col == 3 || col == 4) return f("%.5f");
         if (col == 5) return f("%n");
         if (col == 6) return f("%.5n");
@@ -248,7 +304,8 @@ std::optional<QString> CellFloatFormat(int tab, const QString& request, int row,
 }
 
 Qt::Alignment DefaultAlignment(int tab) {
-    return (in(tab, tabChgCom, tabCompanySpecs) || tab == tabAddDelRes || tab == tabAddDelAim) ? kCentre : kLeft;
+    return (in(tab, tabChgCom, tabCompanySpecs) || tab == tabAddDelRes || tab == tabAddDelAim) ? kCentre
+                                                                                               : kLeft;
 }
 
 Qt::Alignment CellAlignment(int tab, const QString& request, int row, int col) {
@@ -256,11 +313,17 @@ Qt::Alignment CellAlignment(int tab, const QString& request, int row, int col) {
     switch (tab) {
     case tabGeneral:
         return kRight;
-    case tabChgCom: case tabIntCom: case tabFinCom:
+    case tabChgCom:
+    case tabIntCom:
+    case tabFinCom:
         return kLeft;
-    case tabChgAims: case tabIntAims: case tabFinAims:
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
         return col <= 2 ? kCentre : kRight;
-    case tabChgRes: case tabIntRes: case tabFinRes:
+    case tabChgRes:
+    case tabIntRes:
+    case tabFinRes:
         return (col <= 3 || col == 7) ? kCentre : kRight;
     case tabCompanySpecs:
         return col == 1 ? kLeft : kRight;
@@ -305,7 +368,9 @@ bool CanEditCell(int tab, int col, const TCellState& st) {
     return !st.readOnly;
 }
 
-int MaxAimRows(int maxopt) { return std::clamp(maxopt, 0, TGrdDatTuq::MaxAims); }
+int MaxAimRows(int maxopt) {
+    return std::clamp(maxopt, 0, TGrdDatTuq::MaxAims);
+}
 
 int AddRowKeyColumn(int tab) {
     if (IsAimsTab(tab) || IsRestrictionTab(tab)) return 2;
@@ -316,14 +381,36 @@ int AddRowKeyColumn(int tab) {
 bool CanAddRow(int tab, int dataRows, bool keyBlank, int maxopt, bool sweepRunning) {
     int limit = 0;
     switch (tab) {
-    case tabChgCom: case tabIntCom: case tabFinCom: return dataRows < TGrdDatTuq::MaxLines;
-    case tabChgAims: case tabIntAims: case tabFinAims: limit = MaxAimRows(maxopt); break;
-    case tabChgRes: case tabIntRes: case tabFinRes: limit = TGrdDatTuq::MaxRestrictions; break;
-    case tabCompanySpecs: limit = TGrdDatTuq::MaxAims; break;
-    case tabScrap: limit = TGrdDatTuq::MaxScraps; break;
-    case tabAddDelRes: if (sweepRunning) return false; limit = 15; break;
-    case tabAddDelAim: if (sweepRunning) return false; limit = 10; break;
-    default: return false;
+    case tabChgCom:
+    case tabIntCom:
+    case tabFinCom:
+        return dataRows < TGrdDatTuq::MaxLines;
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
+        limit = MaxAimRows(maxopt);
+        break;
+    case tabChgRes:
+    case tabIntRes:
+    case tabFinRes:
+        limit = TGrdDatTuq::MaxRestrictions;
+        break;
+    case tabCompanySpecs:
+        limit = TGrdDatTuq::MaxAims;
+        break;
+    case tabScrap:
+        limit = TGrdDatTuq::MaxScraps;
+        break;
+    case tabAddDelRes:
+        if (sweepRunning) return false;
+        limit = 15;
+        break;
+    case tabAddDelAim:
+        if (sweepRunning) return false;
+        limit = 10;
+        break;
+    default:
+        return false;
     }
     return dataRows < limit && !keyBlank;
 }
@@ -345,13 +432,26 @@ TNewRow NewRowContents(int tab, int row) {
 
 std::optional<bool> F2Available(int tab, const QString& request, int row, int col) {
     switch (tab) {
-    case tabGeneral: return row == 8 || row == 11;
-    case tabChgAims: case tabIntAims: case tabFinAims: return col == 2;
-    case tabChgRes: case tabIntRes: case tabFinRes: return col == 2 || col == 4 || col == 7;
-    case tabCompanySpecs: case tabAddDelAim: return col == 1;
-    case tabScrap: case tabAddDelRes: return col == 1 || col == 2;
-    case tabChgFunction: return col == (request == QLatin1String("1") ? 5 : 6);
-    default: return std::nullopt;
+    case tabGeneral:
+        return row == 8 || row == 11;
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
+        return col == 2;
+    case tabChgRes:
+    case tabIntRes:
+    case tabFinRes:
+        return col == 2 || col == 4 || col == 7;
+    case tabCompanySpecs:
+    case tabAddDelAim:
+        return col == 1;
+    case tabScrap:
+    case tabAddDelRes:
+        return col == 1 || col == 2;
+    case tabChgFunction:
+        return col == (request == QLatin1String("1") ? 5 : 6);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -360,17 +460,24 @@ std::optional<bool> F2Available(int tab, const QString& request, int row, int co
 TTabMenus MenusForTab(int tab) {
     TTabMenus m;
     switch (tab) {
-    case tabGeneral: case tabScrap:
+    case tabGeneral:
+    case tabScrap:
         m.escVisible = true;
         break;
-    case tabChgCom: case tabIntCom: case tabFinCom:
+    case tabChgCom:
+    case tabIntCom:
+    case tabFinCom:
         m.f2Visible = false;
         m.escVisible = true;
         break;
-    case tabChgAims: case tabIntAims: case tabFinAims:
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
         m.loadAimsVisible = m.oeachVisible = m.quitVisible = true;
         break;
-    case tabChgRes: case tabIntRes: case tabFinRes:
+    case tabChgRes:
+    case tabIntRes:
+    case tabFinRes:
         m.quitVisible = true;
         break;
     case tabCompanySpecs:
@@ -391,7 +498,8 @@ TTabMenus MenusForTab(int tab) {
         m.escVisible = true;
         m.f2Visible = false;
         break;
-    case tabAddDelRes: case tabAddDelAim:
+    case tabAddDelRes:
+    case tabAddDelAim:
         m.quitVisible = true;
         m.proceedCaption = QStringLiteral("Finished");
         m.oeachVisible = tab == tabAddDelAim;
@@ -410,16 +518,21 @@ QString Fixed5Text(float X) {
     return platform::grid::FormatFloat(QStringLiteral("%.5n"), v);
 }
 
-QString AimLimitText(float X) { return X < 0 ? QStringLiteral("*") : Fixed5Text(X); }
+QString AimLimitText(float X) {
+    return X < 0 ? QStringLiteral("*") : Fixed5Text(X);
+}
 
-QString DecimalsText(float X, int decimals) { return FormatFixed(double(X), decimals); }
+QString DecimalsText(float X, int decimals) {
+    return FormatFixed(double(X), decimals);
+}
 
 TRestrictionLimits RestrictionLimits(const QString& stage, const QString& code, float rmin, float rmax,
                                      const QString& stdSw9, const QString& incWord, const QString& excWord) {
     TRestrictionLimits l;
     const QString c = code.trimmed().toLower();
-    static const QSet<QString> laterStageWords = {QStringLiteral("a"), QStringLiteral("v"), QStringLiteral("t"),
-                                                  QStringLiteral("l"), QStringLiteral("o")};
+    static const QSet<QString> laterStageWords = {QStringLiteral("a"), QStringLiteral("v"),
+                                                  QStringLiteral("t"), QStringLiteral("l"),
+                                                  QStringLiteral("o")};
     l.numeric = !(c == QLatin1String("f") || (stage != QLatin1String("mix") && laterStageWords.contains(c)));
     if (l.numeric) {
         l.minText = DecimalsText(rmin, 2);
@@ -439,15 +552,24 @@ TRestrictionLimits RestrictionLimits(const QString& stage, const QString& code, 
 
 QString RestrictionWordName(QChar letter) {
     switch (letter.toUpper().unicode()) {
-    case 'A': return QStringLiteral("vc_acct");
-    case 'C': return QStringLiteral("vc_class");
-    case 'F': return QStringLiteral("vc_file");
-    case 'L': return QStringLiteral("Bin");
-    case 'M': return QStringLiteral("vc_matrl");
-    case 'O': return QStringLiteral("vc_loc");
-    case 'T': return QStringLiteral("vc_mtype");
-    case 'V': return QStringLiteral("vc_vendor");
-    default: return QString();
+    case 'A':
+        return QStringLiteral("vc_acct");
+    case 'C':
+        return QStringLiteral("vc_class");
+    case 'F':
+        return QStringLiteral("vc_file");
+    case 'L':
+        return QStringLiteral("Bin");
+    case 'M':
+        return QStringLiteral("vc_matrl");
+    case 'O':
+        return QStringLiteral("vc_loc");
+    case 'T':
+        return QStringLiteral("vc_mtype");
+    case 'V':
+        return QStringLiteral("vc_vendor");
+    default:
+        return QString();
     }
 }
 
@@ -460,7 +582,8 @@ QStringList CommaTextToList(const QString& text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto skipBlanks = [&] {
-        while (i < n && text.at(i) <= QLatin1Char(' ')) ++i;
+        while (i < n && text.at(i) <= QLatin1Char(' '))
+            ++i;
     };
     skipBlanks();
     while (i < n) {
@@ -480,7 +603,8 @@ QStringList CommaTextToList(const QString& text) {
                 item += text.at(i++);
             }
         } else {
-            while (i < n && text.at(i) != QLatin1Char(',') && text.at(i) > QLatin1Char(' ')) item += text.at(i++);
+            while (i < n && text.at(i) != QLatin1Char(',') && text.at(i) > QLatin1Char(' '))
+                item += text.at(i++);
         }
         out << item;
         skipBlanks();

@@ -69,15 +69,16 @@ int HeaderEntry(int tab, const QString& request);
 
 // What a cell's rules depend on besides its place.
 struct TCellState {
-    bool rowChecked = false;  // the row's Del box (column 1) is ticked
-    bool readOnly = false;    // the cell was made read-only by the loader
-    bool sweepStep = false;   // a sweep step is in work (SaveRestriction set)
-    bool altName = false;     // custom option 34: the alternate grade name (30 characters)
-    QStringList elements;     // the balance-element list (EleSL)
+    bool rowChecked = false; // the row's Del box (column 1) is ticked
+    bool readOnly = false;   // the cell was made read-only by the loader
+    bool sweepStep = false;  // a sweep step is in work (SaveRestriction set)
+    bool altName = false;    // custom option 34: the alternate grade name (30 characters)
+    QStringList elements;    // the balance-element list (EleSL)
 };
 
 platform::EditorType CellEditorType(int tab, const QString& request, int row, int col, const TCellState& st);
-platform::EditorProps CellEditorProps(int tab, const QString& request, int row, int col, const TCellState& st);
+platform::EditorProps CellEditorProps(int tab, const QString& request, int row, int col,
+                                      const TCellState& st);
 // The grid's number format of a cell; nothing where numbers are shown as written.
 std::optional<QString> CellFloatFormat(int tab, const QString& request, int row, int col);
 Qt::Alignment CellAlignment(int tab, const QString& request, int row, int col);
@@ -139,7 +140,7 @@ struct TRestrictionLimits {
     QString minText; // column 5 (numeric: the minimum; else the included/excluded word, or
                      // nothing to write when minSet is false)
     bool minSet = true;
-    QString maxText; // column 6 (numeric only)
+    QString maxText;     // column 6 (numeric only)
     QString ctrlDefault; // column 7 before the stored method is written: "%" class, else "#"
 };
 // code: the stored restriction code (lower case); stage "mix", "int", "tap"; stdSw9 the

@@ -35,9 +35,15 @@ int TPageControl::AddPage(QWidget* page, const QString& caption) {
     return i;
 }
 
-QWidget* TPageControl::Page(int i) const { return (i >= 0 && i < PageCount()) ? m_stack->widget(i) : nullptr; }
-QString TPageControl::Caption(int i) const { return (i >= 0 && i < PageCount()) ? m_tabs[size_t(i)]->text() : QString(); }
-QToolButton* TPageControl::TabButton(int i) const { return (i >= 0 && i < PageCount()) ? m_tabs[size_t(i)] : nullptr; }
+QWidget* TPageControl::Page(int i) const {
+    return (i >= 0 && i < PageCount()) ? m_stack->widget(i) : nullptr;
+}
+QString TPageControl::Caption(int i) const {
+    return (i >= 0 && i < PageCount()) ? m_tabs[size_t(i)]->text() : QString();
+}
+QToolButton* TPageControl::TabButton(int i) const {
+    return (i >= 0 && i < PageCount()) ? m_tabs[size_t(i)] : nullptr;
+}
 
 void TPageControl::SetCaption(int i, const QString& caption) {
     if (i < 0 || i >= PageCount()) return;
@@ -45,7 +51,9 @@ void TPageControl::SetCaption(int i, const QString& caption) {
     layoutTabs();
 }
 
-bool TPageControl::TabVisible(int i) const { return i >= 0 && i < PageCount() && m_visible[size_t(i)]; }
+bool TPageControl::TabVisible(int i) const {
+    return i >= 0 && i < PageCount() && m_visible[size_t(i)];
+}
 
 void TPageControl::SetTabVisible(int i, bool on) {
     if (i < 0 || i >= PageCount()) return;
@@ -61,9 +69,10 @@ void TPageControl::SetActivePage(int i) {
 }
 
 void TPageControl::SetActiveTabColor(const QColor& c) {
-    m_activeStyle = QStringLiteral("QToolButton:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                   "stop:0 %1, stop:1 #c0c0c0); }")
-                        .arg(c.name());
+    m_activeStyle =
+        QStringLiteral("QToolButton:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 %1, stop:1 #c0c0c0); }")
+            .arg(c.name());
     m_strip->setStyleSheet(m_activeStyle);
 }
 
@@ -84,7 +93,8 @@ void TPageControl::ClickTab(int i) {
 }
 
 void TPageControl::markActive() {
-    for (int k = 0; k < PageCount(); ++k) m_tabs[size_t(k)]->setChecked(k == m_active);
+    for (int k = 0; k < PageCount(); ++k)
+        m_tabs[size_t(k)]->setChecked(k == m_active);
 }
 
 void TPageControl::resizeEvent(QResizeEvent* e) {

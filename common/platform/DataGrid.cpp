@@ -1390,7 +1390,8 @@ DataGrid::Outcome DataGrid::applyText(int ACol, int ARow, const QString& text, b
     }
     if (!valid) {
         refuse(InvalidEntryTitle, InvalidEntryText);
-        if (m_editDoneAfterRefusal && !ZYN_ACT(if (EditCellDone) EditCellDone(ACol, ARow))) return Outcome::Failed;
+        if (m_editDoneAfterRefusal && !ZYN_ACT(if (EditCellDone) EditCellDone(ACol, ARow)))
+            return Outcome::Failed;
         return Outcome::Refused;
     }
     // Rows that moved or went while the handler ran: the text has no cell to go to.

@@ -20,8 +20,9 @@
 // edited cell is left (also when its text did not change while ValidateAlways is on) and by
 // SetCellValidated; before it the cell's editor checks the text (a float cell holding no
 // number is refused with "Invalid Value Entered" / "Enter a valid number"). A refusal keeps
-// the editor open (EditCellDone follows it only with SetEditDoneAfterRefusal) with the text the handler left (the editor's own refusals bring back the
-// text the cell had) and shows InvalidEntryTitle / InvalidEntryText unless both are blank.
+// the editor open with the text the handler left (the editor's own refusals bring back the
+// text the cell had) and shows InvalidEntryTitle / InvalidEntryText unless both are blank;
+// EditCellDone follows a refusal by CellValidate only with SetEditDoneAfterRefusal.
 // An event that throws is reported through platform::dialogs(); the cell keeps the text it
 // had and the edit is given up.
 //

@@ -19,12 +19,15 @@ using platform::DataGrid;
 
 namespace {
 
-QString word(const char* name) { return ZynComTuq.GetVarByVarName(QString::fromLatin1(name)).trimmed(); }
+QString word(const char* name) {
+    return ZynComTuq.GetVarByVarName(QString::fromLatin1(name)).trimmed();
+}
 
 // A row of a grid, columns from..to, joined by "|".
 QString rowText(const DataGrid* g, int row, int from, int to, bool shown = false) {
     QStringList l;
-    for (int c = from; c <= to; ++c) l << (shown ? g->DisplayCells(c, row) : g->Cells(c, row)).trimmed();
+    for (int c = from; c <= to; ++c)
+        l << (shown ? g->DisplayCells(c, row) : g->Cells(c, row)).trimmed();
     return l.join(QLatin1Char('|'));
 }
 
@@ -38,10 +41,12 @@ bool unticked(const DataGrid* g, int col, int row) {
 class GradeEditForm : public GradeEditorTest {
 protected:
     int lineOf(const char* code) const { return main->FindGradeListIndex(QString::fromLatin1(code)); }
-    std::unique_ptr<TfrmGradeEdit> open(const char* code, const char* mode, const char* what, const char* cif = "CIF") {
+    std::unique_ptr<TfrmGradeEdit> open(const char* code, const char* mode, const char* what,
+                                        const char* cif = "CIF") {
         auto f = std::make_unique<TfrmGradeEdit>(main.get());
         const int line = code ? lineOf(code) : (QString::fromLatin1(mode) == QLatin1String("a") ? -1 : 0);
-        EXPECT_TRUE(f->PrepareExecute(line, QString::fromLatin1(mode), QString::fromLatin1(what), QString::fromLatin1(cif)));
+        EXPECT_TRUE(f->PrepareExecute(line, QString::fromLatin1(mode), QString::fromLatin1(what),
+                                      QString::fromLatin1(cif)));
         f->FirstActivation();
         return f;
     }
@@ -58,8 +63,10 @@ TEST_F(GradeEditForm, ChangingOneGradeFillsEveryTabFromTheGrade) {
     EXPECT_EQ(f->CaptionText(), QStringLiteral("Grade Editor (Grade Edit)  -   Sample Melt Shop"));
     EXPECT_EQ(f->pnlHeader->text(), QStringLiteral("Grade Information"));
     EXPECT_EQ(f->Sheet(3)->objectName(), QString()); // sheets are plain widgets
-    for (int t = 13; t <= 17; ++t) EXPECT_FALSE(f->pcGradeEditing->TabVisible(t - 1)) << t;
-    for (int t = 1; t <= 12; ++t) EXPECT_TRUE(f->pcGradeEditing->TabVisible(t - 1)) << t;
+    for (int t = 13; t <= 17; ++t)
+        EXPECT_FALSE(f->pcGradeEditing->TabVisible(t - 1)) << t;
+    for (int t = 1; t <= 12; ++t)
+        EXPECT_TRUE(f->pcGradeEditing->TabVisible(t - 1)) << t;
     EXPECT_EQ(f->pcGradeEditing->Caption(0), QStringLiteral("General Information"));
     EXPECT_EQ(f->pcGradeEditing->Caption(13), QStringLiteral("Change Function"));
 
@@ -73,12 +80,13 @@ TEST_F(GradeEditForm, ChangingOneGradeFillsEveryTabFromTheGrade) {
         captions << g->Cells(0, r);
         values << g->DisplayCells(1, r);
     }
-    EXPECT_EQ(captions, (QStringList{"Grade Code", "Grade Name", "Standard Base Weight", "Standard Cost Per/Lb",
-                                     "Charge Variance %", "Standard Yield %", "Scrap Remelt Value Per/Lb",
-                                     "Grade (Family) Name", "Master Alloy", "Evaluation Weight", "Grade Account",
-                                     "Grade Balance Element", "ZYN License Plate"}));
-    EXPECT_EQ(values, (QStringList{"1008", "Low carbon 1008", "150000", "0.11800", "2.00", "92.50", "0.06000", "LC",
-                                   word("vc_no"), "150000", "60100", "FE", "00G01"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Grade Code", "Grade Name", "Standard Base Weight", "Standard Cost Per/Lb",
+                           "Charge Variance %", "Standard Yield %", "Scrap Remelt Value Per/Lb",
+                           "Grade (Family) Name", "Master Alloy", "Evaluation Weight", "Grade Account",
+                           "Grade Balance Element", "ZYN License Plate"}));
+    EXPECT_EQ(values, (QStringList{"1008", "Low carbon 1008", "150000", "0.11800", "2.00", "92.50", "0.06000",
+                                   "LC", word("vc_no"), "150000", "60100", "FE", "00G01"}));
     EXPECT_TRUE(g->ReadOnly(1, 13));
     EXPECT_FALSE(g->ReadOnly(1, 12));
     EXPECT_TRUE(f->pnlGradeChangeDates->isVisibleTo(f.get()));
@@ -114,11 +122,13 @@ TEST_F(GradeEditForm, ChangingOneGradeFillsEveryTabFromTheGrade) {
     EXPECT_EQ(f->pnlHeader->text(), QStringLiteral("Charge Aims"));
     EXPECT_EQ(f->lblBalEle->text().trimmed(), QStringLiteral("FE"));
     EXPECT_TRUE(f->lblBalEle->isVisibleTo(f->Sheet(5)));
-    EXPECT_EQ(rowText(g, 0, 0, 6), QStringLiteral("#|Del|Element|Min Value|Max Value|Recovery %|Constraint %"));
+    EXPECT_EQ(rowText(g, 0, 0, 6),
+              QStringLiteral("#|Del|Element|Min Value|Max Value|Recovery %|Constraint %"));
     EXPECT_EQ(g->RowCount(), 4);
     EXPECT_EQ(rowText(g, 1, 0, 6), QStringLiteral("1||C|0.02000|0.08000|100.00|2.00"));
     EXPECT_EQ(rowText(g, 3, 2, 6, true), QStringLiteral("CU|0.00000|0.20000|100.00|1.00000"));
-    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(unticked(g, 1, r)) << r; // an unticked Del box
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(unticked(g, 1, r)) << r; // an unticked Del box
     EXPECT_EQ(f->CountLabel(5)->text(), QStringLiteral("3"));
     f->ShowTab(7);
     EXPECT_EQ(f->pnlBalEle->parentWidget(), f->Sheet(7));
@@ -128,14 +138,17 @@ TEST_F(GradeEditForm, ChangingOneGradeFillsEveryTabFromTheGrade) {
     f->ShowTab(8);
     g = f->Grid(8);
     EXPECT_EQ(g->ColCount(), 8);
-    EXPECT_EQ(rowText(g, 1, 2, 7), QStringLiteral("C|") + word("vc_class") + QStringLiteral("|SCRAP|0.00|90.00|%"));
-    EXPECT_EQ(rowText(g, 2, 2, 7), QStringLiteral("M|") + word("vc_matrl") + QStringLiteral("|PIGIRON|0.00|15000.00|#"));
+    EXPECT_EQ(rowText(g, 1, 2, 7),
+              QStringLiteral("C|") + word("vc_class") + QStringLiteral("|SCRAP|0.00|90.00|%"));
+    EXPECT_EQ(rowText(g, 2, 2, 7),
+              QStringLiteral("M|") + word("vc_matrl") + QStringLiteral("|PIGIRON|0.00|15000.00|#"));
     EXPECT_TRUE(g->ReadOnly(3, 1));
     EXPECT_FALSE(g->ReadOnly(5, 1));
     EXPECT_EQ(f->CountLabel(8)->text(), QStringLiteral("2"));
     f->ShowTab(10);
     // a final "t" restriction holds words, not numbers
-    EXPECT_EQ(rowText(f->Grid(10), 2, 2, 5), QStringLiteral("T|") + word("vc_mtype") + QStringLiteral("|AL|") + word("vc_inc"));
+    EXPECT_EQ(rowText(f->Grid(10), 2, 2, 5),
+              QStringLiteral("T|") + word("vc_mtype") + QStringLiteral("|AL|") + word("vc_inc"));
     EXPECT_TRUE(f->Grid(10)->ReadOnly(5, 2));
     EXPECT_TRUE(f->Grid(10)->ReadOnly(7, 2));
 
@@ -279,8 +292,8 @@ TEST_F(GradeEditForm, ACancelledAddLeavesNoGradeBehind) {
         w->reject(); // Yes
     });
     EXPECT_FALSE(f.Execute(-1, QStringLiteral("a"), QStringLiteral("one"), QStringLiteral("CIF")));
-    EXPECT_EQ(dlg->texts(),
-              (QStringList{QStringLiteral("Do you want to EXIT?"), QStringLiteral("Do you want to LOSE the changes?")}));
+    EXPECT_EQ(dlg->texts(), (QStringList{QStringLiteral("Do you want to EXIT?"),
+                                         QStringLiteral("Do you want to LOSE the changes?")}));
     EXPECT_EQ(GrdDatTuqs.Count(), before);
     EXPECT_EQ(f.EditGrade, nullptr);
     // the next grade appended is a new empty one at the same place
@@ -306,8 +319,9 @@ TEST_F(GradeEditForm, OnePageRequestsListEveryGrade) {
         DataGrid* g = f->Grid(13);
         EXPECT_EQ(g->ColCount(), 5);
         EXPECT_EQ(g->RowCount(), 5);
-        EXPECT_EQ(rowText(g, 0, 0, 4), QStringLiteral("Record\nNumber|Grade Code|Grade Name|Grade Code|Grade Name")
-                                           .replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        EXPECT_EQ(rowText(g, 0, 0, 4),
+                  QStringLiteral("Record\nNumber|Grade Code|Grade Name|Grade Code|Grade Name")
+                      .replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
         EXPECT_EQ(rowText(g, 4, 0, 4), QStringLiteral("4|A615|Rebar grade 60|A615|Rebar grade 60"));
         EXPECT_TRUE(g->ReadOnly(1, 4));
         EXPECT_EQ(g->Col(), 3);
@@ -344,7 +358,8 @@ TEST_F(GradeEditForm, OnePageRequestsListEveryGrade) {
         EXPECT_EQ(g->ColCount(), 9);
         EXPECT_EQ(g->RowCount(), 5);
         EXPECT_EQ(rowText(g, 2, 2, 8), QStringLiteral("1045|Medium carbon|MC|60100|FE|09/04/25|02/03/26"));
-        for (int r = 1; r <= 4; ++r) EXPECT_TRUE(unticked(g, 1, r));
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_TRUE(unticked(g, 1, r));
         EXPECT_TRUE(g->ReadOnly(2, 1));
         EXPECT_EQ(g->Col(), 2);
         EXPECT_EQ(f->EditGrade->Gcode().trimmed(), QStringLiteral("A615")); // the last line's grade
@@ -401,9 +416,9 @@ TEST_F(GradeEditForm, TheTabControlLoadsTheTabClicked) {
 TEST(ChangeAllRequests, TableOfChoices) {
     using M = TChangeAllRequest::Mask;
     const std::pair<const char*, M> want[] = {
-        {"all", M::Plant}, {"aim", M::Ask}, {"res", M::Ask}, {"spe", M::Blank}, {"co", M::Ask},
-        {"n", M::Plant},   {"2", M::Plant}, {"1", M::Plant}, {"gen", M::Plant}, {"1", M::Plant},
-        {"n", M::Plant},   {"2", M::Plant}, {"1", M::Plant}, {"2", M::Plant},   {"1", M::Plant},
+        {"all", M::Plant}, {"aim", M::Ask},   {"res", M::Ask}, {"spe", M::Blank}, {"co", M::Ask},
+        {"n", M::Plant},   {"2", M::Plant},   {"1", M::Plant}, {"gen", M::Plant}, {"1", M::Plant},
+        {"n", M::Plant},   {"2", M::Plant},   {"1", M::Plant}, {"2", M::Plant},   {"1", M::Plant},
         {"2", M::Plant},   {"srp", M::Plant}, {"3", M::Plant},
     };
     for (int i = 0; i < 18; ++i) {

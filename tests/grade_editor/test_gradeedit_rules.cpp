@@ -86,13 +86,15 @@ TEST(GradeEditRules, HeadersOfTabsThirteenAndFourteenFollowTheRequest) {
     EXPECT_EQ(CommaTextToList(TabTable()[19].sColHdrs).size(), TabTable()[13].iGrdCols);
     EXPECT_EQ(CommaTextToList(TabTable()[18].sColHdrs).size(), TabTable()[14].iGrdCols);
     for (int e = 1; e <= 19; ++e)
-        EXPECT_EQ(CommaTextToList(TabTable()[size_t(e)].sColHdrs).size(), TabTable()[size_t(e)].iGrdCols) << e;
+        EXPECT_EQ(CommaTextToList(TabTable()[size_t(e)].sColHdrs).size(), TabTable()[size_t(e)].iGrdCols)
+            << e;
     EXPECT_EQ(CommaTextToList(TabTable()[19].sColHdrs),
-              (QStringList{QStringLiteral("Record\r\nNumber"), QStringLiteral("ggggg Code"), QStringLiteral("ggggg Name"),
-                           QStringLiteral("Evaluation\r\nWeight"), QStringLiteral("Charge\r\nVariance %")}));
+              (QStringList{QStringLiteral("Record\r\nNumber"), QStringLiteral("ggggg Code"),
+                           QStringLiteral("ggggg Name"), QStringLiteral("Evaluation\r\nWeight"),
+                           QStringLiteral("Charge\r\nVariance %")}));
     EXPECT_EQ(CommaTextToList(QStringLiteral("#,Del, \"a \"\"b\"\", c\",x y,")),
-              (QStringList{QStringLiteral("#"), QStringLiteral("Del"), QStringLiteral("a \"b\", c"), QStringLiteral("x"),
-                           QStringLiteral("y"), QString()}));
+              (QStringList{QStringLiteral("#"), QStringLiteral("Del"), QStringLiteral("a \"b\", c"),
+                           QStringLiteral("x"), QStringLiteral("y"), QString()}));
 }
 
 TEST(GradeEditRules, EditorsFormatsAndAlignmentPerCell) {
@@ -182,7 +184,8 @@ TEST(GradeEditRules, EditorsFormatsAndAlignmentPerCell) {
     st.elements = {QStringLiteral(" "), QStringLiteral("CR"), QStringLiteral("FE")};
     for (const Case& c : cases) {
         const QString req = QString::fromLatin1(c.req);
-        const QString where = QStringLiteral("tab %1 %2 row %3 col %4").arg(c.tab).arg(req).arg(c.row).arg(c.col);
+        const QString where =
+            QStringLiteral("tab %1 %2 row %3 col %4").arg(c.tab).arg(req).arg(c.row).arg(c.col);
         EXPECT_EQ(CellEditorType(c.tab, req, c.row, c.col, st), c.editor) << where.toStdString();
         const platform::EditorProps p = CellEditorProps(c.tab, req, c.row, c.col, st);
         EXPECT_EQ(p.MaxLength, c.maxLen) << where.toStdString();
@@ -191,7 +194,8 @@ TEST(GradeEditRules, EditorsFormatsAndAlignmentPerCell) {
             EXPECT_EQ(p.Items.join(QLatin1Char('|')), lists) << where.toStdString();
         else
             EXPECT_EQ(p.ValidChars, lists) << where.toStdString();
-        EXPECT_EQ(CellFloatFormat(c.tab, req, c.row, c.col).value_or(QString()), QString::fromLatin1(c.format))
+        EXPECT_EQ(CellFloatFormat(c.tab, req, c.row, c.col).value_or(QString()),
+                  QString::fromLatin1(c.format))
             << where.toStdString();
         EXPECT_EQ(CellAlignment(c.tab, req, c.row, c.col), c.align) << where.toStdString();
     }
@@ -221,19 +225,15 @@ TEST(GradeEditRules, ColoursAndWhichCellsCanBeEdited) {
         {5, 1, 3, false, false, false}, // an unticked row
         {8, 1, 3, false, true, true},   // the description: grey, silver when selected
         {8, 1, 4, true, false, true},   // a ticked restriction row
-        {8, 1, 1, true, false, false},
-        {8, 0, 3, false, false, true},  // the title row is never grey
-        {13, 1, 1, false, true, false},
-        {13, 1, 3, false, false, false},
-        {14, 1, 2, false, true, false},
-        {15, 1, 2, false, false, false},
-        {15, 1, 3, false, true, false},
-        {15, 1, 8, false, true, false},
+        {8, 1, 1, true, false, false},   {8, 0, 3, false, false, true}, // the title row is never grey
+        {13, 1, 1, false, true, false},  {13, 1, 3, false, false, false}, {14, 1, 2, false, true, false},
+        {15, 1, 2, false, false, false}, {15, 1, 3, false, true, false},  {15, 1, 8, false, true, false},
         {11, 1, 2, false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CellIsGrey(c.tab, c.row, c.col), c.grey) << c.tab << " " << c.row << " " << c.col;
-        EXPECT_EQ(SelectedIsSilver(c.tab, c.col, c.checked), c.silver) << c.tab << " " << c.row << " " << c.col;
+        EXPECT_EQ(SelectedIsSilver(c.tab, c.col, c.checked), c.silver)
+            << c.tab << " " << c.row << " " << c.col;
     }
     TCellState ticked;
     ticked.rowChecked = true;
@@ -260,17 +260,16 @@ TEST(GradeEditRules, RowsAreAddedUnderTheirLimits) {
         bool can;
     };
     const Case cases[] = {
-        {2, 9, true, 30, false, true}, {2, 10, false, 30, false, false}, // comments: 10 lines
-        {5, 19, false, 20, false, true}, {5, 20, false, 20, false, false}, // Maxopt 20
-        {6, 5, true, 20, false, false},                                  // blank element
-        {7, 29, false, 45, false, true}, {7, 30, false, 45, false, false}, // never past 30 aims
-        {8, 39, false, 0, false, true}, {8, 40, false, 0, false, false},   // 40 in every stage
-        {10, 3, true, 0, false, false},
-        {11, 29, false, 0, false, true}, {11, 30, false, 0, false, false},
-        {12, 9, false, 0, false, true}, {12, 10, false, 0, false, false},
-        {16, 14, false, 0, false, true}, {16, 15, false, 0, false, false}, {16, 1, false, 0, true, false},
-        {17, 9, false, 0, false, true}, {17, 10, false, 0, false, false}, {17, 1, false, 0, true, false},
-        {1, 1, false, 30, false, false}, {13, 1, false, 30, false, false}, {15, 1, false, 30, false, false},
+        {2, 9, true, 30, false, true},    {2, 10, false, 30, false, false}, // comments: 10 lines
+        {5, 19, false, 20, false, true},  {5, 20, false, 20, false, false}, // Maxopt 20
+        {6, 5, true, 20, false, false},                                     // blank element
+        {7, 29, false, 45, false, true},  {7, 30, false, 45, false, false}, // never past 30 aims
+        {8, 39, false, 0, false, true},   {8, 40, false, 0, false, false},  // 40 in every stage
+        {10, 3, true, 0, false, false},   {11, 29, false, 0, false, true},  {11, 30, false, 0, false, false},
+        {12, 9, false, 0, false, true},   {12, 10, false, 0, false, false}, {16, 14, false, 0, false, true},
+        {16, 15, false, 0, false, false}, {16, 1, false, 0, true, false},   {17, 9, false, 0, false, true},
+        {17, 10, false, 0, false, false}, {17, 1, false, 0, true, false},   {1, 1, false, 30, false, false},
+        {13, 1, false, 30, false, false}, {15, 1, false, 30, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CanAddRow(c.tab, c.dataRows, c.keyBlank, c.maxopt, c.sweep), c.can)
@@ -283,8 +282,9 @@ TEST(GradeEditRules, RowsAreAddedUnderTheirLimits) {
     EXPECT_EQ(AddRowKeyColumn(3), 0);
 
     const TNewRow aim = NewRowContents(6, 4);
-    EXPECT_EQ(aim.texts, (std::vector<std::pair<int, QString>>{
-                             {0, QStringLiteral("4")}, {5, QStringLiteral("100")}, {6, QStringLiteral("100")}}));
+    EXPECT_EQ(aim.texts,
+              (std::vector<std::pair<int, QString>>{
+                  {0, QStringLiteral("4")}, {5, QStringLiteral("100")}, {6, QStringLiteral("100")}}));
     EXPECT_TRUE(aim.delBox);
     EXPECT_EQ(aim.cursorCol, 2);
     const TNewRow res = NewRowContents(8, 2);
@@ -302,10 +302,11 @@ TEST(GradeEditRules, F2ListAndMenusPerTab) {
         int want; // 1 on, 0 off, -1 left as it is
     };
     const F2 f2[] = {
-        {1, "one", 8, 1, 1},  {1, "one", 11, 1, 1}, {1, "one", 12, 1, 0}, {5, "one", 1, 2, 1}, {5, "one", 1, 3, 0},
-        {8, "one", 1, 2, 1},  {8, "one", 1, 4, 1},  {8, "one", 1, 7, 1},  {8, "one", 1, 5, 0}, {11, "spe", 1, 1, 1},
-        {17, "u", 1, 1, 1},   {12, "srp", 1, 2, 1}, {12, "srp", 1, 3, 0}, {14, "1", 1, 5, 1},  {14, "1", 1, 6, 0},
-        {14, "2", 1, 6, 1},   {14, "2", 1, 5, 0},   {16, "u", 1, 2, 1},   {16, "u", 1, 3, 0},  {3, "one", 1, 1, -1},
+        {1, "one", 8, 1, 1},  {1, "one", 11, 1, 1},  {1, "one", 12, 1, 0}, {5, "one", 1, 2, 1},
+        {5, "one", 1, 3, 0},  {8, "one", 1, 2, 1},   {8, "one", 1, 4, 1},  {8, "one", 1, 7, 1},
+        {8, "one", 1, 5, 0},  {11, "spe", 1, 1, 1},  {17, "u", 1, 1, 1},   {12, "srp", 1, 2, 1},
+        {12, "srp", 1, 3, 0}, {14, "1", 1, 5, 1},    {14, "1", 1, 6, 0},   {14, "2", 1, 6, 1},
+        {14, "2", 1, 5, 0},   {16, "u", 1, 2, 1},    {16, "u", 1, 3, 0},   {3, "one", 1, 1, -1},
         {13, "n", 1, 3, -1},  {15, "del", 1, 2, -1},
     };
     for (const F2& c : f2) {
@@ -319,10 +320,10 @@ TEST(GradeEditRules, F2ListAndMenusPerTab) {
         const char* proceed;
     };
     const Menus menus[] = {
-        {1, "F E X", "Proceed"},  {2, "E X", "Proceed"},    {4, "E X", "Proceed"},
+        {1, "F E X", "Proceed"},     {2, "E X", "Proceed"},       {4, "E X", "Proceed"},
         {5, "F O L Q X", "Proceed"}, {7, "F O L Q X", "Proceed"}, {8, "F Q X", "Proceed"},
-        {11, "F L E X", "Proceed"}, {12, "F E X", "Proceed"}, {13, "E", "Finished"},
-        {14, "F E", "Finished"},  {15, "E X", "Proceed"},   {16, "F Q X", "Finished"},
+        {11, "F L E X", "Proceed"},  {12, "F E X", "Proceed"},    {13, "E", "Finished"},
+        {14, "F E", "Finished"},     {15, "E X", "Proceed"},      {16, "F Q X", "Finished"},
         {17, "F O Q X", "Finished"},
     };
     for (const Menus& c : menus) {
@@ -377,8 +378,9 @@ TEST(GradeEditRules, TextsOfAimsAndRestrictions) {
         {"mix", "C", "e", true, "1.50", true, "25.00", "%"}, // stored upper case all the same
     };
     for (const Case& c : cases) {
-        const TRestrictionLimits l = RestrictionLimits(QString::fromLatin1(c.stage), QString::fromLatin1(c.code), 1.5f,
-                                                       25.0f, QString::fromLatin1(c.sw9), inc, exc);
+        const TRestrictionLimits l =
+            RestrictionLimits(QString::fromLatin1(c.stage), QString::fromLatin1(c.code), 1.5f, 25.0f,
+                              QString::fromLatin1(c.sw9), inc, exc);
         const std::string where = std::string(c.stage) + " " + c.code + " " + c.sw9;
         EXPECT_EQ(l.numeric, c.numeric) << where;
         EXPECT_EQ(l.minSet, c.minSet) << where;
