@@ -278,6 +278,17 @@ TEST_F(GradeEditForm, AddingFillsOnlyTheDefaultsAndDrawsAPlate) {
     EXPECT_EQ(LicTuq.GetZyn_No(), counter); // no number drawn
 }
 
+TEST_F(GradeEditForm, CompanySpecificationsTakenIntoAnAimsGrid) {
+    auto f = open("1008", "c", "one");
+    f->ShowTab(6);
+    const QString stage = f->EditGrade->MorT();
+    EXPECT_EQ(f->LoadAimsGrid(f->Grid(6), QStringLiteral("spc")), 4);
+    DataGrid* g = f->Grid(6);
+    EXPECT_EQ(rowText(g, 1, 2, 6), QStringLiteral("C|0.02000|0.10000|100|100"));
+    EXPECT_EQ(rowText(g, 3, 2, 6), QStringLiteral("P|0.00000|0.03000|100|9.99")); // no minimum
+    EXPECT_EQ(f->EditGrade->MorT(), stage);                                      // no stage for "spc"
+}
+
 TEST_F(GradeEditForm, ACancelledAddLeavesNoGradeBehind) {
     const int before = GrdDatTuqs.Count();
     TfrmGradeEdit f(main.get());
