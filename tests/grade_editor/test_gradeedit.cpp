@@ -286,7 +286,7 @@ TEST_F(GradeEditForm, CompanySpecificationsTakenIntoAnAimsGrid) {
     DataGrid* g = f->Grid(6);
     EXPECT_EQ(rowText(g, 1, 2, 6), QStringLiteral("C|0.02000|0.10000|100|100"));
     EXPECT_EQ(rowText(g, 3, 2, 6), QStringLiteral("P|0.00000|0.03000|100|9.99")); // no minimum
-    EXPECT_EQ(f->EditGrade->MorT(), stage);                                      // no stage for "spc"
+    EXPECT_EQ(f->EditGrade->MorT(), stage);                                       // no stage for "spc"
 }
 
 TEST_F(GradeEditForm, ACancelledAddLeavesNoGradeBehind) {
