@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+QString GradeEditMode = QStringLiteral(" ");
+QString GradeLogCode;
+QString GradeLogLic;
+bool GradeLogAskReason = false;
+
 namespace {
 
 TGradd menu(const char* title, const char* key = "") {

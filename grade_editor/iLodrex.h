@@ -33,3 +33,13 @@ QString ConstraintText(float X);
 
 // Fixed-point text of a number with half-way cases rounded away from zero.
 QString FormatFixed(double X, int Decimals);
+
+// ---- the grade in work, shared by the grade edit form and the grade change log ----
+
+// "a" add, "c" change (also in sweeps), "d" delete; " " while no function runs.
+extern QString GradeEditMode;
+// Code and licence plate of the grade being changed.
+extern QString GradeLogCode;
+extern QString GradeLogLic;
+// A reason is asked with the next logged change (set when a grade is opened for a change).
+extern bool GradeLogAskReason;

@@ -2,6 +2,7 @@
 #include "uGetItemDocked.h"
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
+#include "uGradeEdit.h"
 #include "uMain.h"
 #include "udmHelpKludge.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     args.removeFirst();
     // The commands whose windows are built.
     RegisterCopyGradeHandler();
+    RegisterGradeEditHandlers();
     TfMain w(args);
     // Made once and kept until the program ends: the help handler, the aims-retrieval window
     // and the pick list.

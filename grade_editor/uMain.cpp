@@ -329,6 +329,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
 
     // 1-3: program record, window state.
     bStartup = true;
+    GradeLogAskReason = false;
     const QString exe = QCoreApplication::applicationFilePath();
     Prog.AppName = QFileInfo(exe).completeBaseName();
     Prog.PgmVal = 0;

@@ -337,6 +337,18 @@ public:
         return m_items[size_t(Index)];
     }
     Item* operator[](int Index) const { return Items(Index); }
+    // Removes the last item (one appended and then given up); pointers to the others stay
+    // valid, and its memory goes to the next Add.
+    void DeleteLast() {
+        if (m_items.empty()) return;
+        Item* it = m_items.back();
+        m_items.pop_back();
+        it->~Item();
+        if (!m_blocks.empty()) {
+            Block& b = m_blocks.back();
+            if (b.used > 0 && b.mem + (b.used - 1) == it) --b.used;
+        }
+    }
     void Clear() {
         for (Item* it : m_items) it->~Item();
         m_items.clear();

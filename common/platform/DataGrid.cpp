@@ -1225,6 +1225,14 @@ bool DataGrid::ValidateAlways() const {
     return m_validateAlways;
 }
 
+void DataGrid::SetEditDoneAfterRefusal(bool on) {
+    m_editDoneAfterRefusal = on;
+}
+
+bool DataGrid::EditDoneAfterRefusal() const {
+    return m_editDoneAfterRefusal;
+}
+
 void DataGrid::SetMaxEditLength(int n) {
     m_maxEditLength = std::max(0, n);
 }
@@ -1382,6 +1390,8 @@ DataGrid::Outcome DataGrid::applyText(int ACol, int ARow, const QString& text, b
     }
     if (!valid) {
         refuse(InvalidEntryTitle, InvalidEntryText);
+        if (m_editDoneAfterRefusal && !ZYN_ACT(if (EditCellDone) EditCellDone(ACol, ARow)))
+            return Outcome::Failed;
         return Outcome::Refused;
     }
     // Rows that moved or went while the handler ran: the text has no cell to go to.
@@ -1562,6 +1572,7 @@ bool DataGrid::addRowByUser(int ACol) {
     const int r = AddRow();
     ZYN_ACT(if (AutoAddRow) AutoAddRow(r));
     if (r >= m_model->rows) return false; // the handler took the row away again
+    if (Row() == r) return true;          // the handler chose the new row's cell itself
     return userMoveTo(std::clamp(ACol, 0, m_model->cols - 1), r);
 }
 

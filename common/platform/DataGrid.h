@@ -21,7 +21,8 @@
 // SetCellValidated; before it the cell's editor checks the text (a float cell holding no
 // number is refused with "Invalid Value Entered" / "Enter a valid number"). A refusal keeps
 // the editor open with the text the handler left (the editor's own refusals bring back the
-// text the cell had) and shows InvalidEntryTitle / InvalidEntryText unless both are blank.
+// text the cell had) and shows InvalidEntryTitle / InvalidEntryText unless both are blank;
+// EditCellDone follows a refusal by CellValidate only with SetEditDoneAfterRefusal.
 // An event that throws is reported through platform::dialogs(); the cell keeps the text it
 // had and the edit is given up.
 //
@@ -181,11 +182,17 @@ public:
     bool TabCells() const;
     void SetTabLeavesAtEnd(bool on);
     void SetSkipReadOnly(bool on);
-    void SetAutoAddRow(bool on);   // arrow down past the last row adds one (CanAddRow, AutoAddRow)
+    // Arrow down past the last row adds one (CanAddRow, AutoAddRow); the cursor goes to the
+    // new row in its column, or to the cell AutoAddRow makes current with FocusCell.
+    void SetAutoAddRow(bool on);
     void SetAutoAdvance(bool on);  // an editor that reaches its length limit moves on
     void SetRowDeleteKey(bool on); // Ctrl+Delete removes the current data row
     void SetValidateAlways(bool on);
     bool ValidateAlways() const;
+    // EditCellDone also follows a refusal by CellValidate (the editor stays open), so that the
+    // window can report there what the check found.
+    void SetEditDoneAfterRefusal(bool on);
+    bool EditDoneAfterRefusal() const;
     void SetMaxEditLength(int n); // default length limit of text editors (0 none)
     // Only these characters can be typed into the column's editors (empty: no filter).
     void SetColumnKeyFilter(int ACol, const QString& chars);
@@ -354,6 +361,7 @@ private:
     bool m_autoAdvance = false;
     bool m_rowDeleteKey = false;
     bool m_validateAlways = false;
+    bool m_editDoneAfterRefusal = false;
     bool m_comboDownMoves = false;
     int m_maxEditLength = 0;
     QString m_floatFormat;

@@ -110,3 +110,21 @@ TEST(FieldTables, FixedTextKeepsTheStoredWidthAndTheSetValue) {
     EXPECT_EQ(t.str().size(), 10);
     EXPECT_EQ(t.str().at(2), QChar(0));
 }
+
+TEST(TuqCollection, DeleteLastGivesUpOnlyTheLastItem) {
+    TTuqCollection<TFenroTuq> c;
+    TFenroTuq* first = c.Add();
+    first->SetOrg_name(QStringLiteral("KEEP"));
+    c.Add();
+    c.DeleteLast();
+    ASSERT_EQ(c.Count(), 1);
+    EXPECT_EQ(c.Items(0), first);
+    EXPECT_EQ(c.Items(0)->Org_name().trimmed(), QStringLiteral("KEEP"));
+    TFenroTuq* again = c.Add(); // the slot given up is used again, empty
+    EXPECT_EQ(c.Count(), 2);
+    EXPECT_TRUE(again->Org_name().trimmed().isEmpty());
+    c.DeleteLast();
+    c.DeleteLast();
+    c.DeleteLast(); // nothing left: nothing happens
+    EXPECT_EQ(c.Count(), 0);
+}

@@ -43,6 +43,7 @@
 // |                                               | alignment per column; grey read-only cells; silver when   | GetAlignment, GetCellColor(Selected),  |
 // |                                               | a ticked row is selected; read-only cells set at run time | SetReadOnly                            |
 // |                                               | rows added by arrow down under a limit, new row filled    | SetAutoAddRow, CanAddRow, AutoAddRow   |
+// |                                               | and its cursor column chosen (aims: the element)          | AutoAddRow with FocusCell              |
 // |                                               | Enter to the next cell (down on tab 1); Home/End to first | SetEnterAdvance, Home/End              |
 // |                                               | and last row; comment line deleted with the row key       | SetRowDeleteKey (Ctrl+Delete)          |
 // |                                               | auto advance at the length limit; skip read-only cells;   | SetAutoAdvance, SetSkipReadOnly,       |
@@ -51,6 +52,8 @@
 // |                                               | selection colours High_Bkg/High_Chr of zyn.ini            | SetUniformGrid, SetSelectionColors     |
 // |                                               | Delete and Page keys (posted by the menu) to the key      | KeyDown; keys sent to the grid         |
 // |                                               | handler; refusal keeps the editor with the handler's text | CellValidate (Value, Valid)            |
+// |                                               | the edit-done step also after a refusal (it reports the   | SetEditDoneAfterRefusal                |
+// |                                               | pending error)                                            |                                        |
 // |                                               | EditCellDone, SelectCell (F2 item), CellsChanged          | built (events)                         |
 // |                                               | find first / find next over the delete grid               | FindNext                               |
 // |                                               | current cell and closing the editor by code               | FocusCell, HideInplaceEdit             |
@@ -369,6 +372,44 @@ TEST(DataGrid, CellsTakenAsIfTyped) {
     EXPECT_FALSE(g.SetCellValidated(1, 3, QStringLiteral("4")));
     EXPECT_EQ(g.Cells(1, 3), QString()); // no half-edited cell
     d.clear();
+}
+
+TEST(DataGrid, EditDoneAfterARefusalReportsWhatTheCheckFound) {
+    // The grade edit form refuses in its check and says why in its edit-done step; the
+    // editor stays open, the cell keeps its text, nothing counts as changed.
+    auto& d = scripted();
+    DataGrid g;
+    shapeGrid(g, 2, 2);
+    g.InvalidEntryTitle.clear();
+    g.InvalidEntryText.clear();
+    QString pending;
+    QStringList seen, changed;
+    g.CellValidate = [&](int, int, QString& Value, bool& Valid) {
+        if (Value.trimmed() == QStringLiteral("0")) {
+            pending = QStringLiteral("maximum of 0");
+            Value = QStringLiteral("0.00");
+            Valid = false;
+        }
+    };
+    g.EditCellDone = [&](int ACol, int ARow) {
+        seen << QStringLiteral("%1,%2:%3").arg(ACol).arg(ARow).arg(pending);
+        pending.clear();
+    };
+    g.CellsChanged = [&](const QRect& R) { changed << QStringLiteral("%1,%2").arg(R.left()).arg(R.top()); };
+    g.SetCells(1, 1, QStringLiteral("5"));
+    d.clear();
+    EXPECT_FALSE(g.SetCellValidated(1, 1, QStringLiteral("0")));
+    EXPECT_TRUE(seen.isEmpty()); // off by default
+    g.SetEditDoneAfterRefusal(true);
+    EXPECT_TRUE(g.EditDoneAfterRefusal());
+    EXPECT_FALSE(g.SetCellValidated(1, 1, QStringLiteral("0")));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("1,1:maximum of 0")});
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("5"));
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(d.count(), 0);
+    EXPECT_TRUE(g.SetCellValidated(1, 1, QStringLiteral("7")));
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(changed, QStringList{QStringLiteral("1,1")});
 }
 
 TEST(DataGrid, CheckBoxes) {

@@ -421,3 +421,27 @@ TEST_F(GridOnScreen, RefusalsHoldTheCursor) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
     EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(C::colMin, 2));
 }
+
+TEST_F(GridOnScreen, ANewRowTakesTheCellItsHandlerChooses) {
+    // The grade edit form puts the cursor of a new aims row into the element column,
+    // whatever column the arrow was pressed in.
+    g->SetCells(C::colElement, 1, QStringLiteral("C"));
+    const auto fill = g->AutoAddRow;
+    g->AutoAddRow = [&](int ARow) {
+        fill(ARow);
+        g->FocusCell(C::colElement, ARow);
+    };
+    at(C::colMax, 1);
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), int(C::colElement));
+    EXPECT_EQ(g->Cells(C::colMax, 2), QStringLiteral("100"));
+    // without a choice the cursor keeps its column
+    g->AutoAddRow = fill;
+    g->SetCells(C::colElement, 2, QStringLiteral("MN"));
+    at(C::colMax, 2);
+    key(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->Col(), int(C::colMax));
+}

@@ -1,0 +1,249 @@
+#pragma once
+// The grade edit form: the one window in which a grade is added, changed or deleted, and in
+// which the sweeping changes of aims and restrictions run. A modal dialog with a header line,
+// a page control of 17 pages (each with one data grid), a footer with "Exit" and "&Proceed",
+// a status bar and a main menu.
+//
+// Pages, numbered 1 to 17 as the tab table of iLodrex: 1 general information, 2-4 comments,
+// 5-7 aims, 8-10 restrictions (charge, intermediate, final), 11 company specifications,
+// 12 scrap profile, 13 code and name of all grades, 14 other fields of all grades, 15 delete,
+// 16 and 17 the sweeps of restrictions and aims. Pages 13 to 17 never show a tab button.
+//
+// Execute (mode "a" add, "c" change, "d" delete; a request word choosing the pages; a stage
+// mask) opens the form; each page's grid is filled from the grade record (EditGrade, a
+// grade of the global collection, edited in place) or from the main window's sorted grade
+// list when the page is shown. What each grid offers per cell is uGradeEditRules; the grid
+// handlers ask those rules by the active page.
+//
+// A grade appended for an add and never saved leaves the collection again when the form
+// closes, however it closes.
+//
+// Thread rule: user-interface thread.
+
+#include "uGradeEditRules.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QVBoxLayout;
+class TGrdDatTuq;
+class TPageControl;
+class TfMain;
+namespace platform {
+class DataGrid;
+struct CellLook;
+} // namespace platform
+
+// The state of one sweep step (filled by the sweeps).
+struct TSaveRestriction;
+struct TSaveAim;
+
+// The main window's sorted grade list: field Field of line Line ("|"-separated); empty
+// outside the list.
+QString GradeListField(const QStringList& sortedGrades, int Line, int Field);
+// The grade collection's entry that line Line names in its field 12; nullptr when the line
+// is outside the list or the number outside the collection.
+TGrdDatTuq* GradeOfListLine(const QStringList& sortedGrades, int Line);
+
+class TfrmGradeEdit : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmGradeEdit(QWidget* owner = nullptr);
+    ~TfrmGradeEdit() override;
+
+    // Opens the form modally; true when it closed with the OK result. A request word the
+    // form does not know, or a list line that names no grade, opens nothing (false).
+    bool Execute(int GradeIdx, const QString& Mode, const QString& What, const QString& CIF);
+    // Execute up to showing the form: the mode, the grade and the pages. False when the form
+    // would not open.
+    bool PrepareExecute(int GradeIdx, const QString& Mode, const QString& What, const QString& CIF);
+    // The first activation's work (the layout, the clock, the first page loaded and
+    // focused); runs once.
+    void FirstActivation();
+
+    // ---- pages and grids ----
+    void SetTabsForRequest(const QString& What, const QString& CIF);
+    // Fills the active page (iTabIdx) and marks it unchanged.
+    void LoadTab();
+    void PrepareGrid(platform::DataGrid* grid);
+    void FinishGrid(platform::DataGrid* grid);
+    void SetChanged(bool flag);
+    void SetTabCaptions();
+    void SetMenusForTab();
+    void FocusTabGrid();
+    // The count of aims (or company specifications) loaded: source "mix", "int", "tap" or
+    // "spc".
+    int LoadAimsGrid(platform::DataGrid* grid, const QString& source);
+    void LoadRestrictionRow(int i);
+    void SetRestrictionType(int row, QChar letter);
+    void SetRestrictionLimits(int row, float rmin, float rmax, const QString& code);
+    platform::DataGrid* Grid(int tab) const;
+    platform::DataGrid* ActiveGrid() const { return Grid(iTabIdx); }
+    QWidget* Sheet(int tab) const;
+    QLabel* CountLabel(int tab) const;
+    // Makes tab the active page (no saving) and loads it.
+    void ShowTab(int tab);
+    // The closing question: true when the form may close. Esc, "<Esc>-Cancel" and the
+    // window's close button ask it (reject).
+    bool CloseQuery();
+    // The window caption "ggggg Edit" / "ggggg Add" in the program's caption form.
+    QString CaptionText() const;
+
+    // ---- state ----
+    bool bChanged = false;
+    bool bStartup = true;
+    bool bQuit = false;
+    QString cChgRequest;
+    int iTabIdx = 0;
+    QStringList EleSL;
+    QString DefBal;
+    QString sUserDTFormat;
+    int CurrentListIdx = -1;
+    TGrdDatTuq* EditGrade = nullptr;
+    QString MorT;
+    QString cUtilFamily;
+    TSaveRestriction* SaveRestriction = nullptr;
+    std::vector<TSaveRestriction*>* aRestrictions = nullptr;
+    TSaveAim* SaveAim = nullptr;
+    std::vector<TSaveAim*>* aAims = nullptr;
+    QString AddDelReq;
+    int RestrictionIdx = 0;
+    int AimIdx = 0;
+    bool bVerify = false;
+    int SaveCnt = 0;
+    QString res_request;
+    // The grade appended by an add has been written to the files (set by the save); until
+    // then it leaves the collection when the form closes.
+    bool bAddedGradeSaved = false;
+
+    // ---- controls ----
+    QMenuBar* MainMenu = nullptr;
+    QAction* mnuF1 = nullptr;
+    QAction* mnuPgUp = nullptr;
+    QAction* mnuPgDn = nullptr;
+    QAction* mnuF2List = nullptr;
+    QAction* mnuF4Oeach = nullptr;
+    QAction* mnuF6LoadAims = nullptr;
+    QMenu* mnuAbout = nullptr;
+    QAction* mnuAbtOverview = nullptr;
+    QAction* mnuAbtManual = nullptr;
+    QAction* mnuAbtAbout = nullptr;
+    QAction* mnuAbtUserSetup = nullptr;
+    QAction* mnuF10 = nullptr;
+    QAction* mnuEsc = nullptr;
+
+    QLabel* pnlHeader = nullptr;
+    QFrame* pnlMain = nullptr;
+    TPageControl* pcGradeEditing = nullptr;
+    std::array<QWidget*, gradeedit::TabCount + 1> ts{};
+    std::array<platform::DataGrid*, gradeedit::TabCount + 1> asg{};
+    std::array<QLabel*, gradeedit::TabCount + 1> lblRecords{}; // the count label of each tab (16, 17 none)
+
+    QWidget* pnlGradeChangeDates = nullptr;
+    QLabel* lblDateCreated = nullptr;
+    QLabel* lblDateStyle = nullptr;
+    QLabel* lblDateLastChanged = nullptr;
+    QLabel* lblTimesChanged = nullptr;
+    QLabel* lblGenRecordNum = nullptr;
+
+    QFrame* pnlTabTop = nullptr;
+    QLabel* lblGradeCode = nullptr;
+    QLabel* lblGradeName = nullptr;
+    QLabel* lblRecordNum = nullptr;
+    QWidget* pnlBalEle = nullptr; // holds lblBalEleLabel and lblBalEle
+    QLabel* lblBalEleLabel = nullptr;
+    QLabel* lblBalEle = nullptr;
+
+    QLabel* lblSearchLabel = nullptr;
+    QLineEdit* eDeleteSearch = nullptr;
+    QPushButton* bSearch = nullptr;
+    QLabel* lblTotalRecsDeleted = nullptr;
+    QLabel* lblTotalRes = nullptr;
+    QLabel* lblTotalAim = nullptr;
+
+    QWidget* pnlFooter = nullptr;
+    QGroupBox* gpbProceed = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnOk = nullptr;
+    QStatusBar* SB = nullptr;
+    QTimer tmrClock;
+
+    // Names used by the other units of the form.
+    platform::DataGrid* asgGradeInfo() const { return asg[1]; }
+    platform::DataGrid* asgDeleteGrade() const { return asg[15]; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+public:
+    void reject() override;
+    void done(int r) override;
+
+private:
+    void BuildControls();
+    void BuildSheet(int tab, const QString& caption);
+    void BindGrid(platform::DataGrid* g, int tab);
+    void FormResize();
+    void tmrClockTimer();
+    // Moves pnlTabTop (and on the aims pages the balance element) onto the active sheet.
+    void PlaceTabTop();
+    void LoadGeneral();
+    void LoadComments();
+    void LoadAims();
+    void LoadRestrictions();
+    void LoadCompanySpecs();
+    void LoadScrap();
+    void LoadCodeName();
+    void LoadChgFunction();
+    void LoadDelete();
+    void LoadSweep();
+    void GiveUpUnsavedAdd();
+    gradeedit::TCellState CellState(int col, int row) const;
+    QStringList SortedGrades() const;
+    QString SiteWord(const QString& name) const;
+
+    // Grid handlers (all grids; they decide by the active page).
+    void GridGetAlignment(int ARow, int ACol, Qt::Alignment& HAlign);
+    void GridGetEditorType(int ACol, int ARow, platform::EditorType& AEditor);
+    void GridGetEditorProp(int ACol, int ARow, platform::EditorProps& Props);
+    void GridGetFloatFormat(int ACol, int ARow, bool& IsFloat, QString& FloatFormat);
+    void GridGetCellColor(int ARow, int ACol, bool Selected, platform::CellLook& Look);
+    void GridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void GridCanAddRow(bool& CanAdd);
+    void GridAutoAddRow(int ARow);
+    void GridSelectCell(int ACol, int ARow, bool& CanSelect);
+    void GridCellsChanged(const QRect& R);
+
+    QString m_mode;
+    bool m_appendedGrade = false;
+    bool m_closing = false;
+    std::array<QVBoxLayout*, gradeedit::TabCount + 1> m_topSlot{};
+    std::array<QHBoxLayout*, gradeedit::TabCount + 1> m_bottomRow{};
+};
+
+// Registers the grade edit form as the handler of the main window's add, delete, change-one
+// and change-all commands.
+void RegisterGradeEditHandlers();
+// The request word and stage-mask source of a change-all choice (0 to 17): the mask is the
+// plant's ("plant"), the user's choice ("ask") or three blanks ("blank").
+struct TChangeAllRequest {
+    QString What;
+    enum class Mask { Plant, Ask, Blank } mask = Mask::Plant;
+};
+TChangeAllRequest ChangeAllRequest(int iChoice);
