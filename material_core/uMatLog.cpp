@@ -114,10 +114,8 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
                 v = *d;
             else if (const auto* n = std::get_if<qint64>(&a))
                 v = double(*n);
-            const QString one = QStringLiteral("%1%2.%3f")
-                                    .arg(left ? QStringLiteral("-") : QString())
-                                    .arg(width)
-                                    .arg(precision < 0 ? 2 : precision);
+            const QString one = QLatin1Char('%') + (left ? QStringLiteral("-") : QString()) + QString::number(width) +
+                                QLatin1Char('.') + QString::number(precision < 0 ? 2 : precision) + QLatin1Char('f');
             text = platform::FormatFloatSpec(one, v);
         } else {
             // Not a conversion of the log's formats: copied as it stands.
