@@ -389,9 +389,12 @@ TfMatLog::TfMatLog(QWidget* parent)
     edtValue->setMaxLength(matlog::kReasonMaxLength);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter is OK whichever button was clicked before.
+    btnOK->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &TfMatLog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfMatLog::btnCancelClick);
 
