@@ -26,12 +26,12 @@ struct TMatLog_Rec {
     float hold_pct = 0;
     float htot2 = 0;
     qint32 hold_num = 0;
-    QString new_name;      // set by the writer for code 1
-    QString new_lot;       // set by the writer for code 2
-    QString chemSymbol;    // element symbol of a changed analysis value
-    QString sZynLicNo;     // lot-tag number whose history file receives the line
-    QByteArray sPart1;     // the formatted header of the last line (Windows-1252)
-    QByteArray sPart2;     // the formatted detail of the last line (Windows-1252)
+    QString new_name;   // set by the writer for code 1
+    QString new_lot;    // set by the writer for code 2
+    QString chemSymbol; // element symbol of a changed analysis value
+    QString sZynLicNo;  // lot-tag number whose history file receives the line
+    QByteArray sPart1;  // the formatted header of the last line (Windows-1252)
+    QByteArray sPart2;  // the formatted detail of the last line (Windows-1252)
     QString sNewVal;
     QString sOldVal;
     float fNewVal = 0;

@@ -55,8 +55,10 @@ bool IsReasonCode(int iTransCode) {
     case 6:
     case 7:
     case 10:
-    case 11: return true;
-    default: return false;
+    case 11:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -80,11 +82,13 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
         const bool left = j < spec.size() && spec.at(j) == QLatin1Char('-');
         if (left) ++j;
         int width = 0, precision = -1;
-        while (j < spec.size() && spec.at(j).isDigit()) width = width * 10 + spec.at(j++).digitValue();
+        while (j < spec.size() && spec.at(j).isDigit())
+            width = width * 10 + spec.at(j++).digitValue();
         if (j < spec.size() && spec.at(j) == QLatin1Char('.')) {
             precision = 0;
             ++j;
-            while (j < spec.size() && spec.at(j).isDigit()) precision = precision * 10 + spec.at(j++).digitValue();
+            while (j < spec.size() && spec.at(j).isDigit())
+                precision = precision * 10 + spec.at(j++).digitValue();
         }
         const QChar type = j < spec.size() ? spec.at(j).toLower() : QChar();
         const Arg a = next < args.size() ? args[next] : Arg(QString());
@@ -114,8 +118,9 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
                 v = *d;
             else if (const auto* n = std::get_if<qint64>(&a))
                 v = double(*n);
-            const QString one = QLatin1Char('%') + (left ? QStringLiteral("-") : QString()) + QString::number(width) +
-                                QLatin1Char('.') + QString::number(precision < 0 ? 2 : precision) + QLatin1Char('f');
+            const QString one = QLatin1Char('%') + (left ? QStringLiteral("-") : QString()) +
+                                QString::number(width) + QLatin1Char('.') +
+                                QString::number(precision < 0 ? 2 : precision) + QLatin1Char('f');
             text = platform::FormatFloatSpec(one, v);
         } else {
             // Not a conversion of the log's formats: copied as it stands.
@@ -129,7 +134,8 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
 }
 
 Step GateStep(int iTransCode, const TMatLog_Rec& lg, const TDirectTuq& dir) {
-    if (!dir.IsStdOpt(2, QStringLiteral("y")) || IsSameText(lg.old_caller, QStringLiteral("i"))) return Step::Off;
+    if (!dir.IsStdOpt(2, QStringLiteral("y")) || IsSameText(lg.old_caller, QStringLiteral("i")))
+        return Step::Off;
     if (IsReasonCode(iTransCode) && dir.IsSpOpt(61, QStringLiteral("y")) && lg.fNewVal != lg.fOldVal)
         return Step::AskReason;
     return Step::WriteNow;
@@ -154,8 +160,8 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
 
     const QString stamp = FormatLogDateTime(h.now, QStringLiteral("yyyymmdd hh:nn:ss"));
     lg.sPart1 = platform::toAnsi(Format(" %-17s %2.2d %-5s %-10s %-10s %2.2d%1s%3.3d",
-                                        {stamp, qint64(iTransCode), xMat.Zyn_Lic_No(), lg.hold_name, lg.hold_lot,
-                                         qint64(h.userNo), lg.old_caller, qint64(h.siteNo)}));
+                                        {stamp, qint64(iTransCode), xMat.Zyn_Lic_No(), lg.hold_name,
+                                         lg.hold_lot, qint64(h.userNo), lg.old_caller, qint64(h.siteNo)}));
     lg.sPart2.clear();
 
     const auto F = [](float v) { return Arg(double(v)); };
@@ -169,7 +175,8 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
     case 1:
     case 2:
         fmt = "%-10s %11.2f%11.5f%-6s%-5s";
-        v = {iTransCode == 1 ? lg.new_name : lg.new_lot, F(xMat.Bquant()), F(xMat.Cost()), xMat.Vendor(), xMat.Acct()};
+        v = {iTransCode == 1 ? lg.new_name : lg.new_lot, F(xMat.Bquant()), F(xMat.Cost()), xMat.Vendor(),
+             xMat.Acct()};
         skip = sameTexts;
         break;
     case 4:
@@ -181,8 +188,11 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
     case 6:
     case 7:
         fmt = "%11.5f %11.5f %-5s%-25s%11.2f%-5s%-6s%12.2f%12.2f";
-        v = {F(lg.fOldVal), F(lg.fNewVal), blank(), sReason, F(xMat.Bquant()), lg.old_acct, xMat.Vendor(),
-             Arg((double(xMat.Cost()) - double(lg.hold_cost)) * double(lg.htot2)), F(lg.htot2)};
+        v = {F(lg.fOldVal),    F(lg.fNewVal),
+             blank(),          sReason,
+             F(xMat.Bquant()), lg.old_acct,
+             xMat.Vendor(),    Arg((double(xMat.Cost()) - double(lg.hold_cost)) * double(lg.htot2)),
+             F(lg.htot2)};
         skip = sameNumbers;
         break;
     case 8:
@@ -201,7 +211,8 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
     case 42:
     case 53:
         fmt = "%11.2f %11.2f %-5s%-25s%11.5f%-5s%-6s%-10s";
-        v = {F(lg.fOldVal), F(lg.fNewVal), blank(), sReason, F(lg.hold_cost), lg.old_acct, xMat.Vendor(), xMat.Prityp()};
+        v = {F(lg.fOldVal),   F(lg.fNewVal), blank(),       sReason,
+             F(lg.hold_cost), lg.old_acct,   xMat.Vendor(), xMat.Prityp()};
         skip = (iTransCode == 10 || iTransCode == 11) && sameNumbers;
         break;
     case 12:
@@ -277,12 +288,13 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
     case 54:
     case 55:
         fmt = "%11.2f %11.2f %-5s%-25s%11.5f%-5s%-6s%-10s%-10s%-5s%12.2f%12.2f";
-        v = {F(xMat.Bquant()), F(lg.hold_qty), lg.old_acct, sReason,    F(xMat.Cost()),    xMat.Acct(),
-             xMat.Vendor(),    lg.master_name, lg.master_lot, lg.master_lic_no, F(lg.htot2), F(lg.hold_pct)};
+        v = {F(xMat.Bquant()), F(lg.hold_qty),   lg.old_acct,   sReason,
+             F(xMat.Cost()),   xMat.Acct(),      xMat.Vendor(), lg.master_name,
+             lg.master_lot,    lg.master_lic_no, F(lg.htot2),   F(lg.hold_pct)};
         break;
     case 45:
         fmt = "%11.2f %11.2f %-5s%-10s%-10s%11.5f%-5s%-6s%-25s";
-        v = {F(xMat.Bquant()), F(lg.hold_qty), lg.old_acct, lg.old_name, lg.old_po,
+        v = {F(xMat.Bquant()), F(lg.hold_qty), lg.old_acct,   lg.old_name, lg.old_po,
              F(xMat.Cost()),   xMat.Acct(),    xMat.Vendor(), sReason};
         break;
     case 60:
@@ -302,7 +314,8 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
         break;
     case 66:
         fmt = "%-55s %-55s";
-        v = {QStringLiteral("Cmt") + QString::number(lg.hold_num) + QLatin1Char(' ') + lg.sOldVal, lg.sNewVal};
+        v = {QStringLiteral("Cmt") + QString::number(lg.hold_num) + QLatin1Char(' ') + lg.sOldVal,
+             lg.sNewVal};
         skip = sameTexts;
         break;
     case 86:
@@ -314,8 +327,9 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
     case 92:
     case 93:
         fmt = "%-6s%11.5f %11.2f %2d%11.2f%-10s%-10s%-5s%-5s%-6s%-8s";
-        v = {lg.old_file,    F(xMat.Cost()), F(xMat.Bquant()), I(lg.hold_num), F(lg.hold_qty), lg.master_name,
-             lg.master_lot, lg.master_lic_no, xMat.Acct(),     xMat.Vendor(),  xMat.Loc()};
+        v = {lg.old_file,    F(xMat.Cost()), F(xMat.Bquant()), I(lg.hold_num),
+             F(lg.hold_qty), lg.master_name, lg.master_lot,    lg.master_lic_no,
+             xMat.Acct(),    xMat.Vendor(),  xMat.Loc()};
         break;
     case 94:
     case 95:
@@ -327,7 +341,8 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
         fmt = "%-6s%11.5f%12.2f%-5s%-6s%-8s";
         v = {lg.old_file, F(xMat.Cost()), F(xMat.Bquant()), xMat.Acct(), xMat.Vendor(), xMat.Loc()};
         break;
-    default: break; // a header-only line
+    default:
+        break; // a header-only line
     }
     if (skip) return false;
     if (fmt) lg.sPart2 = platform::toAnsi(Format(fmt, v));

@@ -16,8 +16,10 @@ bool IsMasterHistoryCode(int iTransCode) {
     case 47:
     case 87:
     case 88:
-    case 89: return true;
-    default: return false;
+    case 89:
+        return true;
+    default:
+        return false;
     }
 }
 

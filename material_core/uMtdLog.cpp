@@ -28,7 +28,8 @@ void TMtdLog::MTDLog(TFenroTuq* xMat, const QString& Which) {
 
 void TMtdLog::MTDLog(const QString& Which) {
     if (!Instance()->FenroTuq()) {
-        platform::dialogs().message(QStringLiteral("ERROR: FMtdLog.FenroTuq: Not assigned"), platform::MsgKind::Error);
+        platform::dialogs().message(QStringLiteral("ERROR: FMtdLog.FenroTuq: Not assigned"),
+                                    platform::MsgKind::Error);
         return;
     }
     Instance()->_mtdlog(Which);
@@ -39,7 +40,8 @@ QString TMtdLog::MtdFileName() {
 }
 
 QString TMtdLog::EntryLot(const TFenroTuq& xMat) {
-    if (DirectTuq.IsSpOpt(60, QStringLiteral("y"))) return QStringLiteral("(All ") + DirectTuq.Bin() + QStringLiteral("s)");
+    if (DirectTuq.IsSpOpt(60, QStringLiteral("y")))
+        return QStringLiteral("(All ") + DirectTuq.Bin() + QStringLiteral("s)");
     return xMat.Lot();
 }
 

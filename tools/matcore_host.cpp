@@ -18,14 +18,14 @@
 #include "config/uZynIni.h"
 #include "dmFenro.h"
 #include "iMatLog.h"
-#include "platform/AnsiCodec.h"
-#include "records/uFenroTuq.h"
-#include "uMatLog.h"
-#include "uMatLog3.h"
 #include "messages/iProgData.h"
 #include "messages/uLogStartup.h"
 #include "messages/uZynUtils.h"
 #include "messages/udmZynMsgsDb.h"
+#include "platform/AnsiCodec.h"
+#include "records/uFenroTuq.h"
+#include "uMatLog.h"
+#include "uMatLog3.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -135,12 +135,24 @@ int matLog(const QStringList& args) {
     matlg.sOldVal = m->Name_X().trimmed();
     matlg.sNewVal = QStringLiteral("NEW");
     switch (code) {
-    case 5: matlg.fOldVal = m->Cost(); break;
-    case 6: matlg.fOldVal = m->Ocost(); break;
-    case 7: matlg.fOldVal = m->Stcost(); break;
-    case 10: matlg.fOldVal = m->Quant(); break;
-    case 11: matlg.fOldVal = m->Bquant(); break;
-    default: matlg.fOldVal = m->Cost(); break;
+    case 5:
+        matlg.fOldVal = m->Cost();
+        break;
+    case 6:
+        matlg.fOldVal = m->Ocost();
+        break;
+    case 7:
+        matlg.fOldVal = m->Stcost();
+        break;
+    case 10:
+        matlg.fOldVal = m->Quant();
+        break;
+    case 11:
+        matlg.fOldVal = m->Bquant();
+        break;
+    default:
+        matlg.fOldVal = m->Cost();
+        break;
     }
     matlg.fNewVal = (code == 10 || code == 11) ? matlg.fOldVal - 10 : matlg.fOldVal + 0.05f;
     matlg.hold_cost = m->Cost();

@@ -116,8 +116,12 @@ public:
     int GetIndexOfMatLot(const QString& sName, const QString& sLot) const;
     TMtdTuq* GetItemsByNameLot(const QString& sName, const QString& sLot) const;
     TMtdTuq* GetItemsByName(const QString& Value) const;
-    int IndexOfMatLot(const QString& sName, const QString& sLot) const { return GetIndexOfMatLot(sName, sLot); }
-    TMtdTuq* ItemsByNameLot(const QString& sName, const QString& sLot) const { return GetItemsByNameLot(sName, sLot); }
+    int IndexOfMatLot(const QString& sName, const QString& sLot) const {
+        return GetIndexOfMatLot(sName, sLot);
+    }
+    TMtdTuq* ItemsByNameLot(const QString& sName, const QString& sLot) const {
+        return GetItemsByNameLot(sName, sLot);
+    }
     TMtdTuq* ItemsByName(const QString& Value) const { return GetItemsByName(Value); }
 
     // The lock file of a month-to-date file: the file as found on disk + ".lock".

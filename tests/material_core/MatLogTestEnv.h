@@ -55,7 +55,9 @@ protected:
             f->btnCancelClick();
         f->hide();
     }
-    static void spOpt(int o, bool on) { DirectTuq.SetSpOpt(o, on ? QStringLiteral("y") : QStringLiteral("n")); }
+    static void spOpt(int o, bool on) {
+        DirectTuq.SetSpOpt(o, on ? QStringLiteral("y") : QStringLiteral("n"));
+    }
     static void stdOpt2(bool on) { DirectTuq.SetStdOpt(2, on ? QStringLiteral("y") : QStringLiteral("n")); }
 
     QString home(const QString& name) const { return tmp.path() + QStringLiteral("/data/") + name; }

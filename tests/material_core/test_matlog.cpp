@@ -281,8 +281,10 @@ TEST_F(MatLogTest, TheMonthlyFileFollowsTheCalendarAndKeepsWhatItHolds) {
     log(QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59)));
     log(QDateTime(QDate(2025, 4, 1), QTime(0, 0, 0)));
     EXPECT_EQ(ReadAll(home("ad032025.tuq")),
-              "first line\r\nsecond\r\n" + Header(30).replace("20250315 14:05:09", "20250331 23:59:59") + "\r\n");
-    EXPECT_EQ(ReadAll(home("ad042025.tuq")), Header(30).replace("20250315 14:05:09", "20250401 00:00:00") + "\r\n");
+              "first line\r\nsecond\r\n" + Header(30).replace("20250315 14:05:09", "20250331 23:59:59") +
+                  "\r\n");
+    EXPECT_EQ(ReadAll(home("ad042025.tuq")),
+              Header(30).replace("20250315 14:05:09", "20250401 00:00:00") + "\r\n");
 }
 
 TEST_F(MatLogTest, AdjustFileFollowsOption45) {
@@ -333,7 +335,8 @@ TEST_F(MatLogTest, LogsThatCannotBeWrittenGetAnErrorLogLine) {
 
 TEST_F(MatLogTest, HistoryFilesFollowOption25AndTheLotTagNumbers) {
     TFenroTuq m = Material();
-    auto change = [&](int code, const QString& lic, const QString& master, const QString& reason = QString()) {
+    auto change = [&](int code, const QString& lic, const QString& master,
+                      const QString& reason = QString()) {
         ClearMatLg();
         matlg.sZynLicNo = lic;
         matlg.master_lic_no = master;
@@ -378,7 +381,8 @@ TEST_F(MatLogTest, HistoryFilesFollowOption25AndTheLotTagNumbers) {
     const QStringList files = QDir(mlog(QString())).entryList(QDir::Files);
     change(30, "   ", "");
     EXPECT_TRUE(errLogLines().isEmpty());
-    const QString bad[] = {"../x", "a/b", "..", "123456", "1 2", "ab.c", QString::fromUtf8("\xC3\xA9t\xC3\xA9")};
+    const QString bad[] = {
+        "../x", "a/b", "..", "123456", "1 2", "ab.c", QString::fromUtf8("\xC3\xA9t\xC3\xA9")};
     for (const QString& b : bad)
         change(30, b, "");
     // Code 87 with a good own number and a bad master: the own file gets its line.
@@ -386,7 +390,8 @@ TEST_F(MatLogTest, HistoryFilesFollowOption25AndTheLotTagNumbers) {
     EXPECT_EQ(QDir(mlog(QString())).entryList(QDir::Files), files);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(errLogLines().size(), int(std::size(bad)) + 1);
-    EXPECT_TRUE(QString::fromLatin1(ReadAll(mlog("0001A"))).endsWith(FileLines(monthly()).last() + QStringLiteral("\r\n")));
+    EXPECT_TRUE(QString::fromLatin1(ReadAll(mlog("0001A")))
+                    .endsWith(FileLines(monthly()).last() + QStringLiteral("\r\n")));
 }
 
 // ---- the reason form without a screen: what each OK and Cancel writes ----
@@ -534,7 +539,8 @@ TEST_F(MatLogTest, MonthToDateFailures) {
     // A missing file is reported and not made.
     dlg->clear();
     TMtdLog::MTDLog(&m, QStringLiteral("m"));
-    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("ERROR: File \"%1\" does not exist.  Cannot continue").arg(file)});
+    EXPECT_EQ(dlg->texts(),
+              QStringList{QStringLiteral("ERROR: File \"%1\" does not exist.  Cannot continue").arg(file)});
     EXPECT_FALSE(QFile::exists(file));
     // A file cut short in its period record: reported, left as it was.
     dlg->clear();
@@ -557,7 +563,8 @@ TEST_F(MatLogTest, MonthToDateFailures) {
 
 namespace {
 
-std::unique_ptr<QProcess> StartWriter(const QString& dir, const QString& mode, int count, const QString& tag) {
+std::unique_ptr<QProcess> StartWriter(const QString& dir, const QString& mode, int count,
+                                      const QString& tag) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dir);

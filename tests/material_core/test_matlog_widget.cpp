@@ -56,9 +56,9 @@ TEST_F(ReasonFormOnScreen, OkWritesTheTypedReasonAndCancelWritesNothing) {
     QTest::mouseClick(f->btnOK, Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
     ASSERT_EQ(lines().size(), 1);
-    EXPECT_EQ(lines()[0],
-              QString::fromLatin1(Header(5)) + QStringLiteral("    0.12500     0.25000      Price up from the mill, p"
-                                                              "   12345.501001 MIDSCR        0.00        0.00"));
+    EXPECT_EQ(lines()[0], QString::fromLatin1(Header(5)) +
+                              QStringLiteral("    0.12500     0.25000      Price up from the mill, p"
+                                             "   12345.501001 MIDSCR        0.00        0.00"));
 
     // The next change offers the last reason; Cancel writes nothing.
     costChange(6, 1, 2);

@@ -98,7 +98,8 @@ TEST(Mtd, EntryLayout) {
 }
 
 TEST_F(MtdTest, LoadReadsEntriesAndPeriodIntoTheGlobal) {
-    ASSERT_TRUE(WriteAll(file(), MtdFile({{"HMS1", "L1", "n", 10}, {"HMS2", "L2", "y", 20}, {"SHRED", "L3", "N", 30}})));
+    ASSERT_TRUE(WriteAll(
+        file(), MtdFile({{"HMS1", "L1", "n", 10}, {"HMS2", "L2", "y", 20}, {"SHRED", "L3", "N", 30}})));
     TMtdTuqs other;
     MtdTuqs.init_date = QStringLiteral("old");
     ASSERT_TRUE(other.Execute(file(), false));
@@ -148,8 +149,8 @@ TEST_F(MtdTest, SaveWritesTheBytesOfTheFormat) {
 }
 
 TEST_F(MtdTest, LookupsPassOverEntriesThatAreNotLive) {
-    ASSERT_TRUE(WriteAll(file(), MtdFile({{"A", "1", "y", 1}, {"A", "1", "n", 2}, {"B", "2", "", 3},
-                                          {"C", "3", "N", 4}})));
+    ASSERT_TRUE(WriteAll(
+        file(), MtdFile({{"A", "1", "y", 1}, {"A", "1", "n", 2}, {"B", "2", "", 3}, {"C", "3", "N", 4}})));
     TMtdTuqs m;
     ASSERT_TRUE(m.LoadFromDataFile(file(), false));
     EXPECT_EQ(m.GetIndexOfMatLot(QStringLiteral("a"), QStringLiteral("1 ")), 1);
@@ -173,7 +174,8 @@ TEST_F(MtdTest, MissingFile) {
     EXPECT_EQ(dlg->count(), 0);
 
     EXPECT_FALSE(m.Execute(file(), false));
-    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("ERROR: File \"%1\" does not exist.  Cannot continue").arg(file())});
+    EXPECT_EQ(dlg->texts(),
+              QStringList{QStringLiteral("ERROR: File \"%1\" does not exist.  Cannot continue").arg(file())});
     EXPECT_FALSE(QFile::exists(file()));
 }
 
@@ -191,7 +193,8 @@ TEST_F(MtdTest, DamagedFilesKeepWhatCouldBeRead) {
         {"empty file", QByteArray(), false, 0, one},
         {"header only", Header(), false, 0, one},
         {"period record cut short", good.left(R + 20), false, 0, one},
-        {"second entry cut short", good.left(3 * R + 30), false, 1, QStringLiteral("Error reading mtd.tuq Record 3.")},
+        {"second entry cut short", good.left(3 * R + 30), false, 1,
+         QStringLiteral("Error reading mtd.tuq Record 3.")},
         {"period and no entry", good.left(2 * R), true, 0, QString()},
     };
     for (const Case& c : cases) {
