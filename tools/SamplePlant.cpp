@@ -87,6 +87,10 @@ bool writeDirect(const QString& dir, QString* error) {
     d.SetSpOpt(4, QStringLiteral("t"));
     d.SetSpOpt(12, QStringLiteral("b"));
     d.SetSpOpt(19, QStringLiteral("y"));
+    // Material changes go to the history files of the material-log folder too (25), and a
+    // cost or quantity change asks for a reason (61).
+    d.SetSpOpt(25, QStringLiteral("y"));
+    d.SetSpOpt(61, QStringLiteral("y"));
     for (int i = 1; i <= d.CountStdOpt(); ++i)
         d.SetStdsw(i, QStringLiteral("n"));
     d.SetStdsw(1, QStringLiteral("y"));

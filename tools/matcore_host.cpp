@@ -5,15 +5,31 @@
 //   dm   prints what the material data module loaded: folders and file names, site number
 //        and help file, element symbols, the five code tables, the quantity format, the
 //        weight unit and the option switches
+//   matlog CODE
+//        hands a change of the first live material of the material file to the material
+//        change log with transaction CODE (a cost rises by 0.05, a quantity falls by 10, a
+//        text changes from its value to "NEW"), waits while the reason form is open, and
+//        prints the lines the change wrote: "monthly: ", "adjust: " or "history <number>: "
+//        and the line
 //
 // Ends with the command's code, or with the start-up's (93 when the shop is not loaded).
+#include "config/uDirectTuq.h"
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
 #include "dmFenro.h"
+#include "iMatLog.h"
 #include "messages/iProgData.h"
 #include "messages/uLogStartup.h"
 #include "messages/uZynUtils.h"
 #include "messages/udmZynMsgsDb.h"
+#include "platform/AnsiCodec.h"
+#include "records/uFenroTuq.h"
+#include "uMatLog.h"
+#include "uMatLog3.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
@@ -75,9 +91,102 @@ int printDm(const QStringList&) {
     return 0;
 }
 
+// The bytes a log file holds.
+QByteArray fileBytes(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The lines a log file gained since it held `before`.
+QStringList linesAdded(const QString& name, const QByteArray& before) {
+    QByteArray now = fileBytes(name);
+    if (!now.startsWith(before)) return {};
+    now = now.mid(before.size());
+    QStringList out;
+    for (QByteArray l : now.split('\n')) {
+        if (l.endsWith('\r')) l.chop(1);
+        out << platform::fromAnsi(l);
+    }
+    if (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
+    return out;
+}
+
+int matLog(const QStringList& args) {
+    QTextStream out(stdout);
+    bool ok = false;
+    const int code = args.isEmpty() ? 0 : args.first().toInt(&ok);
+    if (!ok || !DM || !DM->IsConfigured()) {
+        QTextStream(stderr) << "usage: matcore-host matlog CODE (on a loaded installation)\n";
+        return 2;
+    }
+    TFenroTuqs mats;
+    if (!mats.LoadFromDataFile(DM->DatFile())) return 1;
+    TFenroTuq* m = nullptr;
+    for (int i = 0; i < mats.Count() && !m; ++i)
+        if (mats.Items(i)->Nptr() == 1) m = mats.Items(i);
+    if (!m) {
+        out << "The material file holds no live material.\n";
+        return 1;
+    }
+
+    ClearMatLg();
+    matlg.sZynLicNo = m->Zyn_Lic_No();
+    matlg.old_acct = m->Acct();
+    matlg.sOldVal = m->Name_X().trimmed();
+    matlg.sNewVal = QStringLiteral("NEW");
+    switch (code) {
+    case 5:
+        matlg.fOldVal = m->Cost();
+        break;
+    case 6:
+        matlg.fOldVal = m->Ocost();
+        break;
+    case 7:
+        matlg.fOldVal = m->Stcost();
+        break;
+    case 10:
+        matlg.fOldVal = m->Quant();
+        break;
+    case 11:
+        matlg.fOldVal = m->Bquant();
+        break;
+    default:
+        matlg.fOldVal = m->Cost();
+        break;
+    }
+    matlg.fNewVal = (code == 10 || code == 11) ? matlg.fOldVal - 10 : matlg.fOldVal + 0.05f;
+    matlg.hold_cost = m->Cost();
+    matlg.htot2 = m->Bquant();
+
+    // The files the change may reach, as they are before it.
+    const QDateTime now = matlog::CurrentHeaderValues().now;
+    const QString monthly = matlog::MonthlyFileName(now);
+    const QString adjust = matlog::AdjustFileName();
+    const QString history = matlog::HistoryFileName(m->Zyn_Lic_No());
+    const QByteArray m0 = fileBytes(monthly), a0 = fileBytes(adjust), h0 = fileBytes(history);
+
+    TfMatLog* f = TfMatLog::Instance();
+    f->MatLog(code, m, QString());
+    if (f->PendingCount() > 0) {
+        // The reason form is open: its OK writes the line, its Cancel nothing.
+        QEventLoop wait;
+        QObject::connect(f, &QDialog::finished, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    for (const QString& l : linesAdded(monthly, m0))
+        out << "monthly: " << l << "\n";
+    for (const QString& l : linesAdded(adjust, a0))
+        out << "adjust: " << l << "\n";
+    if (!history.isEmpty())
+        for (const QString& l : linesAdded(history, h0))
+            out << "history " << m->Zyn_Lic_No().trimmed() << ": " << l << "\n";
+    return 0;
+}
+
 const std::map<QString, std::function<int(const QStringList&)>>& commands() {
     static const std::map<QString, std::function<int(const QStringList&)>> c = {
         {QStringLiteral("dm"), printDm},
+        {QStringLiteral("matlog"), matLog},
     };
     return c;
 }

@@ -1,0 +1,498 @@
+#include "uMatLog.h"
+
+#include "config/uDirectTuq.h"
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
+#include "config/uZynSite.h"
+#include "messages/uZynLogging.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FormatSettings.h"
+#include "platform/SharedLog.h"
+#include "uMatLog3.h"
+#include "util/uJxUtils.h"
+#include "util/uLogFile.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+QString sLastReason;
+
+namespace {
+
+TfMatLog* fMatLog = nullptr;
+
+void freeMatLog() {
+    delete fMatLog;
+    fMatLog = nullptr;
+    sLastReason.clear();
+}
+
+QString blank() {
+    return QStringLiteral(" ");
+}
+
+// Fills a text to a least width.
+QString pad(const QString& s, int width, bool left) {
+    return left ? s.leftJustified(width) : s.rightJustified(width);
+}
+
+} // namespace
+
+// ---- the decisions ----
+namespace matlog {
+
+bool IsReasonCode(int iTransCode) {
+    switch (iTransCode) {
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString Format(const char* fmt, const std::vector<Arg>& args) {
+    const QString spec = QString::fromLatin1(fmt);
+    QString out;
+    size_t next = 0;
+    for (qsizetype i = 0; i < spec.size();) {
+        const QChar c = spec.at(i);
+        if (c != QLatin1Char('%')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < spec.size() && spec.at(i + 1) == QLatin1Char('%')) {
+            out += c;
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        const bool left = j < spec.size() && spec.at(j) == QLatin1Char('-');
+        if (left) ++j;
+        int width = 0, precision = -1;
+        while (j < spec.size() && spec.at(j).isDigit())
+            width = width * 10 + spec.at(j++).digitValue();
+        if (j < spec.size() && spec.at(j) == QLatin1Char('.')) {
+            precision = 0;
+            ++j;
+            while (j < spec.size() && spec.at(j).isDigit())
+                precision = precision * 10 + spec.at(j++).digitValue();
+        }
+        const QChar type = j < spec.size() ? spec.at(j).toLower() : QChar();
+        const Arg a = next < args.size() ? args[next] : Arg(QString());
+        ++next;
+        QString text;
+        if (type == QLatin1Char('s')) {
+            if (const auto* s = std::get_if<QString>(&a))
+                text = *s;
+            else if (const auto* n = std::get_if<qint64>(&a))
+                text = QString::number(*n);
+            else
+                text = platform::FloatToStrGeneral(std::get<double>(a));
+            if (precision >= 0) text = text.left(precision);
+            text = pad(text, width, left);
+        } else if (type == QLatin1Char('d')) {
+            qint64 v = 0;
+            if (const auto* n = std::get_if<qint64>(&a))
+                v = *n;
+            else if (const auto* d = std::get_if<double>(&a))
+                v = qint64(*d);
+            QString digits = QString::number(v < 0 ? -quint64(v) : quint64(v));
+            if (precision > digits.size()) digits = digits.rightJustified(precision, QLatin1Char('0'));
+            text = pad((v < 0 ? QStringLiteral("-") : QString()) + digits, width, left);
+        } else if (type == QLatin1Char('f')) {
+            double v = 0;
+            if (const auto* d = std::get_if<double>(&a))
+                v = *d;
+            else if (const auto* n = std::get_if<qint64>(&a))
+                v = double(*n);
+            const QString one = QLatin1Char('%') + (left ? QStringLiteral("-") : QString()) +
+                                QString::number(width) + QLatin1Char('.') +
+                                QString::number(precision < 0 ? 2 : precision) + QLatin1Char('f');
+            text = platform::FormatFloatSpec(one, v);
+        } else {
+            // Not a conversion of the log's formats: copied as it stands.
+            text = spec.mid(i, j - i + 1);
+            --next;
+        }
+        out += text;
+        i = j + 1;
+    }
+    return out;
+}
+
+Step GateStep(int iTransCode, const TMatLog_Rec& lg, const TDirectTuq& dir) {
+    if (!dir.IsStdOpt(2, QStringLiteral("y")) || IsSameText(lg.old_caller, QStringLiteral("i")))
+        return Step::Off;
+    if (IsReasonCode(iTransCode) && dir.IsSpOpt(61, QStringLiteral("y")) && lg.fNewVal != lg.fOldVal)
+        return Step::AskReason;
+    return Step::WriteNow;
+}
+
+HeaderValues CurrentHeaderValues() {
+    return {LogClock(), ZynIni.User_Number(), ZynSite.SerialNo};
+}
+
+bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TMatLog_Rec& lg,
+               const HeaderValues& h) {
+    lg.hold_name = xMat.Name_X();
+    lg.hold_lot = xMat.Lot();
+    if (iTransCode == 1) lg.new_name = lg.sNewVal;
+    if (iTransCode == 2) lg.new_lot = lg.sNewVal;
+    if (iTransCode == 3) lg.hold_lot = lg.old_name;
+    if (iTransCode == 92) {
+        lg.master_name = xMat.Name_X();
+        lg.master_lot = xMat.Lot();
+        lg.master_lic_no = xMat.Zyn_Lic_No();
+    }
+
+    const QString stamp = FormatLogDateTime(h.now, QStringLiteral("yyyymmdd hh:nn:ss"));
+    lg.sPart1 = platform::toAnsi(Format(" %-17s %2.2d %-5s %-10s %-10s %2.2d%1s%3.3d",
+                                        {stamp, qint64(iTransCode), xMat.Zyn_Lic_No(), lg.hold_name,
+                                         lg.hold_lot, qint64(h.userNo), lg.old_caller, qint64(h.siteNo)}));
+    lg.sPart2.clear();
+
+    const auto F = [](float v) { return Arg(double(v)); };
+    const auto I = [](qint32 v) { return Arg(qint64(v)); };
+    const bool sameTexts = IsSameText(lg.sOldVal, lg.sNewVal);
+    const bool sameNumbers = lg.fOldVal == lg.fNewVal;
+    const char* fmt = nullptr;
+    std::vector<Arg> v;
+    bool skip = false;
+    switch (iTransCode) {
+    case 1:
+    case 2:
+        fmt = "%-10s %11.2f%11.5f%-6s%-5s";
+        v = {iTransCode == 1 ? lg.new_name : lg.new_lot, F(xMat.Bquant()), F(xMat.Cost()), xMat.Vendor(),
+             xMat.Acct()};
+        skip = sameTexts;
+        break;
+    case 4:
+        fmt = "%-5s %-5s%-6s %11.2f%11.5f";
+        v = {lg.sOldVal, lg.sNewVal, xMat.Vendor(), F(xMat.Bquant()), F(xMat.Cost())};
+        skip = sameTexts;
+        break;
+    case 5:
+    case 6:
+    case 7:
+        fmt = "%11.5f %11.5f %-5s%-25s%11.2f%-5s%-6s%12.2f%12.2f";
+        v = {F(lg.fOldVal),    F(lg.fNewVal),
+             blank(),          sReason,
+             F(xMat.Bquant()), lg.old_acct,
+             xMat.Vendor(),    Arg((double(xMat.Cost()) - double(lg.hold_cost)) * double(lg.htot2)),
+             F(lg.htot2)};
+        skip = sameNumbers;
+        break;
+    case 8:
+    case 28:
+        fmt = "%-5s %9.5f %9.5f %9.0f";
+        v = {lg.chemSymbol, F(lg.fOldVal), F(lg.fNewVal), F(lg.hold_qty)};
+        break;
+    case 9:
+        fmt = "%-10s %-10s %1s %6.2f";
+        v = {lg.sOldVal, lg.sNewVal, lg.hold_file, F(lg.hold_pct)};
+        break;
+    case 10:
+    case 11:
+    case 40:
+    case 41:
+    case 42:
+    case 53:
+        fmt = "%11.2f %11.2f %-5s%-25s%11.5f%-5s%-6s%-10s";
+        v = {F(lg.fOldVal),   F(lg.fNewVal), blank(),       sReason,
+             F(lg.hold_cost), lg.old_acct,   xMat.Vendor(), xMat.Prityp()};
+        skip = (iTransCode == 10 || iTransCode == 11) && sameNumbers;
+        break;
+    case 12:
+        fmt = "%5.1f %5.1f %-5s%-25s";
+        v = {F(lg.fOldVal), F(lg.fNewVal), lg.old_acct, sReason};
+        skip = sameNumbers;
+        break;
+    case 13:
+        fmt = "%11.2f %11.2f%11.5f";
+        v = {F(lg.fOldVal), F(lg.fNewVal), F(lg.hold_cost)};
+        skip = sameNumbers;
+        break;
+    case 14:
+    case 27:
+    case 29:
+        fmt = "%11.2f %11.2f";
+        v = {F(lg.fOldVal), F(lg.fNewVal)};
+        skip = sameNumbers;
+        break;
+    case 15:
+    case 19:
+    case 22:
+        fmt = "%-10s %-10s%-5s%-25s";
+        v = {lg.sOldVal, lg.sNewVal, lg.old_acct, sReason};
+        skip = sameTexts;
+        break;
+    case 16:
+        fmt = "%-6s %-6s %-5s";
+        v = {lg.sOldVal, lg.sNewVal, xMat.Acct()};
+        skip = sameTexts;
+        break;
+    case 17:
+        fmt = "%-6s %-6s %-5s %11.2f%11.5f%-6s";
+        v = {lg.sOldVal, lg.sNewVal, xMat.Acct(), F(xMat.Bquant()), F(xMat.Cost()), xMat.Vendor()};
+        skip = sameTexts;
+        break;
+    case 18:
+        fmt = "%-6s %-6s %-5s %11.2f%11.5f%-6s";
+        v = {lg.sOldVal, lg.sNewVal, lg.old_acct, F(lg.hold_qty), F(lg.hold_cost), lg.old_name};
+        skip = sameTexts;
+        break;
+    case 20:
+    case 21:
+        fmt = "%-8s %-8s%-5s%-25s";
+        v = {lg.sOldVal, lg.sNewVal, lg.old_acct, sReason};
+        skip = sameTexts;
+        break;
+    case 23:
+    case 64:
+        fmt = "%-2s %-2s";
+        v = {lg.sOldVal, lg.sNewVal};
+        skip = sameTexts;
+        break;
+    case 24:
+    case 65:
+        fmt = "%-5s %-5s";
+        v = {lg.sOldVal, lg.sNewVal};
+        skip = sameTexts;
+        break;
+    case 25:
+        fmt = "%-15s %-15s";
+        v = {lg.sOldVal, lg.sNewVal};
+        skip = sameTexts;
+        break;
+    case 26:
+        fmt = "%-3s %-3s";
+        v = {lg.sOldVal, lg.sNewVal};
+        skip = sameTexts;
+        break;
+    case 43:
+    case 44:
+    case 47:
+    case 54:
+    case 55:
+        fmt = "%11.2f %11.2f %-5s%-25s%11.5f%-5s%-6s%-10s%-10s%-5s%12.2f%12.2f";
+        v = {F(xMat.Bquant()), F(lg.hold_qty),   lg.old_acct,   sReason,
+             F(xMat.Cost()),   xMat.Acct(),      xMat.Vendor(), lg.master_name,
+             lg.master_lot,    lg.master_lic_no, F(lg.htot2),   F(lg.hold_pct)};
+        break;
+    case 45:
+        fmt = "%11.2f %11.2f %-5s%-10s%-10s%11.5f%-5s%-6s%-25s";
+        v = {F(xMat.Bquant()), F(lg.hold_qty), lg.old_acct,   lg.old_name, lg.old_po,
+             F(xMat.Cost()),   xMat.Acct(),    xMat.Vendor(), sReason};
+        break;
+    case 60:
+        fmt = "%-8s %-8s%-5s%-25s";
+        v = {xMat.TRecd(), lg.old_loc, lg.old_acct, sReason};
+        break;
+    case 61:
+        fmt = "%-8s %-8s";
+        v = {lg.sOldVal, lg.sNewVal};
+        skip = sameTexts;
+        break;
+    case 62:
+    case 63:
+        fmt = "%-10s %-10s";
+        v = {lg.sOldVal, lg.sNewVal};
+        skip = sameTexts;
+        break;
+    case 66:
+        fmt = "%-55s %-55s";
+        v = {QStringLiteral("Cmt") + QString::number(lg.hold_num) + QLatin1Char(' ') + lg.sOldVal,
+             lg.sNewVal};
+        skip = sameTexts;
+        break;
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+    case 92:
+    case 93:
+        fmt = "%-6s%11.5f %11.2f %2d%11.2f%-10s%-10s%-5s%-5s%-6s%-8s";
+        v = {lg.old_file,    F(xMat.Cost()), F(xMat.Bquant()), I(lg.hold_num),
+             F(lg.hold_qty), lg.master_name, lg.master_lot,    lg.master_lic_no,
+             xMat.Acct(),    xMat.Vendor(),  xMat.Loc()};
+        break;
+    case 94:
+    case 95:
+    case 98:
+        fmt = "%-6s%11.5f,%12.2f,%-5s,%-6s,%-8s";
+        v = {lg.old_file, F(xMat.Cost()), F(xMat.Bquant()), xMat.Acct(), xMat.Vendor(), xMat.Loc()};
+        break;
+    case 99:
+        fmt = "%-6s%11.5f%12.2f%-5s%-6s%-8s";
+        v = {lg.old_file, F(xMat.Cost()), F(xMat.Bquant()), xMat.Acct(), xMat.Vendor(), xMat.Loc()};
+        break;
+    default:
+        break; // a header-only line
+    }
+    if (skip) return false;
+    if (fmt) lg.sPart2 = platform::toAnsi(Format(fmt, v));
+    return true;
+}
+
+QByteArray LogLine(const TMatLog_Rec& lg) {
+    QByteArray line = lg.sPart1;
+    if (line.size() < 56) line += QByteArray(56 - line.size(), ' ');
+    return line + lg.sPart2;
+}
+
+QString MonthlyFileName(const QDateTime& now) {
+    return IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("ad") +
+           FormatLogDateTime(now, QStringLiteral("mmyyyy")) + QStringLiteral(".tuq");
+}
+
+QString AdjustFileName() {
+    return IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("adjust.tuq");
+}
+
+bool AppendLine(const QString& file, const QByteArray& line) {
+    QString why;
+    if (platform::AppendSharedLog(file, {}, {platform::fromAnsi(line)}, &why)) return true;
+    ErrLog(QString::fromLatin1(kSaveFailed) + file);
+    return false;
+}
+
+} // namespace matlog
+
+void WriteMatLogLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TMatLog_Rec& lg) {
+    const matlog::HeaderValues h = matlog::CurrentHeaderValues();
+    if (!matlog::BuildLine(iTransCode, xMat, sReason, lg, h)) return;
+    const QByteArray line = matlog::LogLine(lg);
+    matlog::AppendLine(matlog::MonthlyFileName(h.now), line);
+    if (DirectTuq.IsSpOpt(45, QStringLiteral("y"))) matlog::AppendLine(matlog::AdjustFileName(), line);
+    matlog::WriteHistory(iTransCode, lg);
+}
+
+// ---- the form ----
+
+TfMatLog* TfMatLog::Instance() {
+    if (!fMatLog) {
+        fMatLog = new TfMatLog();
+        qAddPostRoutine(freeMatLog);
+    }
+    return fMatLog;
+}
+
+TfMatLog::TfMatLog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("fMatLog"));
+    setModal(false);
+    lblTitle = new QLabel(QString::fromLatin1(matlog::kDesignLabel), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    edtValue = new QLineEdit(this);
+    edtValue->setObjectName(QStringLiteral("edtValue"));
+    edtValue->setMaxLength(matlog::kReasonMaxLength);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    // Enter is OK whichever button was clicked before.
+    btnOK->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &TfMatLog::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfMatLog::btnCancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(lblTitle);
+    box->addWidget(edtValue);
+    box->addStretch();
+    box->addLayout(buttons);
+    setFixedSize(478, 136);
+}
+
+bool TfMatLog::MatLog(int iTransCode, TFenroTuq* xMat, QString sReason) {
+    FiTransCode = iTransCode;
+    FxMat = xMat;
+    const matlog::Step step = matlog::GateStep(iTransCode, matlg, DirectTuq);
+    if (step == matlog::Step::Off) return true;
+    const QString unknown = QStringLiteral("?????");
+    if (IsSameText(matlg.old_acct, unknown)) matlg.old_acct.clear();
+    if (IsSameText(sReason, unknown)) sReason.clear();
+    if (step == matlog::Step::AskReason) {
+        // What OK writes is taken now: the change waits with its own copies.
+        FPending.push_back({iTransCode, matlg, xMat ? *xMat : TFenroTuq()});
+        if (FPending.size() == 1) showNext();
+        return true;
+    }
+    WriteLogRecord(iTransCode, xMat, sReason);
+    return true;
+}
+
+void TfMatLog::WriteLogRecord(int iTransCode, TFenroTuq* xMat, const QString& sReason) {
+    WriteMatLogLine(iTransCode, xMat ? *xMat : TFenroTuq(), sReason, matlg);
+}
+
+void TfMatLog::showNext() {
+    setWindowTitle(QString::fromLatin1(matlog::kReasonCaption));
+    lblTitle->setText(QString::fromLatin1(matlog::kReasonLabel));
+    edtValue->setText(sLastReason);
+    sLastReason.clear();
+    if (!isVisible()) {
+        // Centred on the window the user works in.
+        const QWidget* over = QApplication::activeWindow();
+        const QRect area = over ? over->frameGeometry()
+                                : (screen() ? screen()->availableGeometry() : QRect(0, 0, width(), height()));
+        move(area.center() - rect().center());
+    }
+    show();
+    raise();
+    activateWindow();
+    edtValue->setFocus();
+    edtValue->selectAll();
+}
+
+void TfMatLog::finishCurrent() {
+    if (!FPending.empty())
+        showNext();
+    else
+        QDialog::done(result());
+}
+
+void TfMatLog::btnOKClick() {
+    if (FPending.empty()) {
+        QDialog::done(QDialog::Accepted);
+        return;
+    }
+    FReason = edtValue->text();
+    sLastReason = FReason;
+    Pending p = std::move(FPending.front());
+    FPending.pop_front();
+    WriteMatLogLine(p.code, p.mat, FReason, p.lg);
+    setResult(QDialog::Accepted);
+    finishCurrent();
+}
+
+void TfMatLog::btnCancelClick() {
+    if (!FPending.empty()) FPending.pop_front();
+    setResult(QDialog::Rejected);
+    finishCurrent();
+}
+
+void TfMatLog::reject() {
+    btnCancelClick();
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The material change log. Every change a material program makes to a material record is
+// written as one fixed-column line to the monthly change log in the home data directory
+// ("ad" + mmyyyy + ".tuq"), with special option 45 also to adjust.tuq, and with special
+// option 25 to the history file of the record's lot-tag number in the material-log folder
+// (uMatLog3). Nothing is written unless standard option 2 is "y".
+//
+// Callers fill matlg (iMatLog) with the old and new values of one change and call
+// TfMatLog::Instance()->MatLog(code, record, reason). A change of a cost or quantity (codes 5,
+// 6, 7, 10 and 11) under special option 61 asks for a reason in the modeless reason form
+// TfMatLog; its OK writes the line with the typed reason, its Cancel writes nothing.
+//
+// What each pending reason writes is taken when the change is handed over: its code, a copy
+// of matlg and a copy of the record. Changes that ask for a reason while the form is open
+// wait their turn and are shown one after another in the same form; each OK writes its own
+// line and each Cancel drops only its own change. So a later change, a later call or a
+// record freed meanwhile never alters what an OK writes.
+//
+// Lines are appended under an advisory lock on the log file (platform::AppendSharedLog), so
+// programs logging at the same moment lose no line. A log that cannot be written gets one
+// error-log line "TfMatLog.MatLog: ERROR: Failed to Log and Save to file: <name>" and the
+// program goes on.
+//
+// Thread rule: user-interface thread.
+
+#include "iMatLog.h"
+#include "records/uFenroTuq.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDirectTuq;
+
+// ---- the decisions, as plain code ----
+namespace matlog {
+
+// The texts of the reason form.
+inline const char* const kReasonCaption = "Reason Code";
+inline const char* const kReasonLabel = "Enter a reason for this change";
+inline const char* const kDesignLabel = "What is the reason for this change?";
+constexpr int kReasonMaxLength = 25;
+// The first part of the error-log line of a log that cannot be written.
+inline const char* const kSaveFailed = "TfMatLog.MatLog: ERROR: Failed to Log and Save to file: ";
+
+// The codes that ask for a reason under special option 61.
+bool IsReasonCode(int iTransCode);
+
+// A value of a formatted line.
+using Arg = std::variant<QString, qint64, double>;
+// Formats args by fmt: conversions "%[-][width][.precision]type" with type s (text; the
+// precision cuts it), d (whole number; the precision is the least number of digits, filled
+// with zeros) and f (fixed decimals, halves away from zero, "." as the decimal point); the
+// width is a least width, filled with blanks on the left ("-": on the right); "%%" is a
+// percent sign. A value wider than its width is not cut.
+QString Format(const char* fmt, const std::vector<Arg>& args);
+
+// What the gate does with a change.
+enum class Step { Off, WriteNow, AskReason };
+// Standard option 2 not "y" or the caller "i": Off; a reason code with special option 61 "y"
+// and fNewVal differing from fOldVal: AskReason; else WriteNow.
+Step GateStep(int iTransCode, const TMatLog_Rec& lg, const TDirectTuq& dir);
+
+// The values of the header that come from outside the change.
+struct HeaderValues {
+    QDateTime now;
+    int userNo = 0;
+    int siteNo = 0;
+};
+// The values of the running program: the log clock, the installation's user number and site.
+HeaderValues CurrentHeaderValues();
+
+// Fills the writer's fields of lg (hold_name, hold_lot, new_name, new_lot, the master fields
+// for code 92) and sPart1 and sPart2 for the change; False when the change leaves its value
+// as it was and nothing is to be written.
+bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TMatLog_Rec& lg,
+               const HeaderValues& h);
+// The line of the monthly file and adjust.tuq: "%-56s%s" of sPart1 and sPart2.
+QByteArray LogLine(const TMatLog_Rec& lg);
+
+// The monthly file of a moment: home directory + "ad" + mmyyyy + ".tuq".
+QString MonthlyFileName(const QDateTime& now);
+// Home directory + "adjust.tuq".
+QString AdjustFileName();
+
+// Appends one Windows-1252 line to a shared log file under its lock. On failure the
+// error-log line of the change log, and False.
+bool AppendLine(const QString& file, const QByteArray& line);
+
+} // namespace matlog
+
+// The reason form and the log writer.
+class TfMatLog : public QDialog {
+    Q_OBJECT
+public:
+    // The one form of the program, created without owner on first use; it lives until the
+    // application object goes.
+    static TfMatLog* Instance();
+
+    // The gate (always True): writes the line at once, or asks for a reason.
+    bool MatLog(int iTransCode, TFenroTuq* xMat, QString sReason);
+    // Builds and appends one line from matlg, then the history lines (MatLog3).
+    void WriteLogRecord(int iTransCode, TFenroTuq* xMat, const QString& sReason);
+    // The reason of the last OK.
+    QString Reason() const { return FReason; }
+    // Changes waiting for a reason, the one shown included.
+    int PendingCount() const { return int(FPending.size()); }
+
+    QLabel* lblTitle = nullptr;
+    QLineEdit* edtValue = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    void btnOKClick();
+    void btnCancelClick();
+    void reject() override; // Esc and the close box: Cancel
+
+private:
+    explicit TfMatLog(QWidget* parent = nullptr);
+    struct Pending {
+        int code;
+        TMatLog_Rec lg;
+        TFenroTuq mat;
+    };
+    void showNext();
+    void finishCurrent();
+
+    QString FReason;
+    int FiTransCode = 0;
+    TFenroTuq* FxMat = nullptr;
+    std::deque<Pending> FPending;
+};
+
+// The reason given at the last OK, offered the next time the form is shown (and emptied then).
+extern QString sLastReason;
+// Writes one change's line from lg (the monthly file, adjust.tuq, the history files).
+void WriteMatLogLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TMatLog_Rec& lg);
