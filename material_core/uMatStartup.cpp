@@ -79,10 +79,10 @@ void FillMaterialProg(const QString& SysPgm) {
     Prog.ExeDir = IncludeTrailingPathDelimiter(QFileInfo(exe).absolutePath());
 }
 
-void RestoreFormState(QWidget* w, const std::function<void(const QSettings&)>& extra) {
-    if (!w || Prog.FullIniFile.isEmpty() || !QFileInfo::exists(Prog.FullIniFile)) return;
+bool RestoreFormState(QWidget* w, const std::function<void(const QSettings&)>& extra) {
+    if (!w || Prog.FullIniFile.isEmpty() || !QFileInfo::exists(Prog.FullIniFile)) return false;
     QSettings s(Prog.FullIniFile, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) return;
+    if (s.status() != QSettings::NoError) return false;
     s.beginGroup(w->objectName());
     bool okW = false, okH = false, okL = false, okT = false;
     const int width = s.value(QStringLiteral("Width")).toInt(&okW);
@@ -93,6 +93,7 @@ void RestoreFormState(QWidget* w, const std::function<void(const QSettings&)>& e
         w->resize(std::max(width, w->minimumWidth()), std::max(height, w->minimumHeight()));
     if (okL && okT) w->move(left, top);
     if (extra) extra(s);
+    return okL && okT;
 }
 
 void SaveFormState(QWidget* w, const std::function<void(QSettings&)>& extra) {

@@ -48,6 +48,6 @@ void FillMaterialProg(const QString& SysPgm);
 
 // The window's size and position (and the extra values a window keeps, such as a panel
 // width) from Prog.FullIniFile, section = the window's object name. An unreadable or missing
-// file leaves the window as designed.
-void RestoreFormState(QWidget* w, const std::function<void(const class QSettings&)>& extra = {});
+// file leaves the window as designed. True when a position was restored.
+bool RestoreFormState(QWidget* w, const std::function<void(const class QSettings&)>& extra = {});
 void SaveFormState(QWidget* w, const std::function<void(class QSettings&)>& extra = {});

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -139,8 +140,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-constexpr int kPanelWidths[7] = {120, 120, 250, 150, 150, 100, 100};
-
 } // namespace
 
 void TFenroMainFrm::SetCommandHandler(TFenroCommand c, TCommandHandler h) {
@@ -208,7 +207,6 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
     for (int i = 0; i < 7; ++i) {
         SB[size_t(i)] = panels.at(i);
         SB[size_t(i)]->setAlignment(Qt::AlignCenter);
-        SB[size_t(i)]->setMinimumWidth(kPanelWidths[i]);
     }
     statusBar()->setSizeGripEnabled(false);
     resize(554, 628);
@@ -216,12 +214,13 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
     // 1-2: the user directory and the program record.
     FillMaterialProg(QStringLiteral("TFenro"));
     // 3: the stored window state.
-    RestoreFormState(this, [this](const QSettings& s) {
+    const bool placed = RestoreFormState(this, [this](const QSettings& s) {
         bool ok = false;
         const int w = s.value(QStringLiteral("pnlLeft.Width")).toInt(&ok);
         if (ok && w > 0) pnlLeft->setMinimumWidth(std::min(w, 554));
     });
     setFixedSize(554, 628);
+    if (!placed && screen()) move(screen()->availableGeometry().center() - rect().center());
     // 4: the file kind and the selection object.
     FDefaultFileType = ftMaterial;
     FEditOptions = std::make_unique<TFenroOptions>();
