@@ -421,3 +421,78 @@ TEST_F(GridOnScreen, RefusalsHoldTheCursor) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
     EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(C::colMin, 2));
 }
+
+// The right fixed columns stay at the grid's right edge while it scrolls sideways, and no
+// scrolling cell is left under them; the left fixed count changes while the grid runs.
+TEST(GridSettingsOnScreen, RightFixedColumnsAndFixedCountsChangedAtRunTime) {
+    scripted().clear();
+    DataGrid g;
+    g.resize(420, 200);
+    g.SetColCount(20);
+    g.SetFixedRows(1);
+    g.SetFixedCols(1);
+    g.SetFixedRightCols(2);
+    g.SetRowCount(30);
+    g.AutoNumberCol(0);
+    g.SetDefaultColWidth(100);
+    g.SetColWidths(0, 50);
+    g.SetColWidths(19, 60);
+    for (int r = 1; r < 30; ++r) {
+        g.SetCells(18, r, QStringLiteral("total %1").arg(r));
+        g.SetCells(19, r, QStringLiteral("end %1").arg(r));
+    }
+    QStringList clicks;
+    g.ClickCell = [&](int ARow, int ACol) { clicks << QStringLiteral("%1,%2").arg(ARow).arg(ACol); };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto* right = g.findChild<QTableView*>(QStringLiteral("frozenRightColumns"));
+    ASSERT_NE(right, nullptr);
+
+    // at the start, scrolled to the left: the last two columns stand at the right edge
+    g.FocusCell(1, 5);
+    QApplication::processEvents();
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_EQ(g.FrozenRightWidth(), 160);
+    EXPECT_EQ(right->geometry().right(), g.frameWidth() + g.viewport()->width() - 1);
+    EXPECT_EQ(right->visualRect(right->model()->index(4, 18)).left(), 0);
+    EXPECT_TRUE(right->isColumnHidden(17));
+
+    // a cell near the end scrolls clear of them; the rows follow the grid
+    g.FocusCell(17, 25);
+    QApplication::processEvents();
+    EXPECT_GT(g.horizontalScrollBar()->value(), 0);
+    EXPECT_LE(g.visualRect(g.model()->index(24, 17)).right(), g.viewport()->width() - g.FrozenRightWidth());
+    EXPECT_GE(g.visualRect(g.model()->index(24, 17)).left(), g.FrozenWidth());
+    EXPECT_EQ(right->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+    // the cursor never lands on them
+    QTest::keyClick(&g, Qt::Key_Right);
+    EXPECT_EQ(g.Col(), 17);
+
+    // a click on a right fixed cell is told, the current cell stays
+    const QRect cell = right->visualRect(right->model()->index(24, 19));
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("25,19")});
+    EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(17, 25));
+
+    // three left fixed columns from now on: the overlay widens, cells clear it
+    g.SetFixedCols(3);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenWidth(), 250);
+    g.FocusCell(3, 25);
+    QApplication::processEvents();
+    EXPECT_GE(g.visualRect(g.model()->index(24, 3)).left(), 250);
+    g.SetFixedCols(1);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenWidth(), 50);
+
+    // a grid whose columns all fit lays nothing over them; nor one without right fixed columns
+    g.resize(2400, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenRightWidth(), 0);
+    g.resize(420, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenRightWidth(), 160);
+    g.SetFixedRightCols(0);
+    EXPECT_EQ(g.FrozenRightWidth(), 0);
+    EXPECT_EQ(scripted().count(), 0);
+}
