@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -495,4 +496,136 @@ TEST(GridSettingsOnScreen, RightFixedColumnsAndFixedCountsChangedAtRunTime) {
     g.SetFixedRightCols(0);
     EXPECT_EQ(g.FrozenRightWidth(), 0);
     EXPECT_EQ(scripted().count(), 0);
+}
+
+// What the material windows ask of the grid, typed on a real screen: a refusal that keeps the
+// editor open with the window's invalid-entry texts, blanked by the window on the next cell
+// change; validation of a cell left unchanged; per-cell can-edit; per-column length and
+// typed-key filters; the whole-number and spin (0-3) editors; the editor opened from code;
+// hidden columns stepped over; a case-insensitive sort by two columns that moves the fixed
+// column with its rows.
+TEST(GridSettingsOnScreen, WhatTheMaterialWindowsUse) {
+    scripted().clear();
+    QWidget w;
+    auto* g = new DataGrid(&w);
+    g->setGeometry(0, 0, 600, 240);
+    g->SetColCount(6);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowCount(5);
+    g->AutoNumberCol(0);
+    g->SetEnterAdvance(grid::EnterAdvance::Right);
+    g->GetEditorType = [](int ACol, int, EditorType& t) {
+        if (ACol == 2) t = EditorType::Number;
+        if (ACol == 3) t = EditorType::Spin;
+    };
+    g->GetEditorProp = [](int ACol, int, EditorProps& p) {
+        if (ACol == 1) p.MaxLength = 4;
+        if (ACol == 3) {
+            p.SpinMin = 0;
+            p.SpinMax = 3;
+        }
+    };
+    g->SetColumnKeyFilter(4, QStringLiteral("0123456789-"));
+    g->CanEditCell = [](int ARow, int ACol, bool& CanEdit) { CanEdit = !(ARow == 4 && ACol == 1); };
+    // the window's checks: a name must be upper case; validating "x" is always refused
+    QStringList validated;
+    g->CellValidate = [&](int ACol, int ARow, QString& Value, bool& Valid) {
+        validated << QStringLiteral("%1,%2=%3").arg(ACol).arg(ARow).arg(Value);
+        if (ACol == 1 && Value != Value.toUpper()) {
+            g->InvalidEntryTitle = QStringLiteral("Enter a valid Material Name");
+            g->InvalidEntryText = QStringLiteral("Invalid Entry");
+            Valid = false;
+        }
+    };
+    g->CellChanging = [&](int, int, int, int, bool&) {
+        g->InvalidEntryTitle.clear();
+        g->InvalidEntryText.clear();
+    };
+    w.resize(600, 240);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    g->setFocus();
+
+    // a refusal keeps the editor open at the cell with the window's texts
+    g->FocusCell(1, 1);
+    type(g, QStringLiteral("abcdef")); // the column takes four characters
+    key(g, Qt::Key_Return);
+    ASSERT_EQ(scripted().count(), 1);
+    EXPECT_TRUE(scripted().texts().first().contains(QStringLiteral("Enter a valid Material Name")));
+    EXPECT_TRUE(g->IsEditing());
+    EXPECT_EQ(g->EditorText(), QStringLiteral("abcd"));
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(1, 1));
+    g->SetEditorText(QStringLiteral("ABCD"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("ABCD"));
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(g->InvalidEntryTitle.isEmpty()); // blanked on the cell change
+
+    // the whole-number editor takes no letters; the typed-key filter of column 4
+    type(g, QStringLiteral("1a2"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("12"));
+    g->FocusCell(4, 1);
+    type(g, QStringLiteral("7x-1.5"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("7-15"));
+
+    // the spin editor keeps to 0..3
+    g->FocusCell(3, 2);
+    ASSERT_TRUE(g->ShowInplaceEdit()); // opened from code
+    auto* spin = qobject_cast<QSpinBox*>(QApplication::focusWidget());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->minimum(), 0);
+    EXPECT_EQ(spin->maximum(), 3);
+    for (int i = 0; i < 5; ++i)
+        key(g, Qt::Key_Up);
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(3, 2), QStringLiteral("3"));
+
+    // validate even when unchanged: leaving a cell untouched asks the window
+    g->SetValidateAlways(true);
+    validated.clear();
+    g->FocusCell(2, 3);
+    g->setFocus();
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(validated, QStringList{QStringLiteral("2,3=")});
+    g->SetValidateAlways(false);
+    validated.clear();
+    g->FocusCell(2, 3);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    key(g, Qt::Key_Return);
+    EXPECT_TRUE(validated.isEmpty());
+
+    // a cell the window does not let edit opens no editor
+    g->FocusCell(1, 4);
+    EXPECT_FALSE(g->ShowInplaceEdit());
+
+    // a hidden column is stepped over by the cursor
+    g->HideColumn(2);
+    g->FocusCell(1, 2);
+    g->setFocus();
+    key(g, Qt::Key_Right);
+    EXPECT_EQ(g->Col(), 3);
+    g->UnHideColumn(2);
+
+    // a sort by two columns, letter case ignored, moves the fixed column with its rows
+    g->HideInplaceEdit(false);
+    const QStringList names = {QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("BETA"), QStringLiteral("alpha")};
+    const QStringList lots = {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("3")};
+    for (int r = 1; r <= 4; ++r) {
+        g->SetCells(1, r, names[r - 1]);
+        g->SetCells(5, r, lots[r - 1]);
+    }
+    g->SetSorting(true, true);
+    g->SortByColumns({{1, grid::SortStyle::AlphaNoCase, true}, {5, grid::SortStyle::Numeric, true}});
+    QStringList order;
+    for (int r = 1; r <= 4; ++r)
+        order << g->Cells(0, r) + QLatin1Char(':') + g->Cells(1, r) + QLatin1Char('/') + g->Cells(5, r);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("4:alpha/3"), QStringLiteral("2:Alpha/9"), QStringLiteral("3:BETA/1"),
+                                  QStringLiteral("1:beta/2")}));
+    EXPECT_EQ(scripted().count(), 1);
 }
