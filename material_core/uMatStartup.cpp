@@ -1,8 +1,8 @@
 #include "uMatStartup.h"
 
-#include "dmFenro.h"
 #include "config/uZynCommon.h"
 #include "config/uZynSite.h"
+#include "dmFenro.h"
 #include "messages/iProgData.h"
 #include "messages/uShop.h"
 #include "messages/udmZynMsgsDb.h"
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
-
 #include <memory>
 
 namespace {

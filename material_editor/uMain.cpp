@@ -30,7 +30,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <map>
 
 QPointer<TFenroMainFrm> FenroMainFrm;
@@ -40,7 +39,7 @@ QPointer<TFenroMainFrm> FenroMainFrm;
 const std::array<TFenroCommand, FenroCommandCount>& FenroCommands() {
     using C = TFenroCommand;
     static const std::array<TFenroCommand, FenroCommandCount> order = {C::A, C::C, C::D, C::E, C::I,
-                                                                        C::M, C::S, C::V, C::U, C::Z};
+                                                                       C::M, C::S, C::V, C::U, C::Z};
     return order;
 }
 
@@ -51,16 +50,26 @@ QChar CommandLetter(TFenroCommand c) {
 
 QString CommandCaption(TFenroCommand c) {
     switch (c) {
-    case TFenroCommand::A: return QStringLiteral("A - Add / Receive New Material");
-    case TFenroCommand::C: return QStringLiteral("C - Change a Material");
-    case TFenroCommand::D: return QStringLiteral("D - Delete a Material");
-    case TFenroCommand::E: return QStringLiteral("E - Export to an ASCII Data File");
-    case TFenroCommand::I: return QStringLiteral("I - Import from an ASCII Data File");
-    case TFenroCommand::M: return QStringLiteral("M - Make a Copy of a Material");
-    case TFenroCommand::S: return QStringLiteral("S - Search the Material File");
-    case TFenroCommand::V: return QStringLiteral("V - View Material(s)");
-    case TFenroCommand::U: return QStringLiteral("U - Activate Editor Utilities");
-    case TFenroCommand::Z: return QStringLiteral("Z - Delete Zero Balance Materials");
+    case TFenroCommand::A:
+        return QStringLiteral("A - Add / Receive New Material");
+    case TFenroCommand::C:
+        return QStringLiteral("C - Change a Material");
+    case TFenroCommand::D:
+        return QStringLiteral("D - Delete a Material");
+    case TFenroCommand::E:
+        return QStringLiteral("E - Export to an ASCII Data File");
+    case TFenroCommand::I:
+        return QStringLiteral("I - Import from an ASCII Data File");
+    case TFenroCommand::M:
+        return QStringLiteral("M - Make a Copy of a Material");
+    case TFenroCommand::S:
+        return QStringLiteral("S - Search the Material File");
+    case TFenroCommand::V:
+        return QStringLiteral("V - View Material(s)");
+    case TFenroCommand::U:
+        return QStringLiteral("U - Activate Editor Utilities");
+    case TFenroCommand::Z:
+        return QStringLiteral("Z - Delete Zero Balance Materials");
     }
     return QString();
 }
@@ -76,11 +85,16 @@ std::optional<TFenroCommand> KeyCommand(const QString& typed) {
 std::optional<TStartTarget> StartTarget(TFenroCommand c) {
     switch (c) {
     case TFenroCommand::A:
-        return TStartTarget{QStringLiteral("trelmar.exe"), QStringLiteral("wrelmar.exe"), QStringLiteral("-a")};
-    case TFenroCommand::C: return TStartTarget{QStringLiteral("tsovan.exe"), QStringLiteral("wsovan.exe"), QString()};
-    case TFenroCommand::E: return TStartTarget{QStringLiteral("tkolvex.exe"), QStringLiteral("kolvex.exe"), QString()};
-    case TFenroCommand::I: return TStartTarget{QStringLiteral("tkolvim.exe"), QStringLiteral("kolvim.exe"), QString()};
-    default: return std::nullopt;
+        return TStartTarget{QStringLiteral("trelmar.exe"), QStringLiteral("wrelmar.exe"),
+                            QStringLiteral("-a")};
+    case TFenroCommand::C:
+        return TStartTarget{QStringLiteral("tsovan.exe"), QStringLiteral("wsovan.exe"), QString()};
+    case TFenroCommand::E:
+        return TStartTarget{QStringLiteral("tkolvex.exe"), QStringLiteral("kolvex.exe"), QString()};
+    case TFenroCommand::I:
+        return TStartTarget{QStringLiteral("tkolvim.exe"), QStringLiteral("kolvim.exe"), QString()};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -91,13 +105,20 @@ QString ProgramToStart(const TStartTarget& t, const QString& ExeDir) {
 
 QString CommandWindowCaption(TFenroCommand c) {
     switch (c) {
-    case TFenroCommand::D: return QStringLiteral("Sort Materials");
-    case TFenroCommand::M: return QStringLiteral("Copy Material");
-    case TFenroCommand::S: return QStringLiteral("Search the Material File");
-    case TFenroCommand::V: return QStringLiteral("View Materials");
-    case TFenroCommand::U: return QStringLiteral("ZYN - Material Editor Utilities");
-    case TFenroCommand::Z: return QStringLiteral("Delete Zero Balance Materials");
-    default: return QString();
+    case TFenroCommand::D:
+        return QStringLiteral("Sort Materials");
+    case TFenroCommand::M:
+        return QStringLiteral("Copy Material");
+    case TFenroCommand::S:
+        return QStringLiteral("Search the Material File");
+    case TFenroCommand::V:
+        return QStringLiteral("View Materials");
+    case TFenroCommand::U:
+        return QStringLiteral("ZYN - Material Editor Utilities");
+    case TFenroCommand::Z:
+        return QStringLiteral("Delete Zero Balance Materials");
+    default:
+        return QString();
     }
 }
 
@@ -106,11 +127,12 @@ bool CommandTakesOptions(TFenroCommand c) {
 }
 
 QString NotAvailableText(TFenroCommand c) {
-    return QStringLiteral("%1 is not available in this version of the Material Editor.").arg(CommandWindowCaption(c));
+    return QStringLiteral("%1 is not available in this version of the Material Editor.")
+        .arg(CommandWindowCaption(c));
 }
 
-QStringList MainStatusTexts(const QString& SysPgm, const QString& UserName, int UserNo, const QString& FileVer,
-                            int SerialNo) {
+QStringList MainStatusTexts(const QString& SysPgm, const QString& UserName, int UserNo,
+                            const QString& FileVer, int SerialNo) {
     // Panel 0 takes the joined form "<name>." + "" of the common routine.
     return {
         StatusPanelText(0, SysPgm + QLatin1Char('.'), 0).value_or(QString()),
@@ -155,8 +177,8 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
     FenroMainFrm = this;
     setObjectName(QStringLiteral("FenroMainFrm"));
     // Single border, system menu and minimise only.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     auto* central = new QWidget(this);
@@ -189,7 +211,8 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     // Tab order: the buttons from the top, then Exit.
     for (int i = 0; i + 1 < FenroCommandCount; ++i)
-        setTabOrder(btn[size_t(int(FenroCommands()[size_t(i)]))], btn[size_t(int(FenroCommands()[size_t(i + 1)]))]);
+        setTabOrder(btn[size_t(int(FenroCommands()[size_t(i)]))],
+                    btn[size_t(int(FenroCommands()[size_t(i + 1)]))]);
     setTabOrder(btn[size_t(int(TFenroCommand::Z))], btnExit);
 
     mnuHelp = menuBar()->addAction(QStringLiteral("F1-Help"), this, &TFenroMainFrm::mnuHelpClick);
@@ -200,7 +223,8 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
     EscCancel1->setObjectName(QStringLiteral("EscCancel1"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     Overview1 = help->addAction(QStringLiteral("Overview"), this, &TFenroMainFrm::Overview1Click);
-    ReferenceManual1 = help->addAction(QStringLiteral("Reference Manual"), this, &TFenroMainFrm::ReferenceManual1Click);
+    ReferenceManual1 =
+        help->addAction(QStringLiteral("Reference Manual"), this, &TFenroMainFrm::ReferenceManual1Click);
     About1 = help->addAction(QStringLiteral("About"), this, &TFenroMainFrm::About1Click);
 
     const QList<QLabel*> panels = TStatusPanels::Add(statusBar(), 7);
@@ -280,7 +304,8 @@ void TFenroMainFrm::closeEvent(QCloseEvent* e) {
     QMainWindow::closeEvent(e);
     if (FClosing) return;
     FClosing = true;
-    SaveFormState(this, [this](QSettings& s) { s.setValue(QStringLiteral("pnlLeft.Width"), pnlLeft->width()); });
+    SaveFormState(this,
+                  [this](QSettings& s) { s.setValue(QStringLiteral("pnlLeft.Width"), pnlLeft->width()); });
     // The stop line of the start/stop log, then the program ends.
     ZynExit(0);
 }
@@ -309,11 +334,21 @@ void TFenroMainFrm::keyPressEvent(QKeyEvent* e) {
 
 void TFenroMainFrm::RunCommand(TFenroCommand c) {
     switch (c) {
-    case TFenroCommand::A: AddReceiveMaterial(); break;
-    case TFenroCommand::C: ChangeMaterial(); break;
-    case TFenroCommand::E: ExportAsciiDataFile(); break;
-    case TFenroCommand::I: ImportAsciiDataFile(); break;
-    default: OpenCommandWindow(c); break;
+    case TFenroCommand::A:
+        AddReceiveMaterial();
+        break;
+    case TFenroCommand::C:
+        ChangeMaterial();
+        break;
+    case TFenroCommand::E:
+        ExportAsciiDataFile();
+        break;
+    case TFenroCommand::I:
+        ImportAsciiDataFile();
+        break;
+    default:
+        OpenCommandWindow(c);
+        break;
     }
 }
 

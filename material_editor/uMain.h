@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <functional>
 #include <optional>
@@ -63,8 +62,8 @@ QString NotAvailableText(TFenroCommand c);
 
 // The texts of status panels 0 to 5 ("Pgm: TFenro.", "User: <name> (<no>)", "ZYN ver. 12.9",
 // "Brixwell Ind", "File Ver. <ver>", "S/N: <no>").
-QStringList MainStatusTexts(const QString& SysPgm, const QString& UserName, int UserNo, const QString& FileVer,
-                            int SerialNo);
+QStringList MainStatusTexts(const QString& SysPgm, const QString& UserName, int UserNo,
+                            const QString& FileVer, int SerialNo);
 
 // ---- the window ----
 

@@ -14,7 +14,8 @@ bool TSpawnPgm::Execute(const QString& sExe, const QString& sTail) {
         // A document: its own program, else the one that opens the configuration file.
         QString program = platform::shell().associatedProgram(sExe);
         if (program.trimmed().isEmpty())
-            program = platform::shell().associatedProgram(QDir::current().filePath(QStringLiteral("zyn.ini")));
+            program =
+                platform::shell().associatedProgram(QDir::current().filePath(QStringLiteral("zyn.ini")));
         if (program.trimmed().isEmpty()) return false;
         tail = sExe;
         file = program;

@@ -9,11 +9,11 @@
 //
 // Ends with the command's code, or with the start-up's (93 when the shop is not loaded).
 #include "dmFenro.h"
-#include "uMatStartup.h"
 #include "messages/iProgData.h"
 #include "messages/uLogStartup.h"
 #include "messages/uZynUtils.h"
 #include "messages/udmZynMsgsDb.h"
+#include "uMatStartup.h"
 
 #include <QApplication>
 #include <QTextStream>

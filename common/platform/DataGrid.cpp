@@ -484,7 +484,8 @@ void DataGrid::setupFrozenRight() {
 int DataGrid::FrozenRightWidth() const {
     if (!m_frozenRight || !m_frozenRight->isVisible()) return 0;
     int w = 0;
-    const int first = std::max(m_model->cols - m_model->fixedRight, std::min(m_model->fixedCols, m_model->cols));
+    const int first =
+        std::max(m_model->cols - m_model->fixedRight, std::min(m_model->fixedCols, m_model->cols));
     for (int c = first; c < m_model->cols; ++c)
         if (!isColumnHidden(c)) w += columnWidth(c);
     return w;
@@ -492,11 +493,13 @@ int DataGrid::FrozenRightWidth() const {
 
 void DataGrid::updateFrozenRight() {
     if (!m_frozenRight) return;
-    const int first = std::max(m_model->cols - m_model->fixedRight, std::min(m_model->fixedCols, m_model->cols));
+    const int first =
+        std::max(m_model->cols - m_model->fixedRight, std::min(m_model->fixedCols, m_model->cols));
     // Only when some column scrolls beside the fixed ones and the grid is wider than its
     // window (else the columns stand where they are, at the end of the grid).
     const bool on = m_model->fixedRight > 0 && first < m_model->cols &&
-                    first > std::min(m_model->fixedCols, m_model->cols) && horizontalScrollBar()->maximum() > 0;
+                    first > std::min(m_model->fixedCols, m_model->cols) &&
+                    horizontalScrollBar()->maximum() > 0;
     m_frozenRight->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     for (int c = 0; c < m_model->cols; ++c) {
         m_frozenRight->setColumnHidden(c, c < first || isColumnHidden(c));
@@ -590,7 +593,7 @@ void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
-    QTableView* fixedView = m_frozen && watched == m_frozen->viewport() ? m_frozen
+    QTableView* fixedView = m_frozen && watched == m_frozen->viewport()             ? m_frozen
                             : m_frozenRight && watched == m_frozenRight->viewport() ? m_frozenRight
                                                                                     : nullptr;
     if (!fixedView) return QTableView::eventFilter(watched, event);

@@ -7,9 +7,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QWidget>
-
 #include <algorithm>
-
 #include <unistd.h>
 
 namespace platform {
@@ -34,7 +32,8 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::SocketPath(const QString& program) {
-    return QDir(runtimeFolder()).filePath(QStringLiteral("zyn-%1-%2").arg(program.toLower()).arg(uint(getuid())));
+    return QDir(runtimeFolder())
+        .filePath(QStringLiteral("zyn-%1-%2").arg(program.toLower()).arg(uint(getuid())));
 }
 
 bool SingleInstance::IsListening() const {

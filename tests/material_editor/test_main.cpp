@@ -85,11 +85,13 @@ TEST(FenroDecisions, WhatEachCommandStartsOrOpens) {
     for (C c : FenroCommands())
         EXPECT_EQ(CommandTakesOptions(c), c == C::D || c == C::V || c == C::U || c == C::Z);
     EXPECT_EQ(NotAvailableText(C::Z),
-              QStringLiteral("Delete Zero Balance Materials is not available in this version of the Material Editor."));
+              QStringLiteral(
+                  "Delete Zero Balance Materials is not available in this version of the Material Editor."));
 }
 
 TEST(FenroDecisions, StatusPanelTexts) {
-    const QStringList t = MainStatusTexts(QStringLiteral("TFenro"), QStringLiteral("Pat"), 7, QStringLiteral("1.0.0"), 42);
+    const QStringList t =
+        MainStatusTexts(QStringLiteral("TFenro"), QStringLiteral("Pat"), 7, QStringLiteral("1.0.0"), 42);
     EXPECT_EQ(t, (QStringList{QStringLiteral("Pgm: TFenro."), QStringLiteral("User: Pat (7)"),
                               QStringLiteral("ZYN ver. 12.9"), QStringLiteral("Brixwell Ind"),
                               QStringLiteral("File Ver. 1.0.0"), QStringLiteral("S/N: 42")}));
@@ -181,11 +183,13 @@ TEST_F(SpawnTest, ShellExecStartsARealProcessInTheCurrentFolder) {
     ASSERT_TRUE(started);
     for (int i = 0; i < 200 && !QFileInfo::exists(path(QStringLiteral("ran.txt"))); ++i)
         QThread::msleep(25);
-    const QStringList lines = QString::fromUtf8(ReadAll(path(QStringLiteral("ran.txt")))).trimmed().split(u'\n');
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(path(QStringLiteral("ran.txt")))).trimmed().split(u'\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("1")); // "-a b" is one argument
     EXPECT_EQ(lines[1], QStringLiteral("-a b"));
-    EXPECT_EQ(QFileInfo(lines[2]).canonicalFilePath(), QFileInfo(path(QStringLiteral("work"))).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(lines[2]).canonicalFilePath(),
+              QFileInfo(path(QStringLiteral("work"))).canonicalFilePath());
     // a program that is not there, or cannot run: false
     EXPECT_FALSE(ShellExec(path(QStringLiteral("wrelmar.exe")), QString()));
     touch(path(QStringLiteral("TSovan")), false);
@@ -221,7 +225,8 @@ protected:
     }
     QString startupLog() const {
         const QStringList logs = QDir(ZynIni.HomeDir()).entryList({QStringLiteral("Startup_*.log")});
-        return logs.isEmpty() ? QString() : QString::fromLatin1(ReadAll(QDir(ZynIni.HomeDir()).filePath(logs.first())));
+        return logs.isEmpty() ? QString()
+                              : QString::fromLatin1(ReadAll(QDir(ZynIni.HomeDir()).filePath(logs.first())));
     }
 
     std::unique_ptr<TdmZynMsgsDb> msgs;
@@ -273,15 +278,18 @@ TEST_F(FenroMainTest, KeysAndButtonsRunTheirCommands) {
     open();
     std::vector<std::pair<C, TFenroOptions*>> ran;
     for (C c : {C::D, C::M, C::S, C::V, C::U, C::Z})
-        TFenroMainFrm::SetCommandHandler(c, [&ran, c](TFenroMainFrm&, TFenroOptions* o) { ran.emplace_back(c, o); });
+        TFenroMainFrm::SetCommandHandler(
+            c, [&ran, c](TFenroMainFrm&, TFenroOptions* o) { ran.emplace_back(c, o); });
     TFenroOptions* shared = &main->EditOptions();
     for (const char* k : {"z", "Z", "d", "v", "u", "m", "S", "b", "7"})
         typeChar(main.get(), QString::fromLatin1(k));
     const std::vector<std::pair<C, TFenroOptions*>> expected = {
-        {C::Z, shared}, {C::Z, shared}, {C::D, shared}, {C::V, shared}, {C::U, shared}, {C::M, nullptr}, {C::S, nullptr}};
+        {C::Z, shared}, {C::Z, shared},  {C::D, shared}, {C::V, shared},
+        {C::U, shared}, {C::M, nullptr}, {C::S, nullptr}};
     EXPECT_EQ(ran, expected);
     // a file kind left by one window is what the next finds
-    TFenroMainFrm::SetCommandHandler(C::V, [](TFenroMainFrm&, TFenroOptions* o) { o->SetFileType(ftScrapMaterial); });
+    TFenroMainFrm::SetCommandHandler(
+        C::V, [](TFenroMainFrm&, TFenroOptions* o) { o->SetFileType(ftScrapMaterial); });
     main->CommandButton(C::V)->click();
     EXPECT_EQ(main->EditOptions().FileType(), ftScrapMaterial);
 
@@ -357,7 +365,8 @@ TEST_F(FenroMainTest, WithoutTheConfigurationTheStartEndsWith93) {
 
 TEST_F(FenroMainTest, AMissingStartupFileEndsWith94) {
     main.reset();
-    ASSERT_TRUE(QFile::remove(platform::ResolveFileName(QDir(ZynIni.HomeDir()).filePath(QStringLiteral("FENRO.TUQ")))));
+    ASSERT_TRUE(QFile::remove(
+        platform::ResolveFileName(QDir(ZynIni.HomeDir()).filePath(QStringLiteral("FENRO.TUQ")))));
     open();
     EXPECT_EQ(exits, std::vector<int>{94});
 }

@@ -614,8 +614,10 @@ TEST(GridSettingsOnScreen, WhatTheMaterialWindowsUse) {
 
     // a sort by two columns, letter case ignored, moves the fixed column with its rows
     g->HideInplaceEdit(false);
-    const QStringList names = {QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("BETA"), QStringLiteral("alpha")};
-    const QStringList lots = {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("3")};
+    const QStringList names = {QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("BETA"),
+                               QStringLiteral("alpha")};
+    const QStringList lots = {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("1"),
+                              QStringLiteral("3")};
     for (int r = 1; r <= 4; ++r) {
         g->SetCells(1, r, names[r - 1]);
         g->SetCells(5, r, lots[r - 1]);
@@ -625,7 +627,7 @@ TEST(GridSettingsOnScreen, WhatTheMaterialWindowsUse) {
     QStringList order;
     for (int r = 1; r <= 4; ++r)
         order << g->Cells(0, r) + QLatin1Char(':') + g->Cells(1, r) + QLatin1Char('/') + g->Cells(5, r);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("4:alpha/3"), QStringLiteral("2:Alpha/9"), QStringLiteral("3:BETA/1"),
-                                  QStringLiteral("1:beta/2")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("4:alpha/3"), QStringLiteral("2:Alpha/9"),
+                                  QStringLiteral("3:BETA/1"), QStringLiteral("1:beta/2")}));
     EXPECT_EQ(scripted().count(), 1);
 }
