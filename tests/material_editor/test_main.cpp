@@ -370,3 +370,43 @@ TEST_F(FenroMainTest, AMissingStartupFileEndsWith94) {
     open();
     EXPECT_EQ(exits, std::vector<int>{94});
 }
+
+TEST_F(FenroMainTest, ADamagedPlantConfigurationEndsWith93) {
+    main.reset();
+    dm.reset();
+    const QString direct =
+        platform::ResolveFileName(QDir(ZynIni.HomeDir()).filePath(QStringLiteral("direct.tuq")));
+    ASSERT_TRUE(WriteAll(direct, QByteArray("not a record file")));
+    Shop = TShopRecord();
+    dlg->clear();
+    dm = std::make_unique<TDM>();
+    EXPECT_FALSE(dm->IsConfigured());
+    EXPECT_GE(dlg->count(), 1); // the loader's message
+    open();
+    EXPECT_EQ(exits, std::vector<int>{93});
+}
+
+TEST_F(FenroMainTest, HelpAndManual) {
+    open();
+    platform::ScopedRecordingShell sh;
+    // F1: help text 5 of message file "p"
+    main->HelpAction()->trigger();
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().startsWith(QStringLiteral("Zyn Help Message # 5 File \"p\"")));
+    EXPECT_TRUE(dlg->texts().first().contains(GetZynHelp(5, QStringLiteral("p"))));
+    // the manual lies in the help folder and opens with its program
+    QFile manual(QDir(Zyn_Hlp_Dir).filePath(QStringLiteral("ZORORU.RAV")));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    main->ReferenceManualAction()->trigger();
+    ASSERT_FALSE(sh->calls.empty());
+    EXPECT_EQ(sh->calls.back().kind, platform::RecordingShell::Kind::OpenDocument);
+    EXPECT_EQ(QFileInfo(sh->calls.back().program).fileName(), QStringLiteral("ZORORU.RAV"));
+    // without it nothing opens and nothing is shown
+    sh->calls.clear();
+    manual.remove();
+    main->ReferenceManualAction()->trigger();
+    EXPECT_TRUE(sh->calls.empty());
+    EXPECT_EQ(dlg->count(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
