@@ -4,7 +4,9 @@
 #include "config/uZynSite.h"
 #include "dmFenro.h"
 #include "messages/iProgData.h"
+#include "messages/uLogStartup.h"
 #include "messages/uShop.h"
+#include "messages/uZynUtils.h"
 #include "messages/udmZynMsgsDb.h"
 #include "platform/CrashHandler.h"
 #include "platform/FormatSettings.h"
@@ -76,6 +78,12 @@ void FillMaterialProg(const QString& SysPgm) {
     Prog.CompNoStr = platform::FormatFloatPattern(QStringLiteral("000"), ZynSite.SerialNo);
     Prog.HelpDbFile = Shop.ZynMsgsDbFile;
     Prog.ExeDir = IncludeTrailingPathDelimiter(QFileInfo(exe).absolutePath());
+}
+
+bool MaterialStartupCheck() {
+    const int exitsBefore = ZynExitRequests();
+    LogStartup();
+    return ZynExitRequests() == exitsBefore;
 }
 
 bool RestoreFormState(QWidget* w, const std::function<void(const QSettings&)>& extra) {

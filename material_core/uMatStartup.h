@@ -46,6 +46,11 @@ int RunMaterialProgram(QApplication& app, const TMaterialProgram& program);
 // (the executable's folder with a trailing delimiter).
 void FillMaterialProg(const QString& SysPgm);
 
+// What a main window's first show does first: the start-up check and the start line of the
+// start/stop log (LogStartup). False when the check ended the program (93: the shop is not
+// loaded; 94: a start-up file is missing): the window is then not to be used.
+bool MaterialStartupCheck();
+
 // The window's size and position (and the extra values a window keeps, such as a panel
 // width) from Prog.FullIniFile, section = the window's object name. An unreadable or missing
 // file leaves the window as designed. True when a position was restored.

@@ -7,7 +7,6 @@
 #include "forms/uFormUtils.h"
 #include "forms/udmSettings.h"
 #include "messages/iProgData.h"
-#include "messages/uLogStartup.h"
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 #include "uMatStartup.h"
@@ -275,9 +274,7 @@ void TFenroMainFrm::FirstShow() {
     if (FShown) return;
     FShown = true;
     // The start-up check ends the program (93, 94) before the window is used.
-    const int exitsBefore = ZynExitRequests();
-    LogStartup();
-    if (ZynExitRequests() != exitsBefore) {
+    if (!MaterialStartupCheck()) {
         FClosing = true;
         return;
     }

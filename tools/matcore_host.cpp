@@ -10,8 +10,6 @@
 // Ends with the command's code, or with the start-up's (93 when the shop is not loaded).
 #include "dmFenro.h"
 #include "messages/iProgData.h"
-#include "messages/uLogStartup.h"
-#include "messages/uZynUtils.h"
 #include "messages/udmZynMsgsDb.h"
 #include "uMatStartup.h"
 
@@ -114,9 +112,7 @@ int main(int argc, char** argv) {
             const QString command = rest.takeFirst();
             // What the first window does when it is shown: the start-up check, which ends the
             // program with 93 when the shop is not loaded.
-            const int before = ZynExitRequests();
-            LogStartup();
-            if (ZynExitRequests() != before) return;
+            if (!MaterialStartupCheck()) return;
             QApplication::exit(commands().at(command)(rest));
         });
         return nullptr;
