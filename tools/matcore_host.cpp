@@ -1,6 +1,7 @@
 // matcore-host COMMAND [ARGS]: the start-up of the material programs on the installation in
 // the current folder (the messages data module, then the material data module DM, then the
-// start-up check of the first window), then the command:
+// start-up check of the first window: the shared start of the material programs), then the
+// command:
 //
 //   dm   prints what the material data module loaded: folders and file names, site number
 //        and help file, element symbols, the five code tables, the quantity format, the
@@ -19,13 +20,12 @@
 #include "dmFenro.h"
 #include "iMatLog.h"
 #include "messages/iProgData.h"
-#include "messages/uLogStartup.h"
-#include "messages/uZynUtils.h"
 #include "messages/udmZynMsgsDb.h"
 #include "platform/AnsiCodec.h"
 #include "records/uFenroTuq.h"
 #include "uMatLog.h"
 #include "uMatLog3.h"
+#include "uMatStartup.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -195,8 +195,6 @@ const std::map<QString, std::function<int(const QStringList&)>>& commands() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("matcore-host"));
-    QApplication::setOrganizationName(QStringLiteral("Brixwell Industrial"));
     QStringList args = app.arguments();
     args.removeFirst();
     if (args.isEmpty() || commands().find(args.first()) == commands().end()) {
@@ -207,22 +205,26 @@ int main(int argc, char** argv) {
                             << names.join(QStringLiteral(", ")) << "\n";
         return 2;
     }
-    const QString command = args.takeFirst();
 
     Prog.SysPgm = QStringLiteral("fenro");
     Prog.SysFrm = QStringLiteral("Main");
     Prog.SysNam = QStringLiteral("Material Core Host");
-    // The program block of the material programs: the messages data module, then DM.
-    TdmZynMsgsDb msgs;
-    TDM dm;
-
-    QTimer::singleShot(0, &app, [&]() {
-        // What the first window does when it is shown: the start-up check, which ends the
-        // program with 93 when the shop is not loaded.
-        const int before = ZynExitRequests();
-        LogStartup();
-        if (ZynExitRequests() != before) return;
-        QApplication::exit(commands().at(command)(args));
-    });
-    return app.exec();
+    // The start of the material programs (the messages data module, then DM), without a
+    // window and without the one-instance rule, so that tests may run it side by side.
+    TMaterialProgram host;
+    host.Name = QStringLiteral("matcore-host");
+    host.Title = Prog.SysNam;
+    host.SingleInstance = false;
+    host.CreateWindow = [](const QStringList& hostArgs) -> QWidget* {
+        QTimer::singleShot(0, qApp, [hostArgs]() {
+            QStringList rest = hostArgs;
+            const QString command = rest.takeFirst();
+            // What the first window does when it is shown: the start-up check, which ends the
+            // program with 93 when the shop is not loaded.
+            if (!MaterialStartupCheck()) return;
+            QApplication::exit(commands().at(command)(rest));
+        });
+        return nullptr;
+    };
+    return RunMaterialProgram(app, host);
 }

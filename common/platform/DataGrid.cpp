@@ -441,6 +441,86 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(m_model, &QAbstractItemModel::columnsInserted, this, [this] { updateFrozen(); });
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] { updateFrozen(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateFrozen(); });
+    setupFrozenRight();
+}
+
+void DataGrid::setupFrozenRight() {
+    // The right fixed columns: a view like the left one, laid on the grid's right edge while
+    // the grid is wider than its window.
+    m_frozenRight = new QTableView(this);
+    m_frozenRight->setObjectName(QStringLiteral("frozenRightColumns"));
+    m_frozenRightHeader = new DataGridHeader(this);
+    m_frozenRight->setHorizontalHeader(m_frozenRightHeader);
+    disconnect(m_frozenRightHeader, SIGNAL(sectionPressed(int)), m_frozenRight, SLOT(selectColumn(int)));
+    disconnect(m_frozenRightHeader, SIGNAL(sectionEntered(int)), m_frozenRight, SLOT(_q_selectColumn(int)));
+    connect(m_frozenRightHeader, &QHeaderView::sectionClicked, this,
+            [this](int s) { headerClicked(s, QGuiApplication::keyboardModifiers()); });
+    m_frozenRight->setModel(m_model);
+    m_frozenRight->setSelectionModel(selectionModel());
+    m_frozenRight->setItemDelegate(m_delegate);
+    m_frozenRight->setFocusPolicy(Qt::NoFocus);
+    m_frozenRight->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozenRight->verticalHeader()->hide();
+    m_frozenRight->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozenRight->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozenRight->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozenRight->setFrameStyle(QFrame::NoFrame);
+    m_frozenRight->setWordWrap(false);
+    m_frozenRight->viewport()->installEventFilter(this);
+    m_frozenRight->hide();
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenRight->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (col >= m_model->cols - m_model->fixedRight) {
+            m_frozenRight->setColumnWidth(col, size);
+            updateFrozenRight();
+        }
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) { m_frozenRight->setRowHeight(row, size); });
+    connect(horizontalScrollBar(), &QAbstractSlider::rangeChanged, this, [this] { updateFrozenRight(); });
+}
+
+int DataGrid::FrozenRightWidth() const {
+    if (!m_frozenRight || !m_frozenRight->isVisible()) return 0;
+    int w = 0;
+    const int first =
+        std::max(m_model->cols - m_model->fixedRight, std::min(m_model->fixedCols, m_model->cols));
+    for (int c = first; c < m_model->cols; ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
+}
+
+void DataGrid::updateFrozenRight() {
+    if (!m_frozenRight) return;
+    const int first =
+        std::max(m_model->cols - m_model->fixedRight, std::min(m_model->fixedCols, m_model->cols));
+    // Only when some column scrolls beside the fixed ones and the grid is wider than its
+    // window (else the columns stand where they are, at the end of the grid).
+    const bool on = m_model->fixedRight > 0 && first < m_model->cols &&
+                    first > std::min(m_model->fixedCols, m_model->cols) &&
+                    horizontalScrollBar()->maximum() > 0;
+    m_frozenRight->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    for (int c = 0; c < m_model->cols; ++c) {
+        m_frozenRight->setColumnHidden(c, c < first || isColumnHidden(c));
+        if (c >= first) m_frozenRight->setColumnWidth(c, columnWidth(c));
+    }
+    m_frozenRight->setVisible(on);
+    placeFrozenRight();
+}
+
+void DataGrid::placeFrozenRight() {
+    if (!m_frozenRight || !m_frozenRight->isVisible() || m_placingFrozenRight) return;
+    m_placingFrozenRight = true;
+    const bool title = !m_header->isHidden();
+    m_frozenRightHeader->setVisible(title);
+    if (title) m_frozenRightHeader->setFixedHeight(m_header->height());
+    const int w = FrozenRightWidth();
+    m_frozenRight->setGeometry(frameWidth() + viewport()->width() - w, frameWidth(), w,
+                               viewport()->height() + (title ? m_header->height() : 0));
+    m_frozenRight->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_frozenRight->raise();
+    m_placingFrozenRight = false;
 }
 
 int DataGrid::FrozenWidth() const {
@@ -452,6 +532,7 @@ int DataGrid::FrozenWidth() const {
 }
 
 void DataGrid::updateFrozen() {
+    updateFrozenRight();
     if (!m_frozen) return;
     const int fc = std::min(m_model->fixedCols, m_model->cols);
     // Only when some column scrolls beside the fixed ones.
@@ -466,6 +547,7 @@ void DataGrid::updateFrozen() {
 }
 
 void DataGrid::placeFrozen() {
+    placeFrozenRight();
     if (!m_frozen || !m_frozen->isVisible() || m_placingFrozen) return;
     m_placingFrozen = true;
     const bool title = !m_header->isHidden();
@@ -498,17 +580,30 @@ void DataGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         QScrollBar* h = horizontalScrollBar();
         h->setValue(h->value() - (frozen - r.left()));
     }
+    // nor under the right fixed columns
+    const int right = FrozenRightWidth();
+    if (right > 0 && index.column() < m_model->cols - m_model->fixedRight) {
+        const QRect rr = visualRect(index);
+        const int limit = viewport()->width() - right;
+        if (rr.right() >= limit) {
+            QScrollBar* h = horizontalScrollBar();
+            h->setValue(h->value() + std::min(rr.right() + 1 - limit, std::max(0, rr.left() - frozen)));
+        }
+    }
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_frozen || watched != m_frozen->viewport()) return QTableView::eventFilter(watched, event);
+    QTableView* fixedView = m_frozen && watched == m_frozen->viewport()             ? m_frozen
+                            : m_frozenRight && watched == m_frozenRight->viewport() ? m_frozenRight
+                                                                                    : nullptr;
+    if (!fixedView) return QTableView::eventFilter(watched, event);
     // The fixed columns' clicks: ClickCell, DblClick and check boxes; the current cell stays.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(event);
-        const QModelIndex i = m_frozen->indexAt(me->position().toPoint());
+        const QModelIndex i = fixedView->indexAt(me->position().toPoint());
         if (!i.isValid() || me->button() != Qt::LeftButton) return true;
         const int c = i.column(), r = gridRowOf(i);
         if (event->type() == QEvent::MouseButtonPress) {
@@ -688,6 +783,7 @@ void DataGrid::SetFixedRightCols(int n) {
     m_model->fixedRight = std::max(0, n);
     if (IsEditing() && IsFixedCell(m_editCol, m_editRow)) cancelEdit();
     m_model->allChanged();
+    updateFrozenRight();
     viewport()->update();
 }
 
@@ -850,6 +946,7 @@ void DataGrid::SetColWidths(int ACol, int width) {
 void DataGrid::SetDefaultColWidth(int width) {
     m_header->setDefaultSectionSize(width);
     m_frozenHeader->setDefaultSectionSize(width);
+    m_frozenRightHeader->setDefaultSectionSize(width);
     for (int c = 0; c < m_model->cols; ++c)
         setColumnWidth(c, width);
 }

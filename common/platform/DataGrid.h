@@ -5,8 +5,8 @@
 //
 // Coordinates are the grid's own, column first as in Cells(ACol, ARow): row 0 is the title
 // row when FixedRows is 1, columns 0 .. FixedCols-1 and the last FixedRightCols columns are
-// fixed (shown on the button-face colour, never edited, skipped by the cursor; the left ones
-// stay in place when the grid scrolls sideways). RowCount and
+// fixed (shown on the button-face colour, never edited, skipped by the cursor; both stay in
+// place when the grid scrolls sideways, the right ones at the grid's right edge). RowCount and
 // ColCount include the fixed rows and columns. Reading a cell outside the grid gives an empty
 // text; writing one does nothing.
 //
@@ -311,6 +311,9 @@ public:
     // Width of the fixed columns at the left, which stay in place when the grid scrolls
     // sideways (0 when there are none).
     int FrozenWidth() const;
+    // Width of the fixed columns at the right while they stay in place at the grid's right
+    // edge (0 when there are none, or when every column fits).
+    int FrozenRightWidth() const;
 
 public:
     void keyboardSearch(const QString&) override {} // typing edits; it never jumps to a row
@@ -335,6 +338,9 @@ private:
     void cancelEdit();
     void updateFrozen(); // the overlay that keeps the left fixed columns in place
     void placeFrozen();
+    void setupFrozenRight(); // the same for the right fixed columns
+    void updateFrozenRight();
+    void placeFrozenRight();
     void scheduleAlwaysEdit(); // opens the current cell's editor soon when always-edit is on
     void report(const char* what) const;
     void refreshLayout();
@@ -347,6 +353,9 @@ private:
     QTableView* m_frozen = nullptr;
     DataGridHeader* m_frozenHeader = nullptr;
     bool m_placingFrozen = false;
+    QTableView* m_frozenRight = nullptr;
+    DataGridHeader* m_frozenRightHeader = nullptr;
+    bool m_placingFrozenRight = false;
     QPointer<QWidget> m_editor;
     int m_editCol = -1, m_editRow = -1;
     bool m_keepEditor = false;

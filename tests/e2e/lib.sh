@@ -17,6 +17,17 @@
 #   e2e_wait_handed_over REGEX [SECONDS]
 #   e2e_finish                        # prints the summary; the script's exit code
 #
+# The material programs and their siblings:
+#   dir=$(e2e_program_folder PROGRAM...)  # copies of the programs side by side in $E2E_WORK/bin
+#   e2e_stand_in DIR NAME             # a stand-in program that records its arguments and folder
+#   e2e_stand_in_ran NAME [SECONDS]   # waits until the stand-in ran; its record on standard out
+#   e2e_start_in DIR PROGRAM [ARGS...] # like e2e_start, the program taken from DIR
+#   e2e_run_again DIR PROGRAM [ARGS...] # a second start, waited for (at most 20 s): E2E_RC2
+#   e2e_focused_window                # the id of the window with the keyboard focus
+#   e2e_startstop_line PROGRAM UPDOWN [CODE]  # true when the start/stop log has such a line
+#                                     # (UPDOWN "Up" or "Down")
+#   e2e_startstop_count PROGRAM UPDOWN # how many such lines it has
+#
 # Thread rule: none; one program at a time.
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -175,6 +186,87 @@ e2e_finish() {
   fi
   echo "$E2E_PASSED passed, $E2E_FAILED failed"
   [ "$E2E_FAILED" -eq 0 ]
+}
+
+# ---- the material programs and their siblings ----
+
+# Copies the programs into one folder of their own (a program finds its siblings in its own
+# folder, and links are resolved to the build folder); prints the folder.
+e2e_program_folder() {
+  local d=$E2E_WORK/bin p
+  mkdir -p "$d"
+  for p in "$@"; do cp "$(realpath "$p")" "$d/"; done
+  echo "$d"
+}
+
+# A stand-in program NAME in DIR: each run appends "args: <its arguments, one per line after
+# the count>" and "folder: <its working folder>" to $E2E_WORK/ran-NAME.txt.
+e2e_stand_in() {
+  local dir=$1 name=$2
+  cat >"$dir/$name" <<STAND
+#!/bin/sh
+{ echo "count: \$#"; for a in "\$@"; do echo "arg: \$a"; done; echo "folder: \$(pwd)"; } >>"$E2E_WORK/ran-$name.txt"
+STAND
+  chmod +x "$dir/$name"
+}
+
+e2e_stand_in_ran() {
+  local name=$1 timeout=${2:-10} i
+  for i in $(seq 1 $((timeout * 10))); do
+    if grep -q '^folder: ' "$E2E_WORK/ran-$name.txt" 2>/dev/null; then
+      cat "$E2E_WORK/ran-$name.txt"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_start_in() {
+  local dir=$1 program=$2
+  shift 2
+  (cd "$E2E_WORK" && exec "$dir/$program" "$@") >"$E2E_WORK/stdout.txt" 2>&1 &
+  E2E_PID=$!
+}
+
+e2e_run_again() {
+  local dir=$1 program=$2 i pid
+  shift 2
+  (cd "$E2E_WORK" && exec "$dir/$program" "$@") >"$E2E_WORK/stdout2.txt" 2>&1 &
+  pid=$!
+  E2E_RC2=0
+  for i in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    E2E_RC2=124
+  else
+    wait "$pid" || E2E_RC2=$?
+  fi
+}
+
+e2e_focused_window() {
+  xdotool getwindowfocus 2>/dev/null || true
+}
+
+# The start/stop log lines of a program: " Up" or "Down", and with CODE that exit code.
+e2e_startstop_lines() {
+  local program=$1 updown=$2 code=${3:-}
+  [ "$updown" = Up ] && updown=" Up"
+  local re="^ .{19} .{6} $program +  ${updown} +"
+  [ -n "$code" ] && re="$re +$code "
+  cat "$E2E_WORK"/data/Startup_*.log 2>/dev/null | grep -E "$re" || true
+}
+
+e2e_startstop_line() {
+  [ -n "$(e2e_startstop_lines "$@")" ]
+}
+
+e2e_startstop_count() {
+  e2e_startstop_lines "$1" "$2" | grep -c . || true
 }
 
 # ---- dumps of grades (tools/dump-grades) ----

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -444,4 +445,213 @@ TEST_F(GridOnScreen, ANewRowTakesTheCellItsHandlerChooses) {
     key(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(g->Col(), int(C::colMax));
+}
+
+// The right fixed columns stay at the grid's right edge while it scrolls sideways, and no
+// scrolling cell is left under them; the left fixed count changes while the grid runs.
+TEST(GridSettingsOnScreen, RightFixedColumnsAndFixedCountsChangedAtRunTime) {
+    scripted().clear();
+    DataGrid g;
+    g.resize(420, 200);
+    g.SetColCount(20);
+    g.SetFixedRows(1);
+    g.SetFixedCols(1);
+    g.SetFixedRightCols(2);
+    g.SetRowCount(30);
+    g.AutoNumberCol(0);
+    g.SetDefaultColWidth(100);
+    g.SetColWidths(0, 50);
+    g.SetColWidths(19, 60);
+    for (int r = 1; r < 30; ++r) {
+        g.SetCells(18, r, QStringLiteral("total %1").arg(r));
+        g.SetCells(19, r, QStringLiteral("end %1").arg(r));
+    }
+    QStringList clicks;
+    g.ClickCell = [&](int ARow, int ACol) { clicks << QStringLiteral("%1,%2").arg(ARow).arg(ACol); };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto* right = g.findChild<QTableView*>(QStringLiteral("frozenRightColumns"));
+    ASSERT_NE(right, nullptr);
+
+    // at the start, scrolled to the left: the last two columns stand at the right edge
+    g.FocusCell(1, 5);
+    QApplication::processEvents();
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_EQ(g.FrozenRightWidth(), 160);
+    EXPECT_EQ(right->geometry().right(), g.frameWidth() + g.viewport()->width() - 1);
+    EXPECT_EQ(right->visualRect(right->model()->index(4, 18)).left(), 0);
+    EXPECT_TRUE(right->isColumnHidden(17));
+
+    // a cell near the end scrolls clear of them; the rows follow the grid
+    g.FocusCell(17, 25);
+    QApplication::processEvents();
+    EXPECT_GT(g.horizontalScrollBar()->value(), 0);
+    EXPECT_LE(g.visualRect(g.model()->index(24, 17)).right(), g.viewport()->width() - g.FrozenRightWidth());
+    EXPECT_GE(g.visualRect(g.model()->index(24, 17)).left(), g.FrozenWidth());
+    EXPECT_EQ(right->verticalScrollBar()->value(), g.verticalScrollBar()->value());
+    // the cursor never lands on them
+    QTest::keyClick(&g, Qt::Key_Right);
+    EXPECT_EQ(g.Col(), 17);
+
+    // a click on a right fixed cell is told, the current cell stays
+    const QRect cell = right->visualRect(right->model()->index(24, 19));
+    QTest::mouseClick(right->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("25,19")});
+    EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(17, 25));
+
+    // three left fixed columns from now on: the overlay widens, cells clear it
+    g.SetFixedCols(3);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenWidth(), 250);
+    g.FocusCell(3, 25);
+    QApplication::processEvents();
+    EXPECT_GE(g.visualRect(g.model()->index(24, 3)).left(), 250);
+    g.SetFixedCols(1);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenWidth(), 50);
+
+    // a grid whose columns all fit lays nothing over them; nor one without right fixed columns
+    g.resize(2400, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenRightWidth(), 0);
+    g.resize(420, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(g.FrozenRightWidth(), 160);
+    g.SetFixedRightCols(0);
+    EXPECT_EQ(g.FrozenRightWidth(), 0);
+    EXPECT_EQ(scripted().count(), 0);
+}
+
+// What the material windows ask of the grid, typed on a real screen: a refusal that keeps the
+// editor open with the window's invalid-entry texts, blanked by the window on the next cell
+// change; validation of a cell left unchanged; per-cell can-edit; per-column length and
+// typed-key filters; the whole-number and spin (0-3) editors; the editor opened from code;
+// hidden columns stepped over; a case-insensitive sort by two columns that moves the fixed
+// column with its rows.
+TEST(GridSettingsOnScreen, WhatTheMaterialWindowsUse) {
+    scripted().clear();
+    QWidget w;
+    auto* g = new DataGrid(&w);
+    g->setGeometry(0, 0, 600, 240);
+    g->SetColCount(6);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    g->SetRowCount(5);
+    g->AutoNumberCol(0);
+    g->SetEnterAdvance(grid::EnterAdvance::Right);
+    g->GetEditorType = [](int ACol, int, EditorType& t) {
+        if (ACol == 2) t = EditorType::Number;
+        if (ACol == 3) t = EditorType::Spin;
+    };
+    g->GetEditorProp = [](int ACol, int, EditorProps& p) {
+        if (ACol == 1) p.MaxLength = 4;
+        if (ACol == 3) {
+            p.SpinMin = 0;
+            p.SpinMax = 3;
+        }
+    };
+    g->SetColumnKeyFilter(4, QStringLiteral("0123456789-"));
+    g->CanEditCell = [](int ARow, int ACol, bool& CanEdit) { CanEdit = !(ARow == 4 && ACol == 1); };
+    // the window's checks: a name must be upper case; validating "x" is always refused
+    QStringList validated;
+    g->CellValidate = [&](int ACol, int ARow, QString& Value, bool& Valid) {
+        validated << QStringLiteral("%1,%2=%3").arg(ACol).arg(ARow).arg(Value);
+        if (ACol == 1 && Value != Value.toUpper()) {
+            g->InvalidEntryTitle = QStringLiteral("Enter a valid Material Name");
+            g->InvalidEntryText = QStringLiteral("Invalid Entry");
+            Valid = false;
+        }
+    };
+    g->CellChanging = [&](int, int, int, int, bool&) {
+        g->InvalidEntryTitle.clear();
+        g->InvalidEntryText.clear();
+    };
+    w.resize(600, 240);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    g->setFocus();
+
+    // a refusal keeps the editor open at the cell with the window's texts
+    g->FocusCell(1, 1);
+    type(g, QStringLiteral("abcdef")); // the column takes four characters
+    key(g, Qt::Key_Return);
+    ASSERT_EQ(scripted().count(), 1);
+    EXPECT_TRUE(scripted().texts().first().contains(QStringLiteral("Enter a valid Material Name")));
+    EXPECT_TRUE(g->IsEditing());
+    EXPECT_EQ(g->EditorText(), QStringLiteral("abcd"));
+    EXPECT_EQ(QPoint(g->Col(), g->Row()), QPoint(1, 1));
+    g->SetEditorText(QStringLiteral("ABCD"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(1, 1), QStringLiteral("ABCD"));
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(g->InvalidEntryTitle.isEmpty()); // blanked on the cell change
+
+    // the whole-number editor takes no letters; the typed-key filter of column 4
+    type(g, QStringLiteral("1a2"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(2, 1), QStringLiteral("12"));
+    g->FocusCell(4, 1);
+    type(g, QStringLiteral("7x-1.5"));
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("7-15"));
+
+    // the spin editor keeps to 0..3
+    g->FocusCell(3, 2);
+    ASSERT_TRUE(g->ShowInplaceEdit()); // opened from code
+    auto* spin = qobject_cast<QSpinBox*>(QApplication::focusWidget());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->minimum(), 0);
+    EXPECT_EQ(spin->maximum(), 3);
+    for (int i = 0; i < 5; ++i)
+        key(g, Qt::Key_Up);
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(3, 2), QStringLiteral("3"));
+
+    // validate even when unchanged: leaving a cell untouched asks the window
+    g->SetValidateAlways(true);
+    validated.clear();
+    g->FocusCell(2, 3);
+    g->setFocus();
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    key(g, Qt::Key_Return);
+    EXPECT_EQ(validated, QStringList{QStringLiteral("2,3=")});
+    g->SetValidateAlways(false);
+    validated.clear();
+    g->FocusCell(2, 3);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    key(g, Qt::Key_Return);
+    EXPECT_TRUE(validated.isEmpty());
+
+    // a cell the window does not let edit opens no editor
+    g->FocusCell(1, 4);
+    EXPECT_FALSE(g->ShowInplaceEdit());
+
+    // a hidden column is stepped over by the cursor
+    g->HideColumn(2);
+    g->FocusCell(1, 2);
+    g->setFocus();
+    key(g, Qt::Key_Right);
+    EXPECT_EQ(g->Col(), 3);
+    g->UnHideColumn(2);
+
+    // a sort by two columns, letter case ignored, moves the fixed column with its rows
+    g->HideInplaceEdit(false);
+    const QStringList names = {QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("BETA"),
+                               QStringLiteral("alpha")};
+    const QStringList lots = {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("1"),
+                              QStringLiteral("3")};
+    for (int r = 1; r <= 4; ++r) {
+        g->SetCells(1, r, names[r - 1]);
+        g->SetCells(5, r, lots[r - 1]);
+    }
+    g->SetSorting(true, true);
+    g->SortByColumns({{1, grid::SortStyle::AlphaNoCase, true}, {5, grid::SortStyle::Numeric, true}});
+    QStringList order;
+    for (int r = 1; r <= 4; ++r)
+        order << g->Cells(0, r) + QLatin1Char(':') + g->Cells(1, r) + QLatin1Char('/') + g->Cells(5, r);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("4:alpha/3"), QStringLiteral("2:Alpha/9"),
+                                  QStringLiteral("3:BETA/1"), QStringLiteral("1:beta/2")}));
+    EXPECT_EQ(scripted().count(), 1);
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# End to end: the material editor TFenro as a process under a private X server, started from
+# a program folder of its own that also holds two stand-ins for the outside programs: tkolvex
+# (export) and kolvim (the import program's second name). The main window appears by its
+# title; a second start ends with 0 and the first has the focus; E starts tkolvex and I falls
+# back to kolvim, each in the editor's folder with no argument; A (no receipts program in the
+# folder) shows nothing; Esc ends the program with 0, and the start/stop log has its start
+# and stop lines (code 0), one of each.
+# Usage: tfenro_e2e.sh TFENRO MAKE_SAMPLE_INSTALL
+set -euo pipefail
+tfenro=$1
+make_sample=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+e2e_init "$make_sample"
+bin=$(e2e_program_folder "$tfenro")
+e2e_stand_in "$bin" tkolvex
+e2e_stand_in "$bin" kolvim
+
+e2e_start_in "$bin" TFenro
+wid=$(e2e_wait_title '^ZYN - Material Editor$' 60 || true)
+e2e_check "the main window appears with its title" '[ -n "$wid" ]'
+if [ -z "$wid" ]; then
+  e2e_finish
+  exit 1
+fi
+sleep 0.5 # the first show writes the start line
+
+# A second start hands over and ends; the first comes to the front with the focus. The focus
+# is taken away first; the pointer then passes over the editor's window, as a user's would,
+# which gives it a current server time to ask for the focus with (there is no window
+# manager on the private server to hand it over).
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ {print $4}')" 2>/dev/null || true
+xdotool mousemove 1 1
+sleep 0.2
+e2e_check "the focus is elsewhere" '[ "$(e2e_focused_window)" != "$wid" ]'
+xdotool mousemove --window "$wid" 30 30
+sleep 0.3
+e2e_run_again "$bin" TFenro -x
+e2e_check "a second start ends with 0 (got $E2E_RC2)" '[ "$E2E_RC2" -eq 0 ]'
+sleep 0.3
+focus=$(e2e_focused_window)
+e2e_check "the first has the focus (focus $focus, window $wid)" '[ "$focus" = "$wid" ]'
+e2e_check "the first still runs" 'kill -0 "$E2E_PID" 2>/dev/null'
+e2e_check "the second start wrote no start line" '[ "$(e2e_startstop_count TFenro Up)" -eq 1 ]'
+e2e_check "the second start showed no window" '[ "$(xdotool search --onlyvisible --name "^ZYN - Material Editor$" | wc -l)" -eq 1 ]'
+
+# E: the export program by its first name; I: the import program by its second name.
+e2e_keys "$wid" e
+ran=$(e2e_stand_in_ran tkolvex || true)
+e2e_check "E starts tkolvex with no argument" '[ "$(echo "$ran" | grep "^count:")" = "count: 0" ]'
+e2e_check "tkolvex runs in the editor's folder" '[ "$(echo "$ran" | grep "^folder:")" = "folder: $E2E_WORK" ]'
+e2e_keys "$wid" I
+ran=$(e2e_stand_in_ran kolvim || true)
+e2e_check "I falls back to kolvim" '[ -n "$ran" ] && [ "$(echo "$ran" | grep "^folder:")" = "folder: $E2E_WORK" ]'
+
+# A: neither receipts program is in the folder; nothing is shown.
+e2e_keys "$wid" a
+sleep 0.5
+e2e_check "A shows no window" '[ "$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | wc -l)" -eq 1 ]'
+e2e_check "the editor still runs after A" 'kill -0 "$E2E_PID" 2>/dev/null'
+
+e2e_keys "$wid" Escape
+e2e_wait_end 10
+e2e_check "Esc ends the program with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
+e2e_check "the start/stop log has the start line" 'e2e_startstop_line TFenro Up'
+e2e_check "the start/stop log has the stop line with code 0" 'e2e_startstop_line TFenro Down 0'
+e2e_check "one stop line" '[ "$(e2e_startstop_count TFenro Down)" -eq 1 ]'
+e2e_finish
