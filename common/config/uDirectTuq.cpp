@@ -223,7 +223,7 @@ bool TDirectTuq::SaveToDataFile(const QString& AFileName, bool AAskOverwrite) {
         return false;
     }
     if (IsSpOpt(39, QStringLiteral("y")))
-        return FurnaceTuqs.Save(*this, ExtractFilePath(name) + QStringLiteral("furnace.tuq"));
+        return FurnaceTuqs.Save(*this); // the home data directory's furnace.tuq
     return true;
 }
 

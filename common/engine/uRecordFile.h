@@ -330,6 +330,8 @@ public:
         return m_items[size_t(Index)];
     }
     Item* operator[](int Index) const { return Items(Index); }
+    // The same entry as Items(Index).
+    Item* GetItem(int Index) const { return Items(Index); }
     void Clear() {
         for (Item* it : m_items) it->~Item();
         m_items.clear();

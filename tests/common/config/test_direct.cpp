@@ -736,6 +736,15 @@ TEST_F(DirectTest, ExternalFurnacesAreReadWhenOption39ResolvesOn) {
     EXPECT_EQ(dlg->count(), 0);
 }
 
+TEST(DirectFamilyOptions, TheListsOfOptionsThatTakeFamilyLetters) {
+    EXPECT_EQ(SpVal.size(), 31u);
+    EXPECT_TRUE(std::is_sorted(SpVal.begin(), SpVal.end()));
+    EXPECT_EQ(SpVal.front(), 3);
+    EXPECT_EQ(SpVal.back(), 90);
+    EXPECT_NE(std::find(SpVal.begin(), SpVal.end(), 39), SpVal.end()); // the external furnace list
+    EXPECT_EQ((std::vector<int>(SwVal.begin(), SwVal.end())), (std::vector<int>{7, 8, 14}));
+}
+
 // ---- the sample installation ----
 
 TEST_F(DirectTest, SampleInstallationHoldsAPlantThatFitsItsMaterials) {

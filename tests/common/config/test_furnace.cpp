@@ -328,13 +328,18 @@ TEST_F(FurnaceTest, SaveWritesTheListWhereItBelongs) {
     EXPECT_EQ(ext.Items(1)->Index, 0);
     EXPECT_TRUE(ReadAll(file("furnace.tuq")).contains("\r\n K1     2000 Inductio       W"));
 
-    // The plant's own save with option 39 "y" writes the list beside direct.tuq.
+    // The plant's own save with option 39 "y" writes the list to the home data directory's
+    // furnace.tuq, wherever the configuration itself goes.
+    const QString oldDat = Zyn_Dat_Dir;
+    Zyn_Dat_Dir = tmp.path() + QLatin1Char('/');
     QDir().mkpath(file("other"));
     FurnaceTuqs.Assign(ext);
     FurnaceTuqs.Items(0)->SetFceId(QStringLiteral("Q1"));
     ASSERT_TRUE(back.SaveToDataFile(file("other/direct.tuq"), false));
-    EXPECT_TRUE(ReadAll(file("other/furnace.tuq")).contains("\r\n Q1     1000 "));
+    EXPECT_TRUE(ReadAll(file("furnace.tuq")).contains("\r\n Q1     1000 "));
+    EXPECT_FALSE(QFileInfo::exists(file("other/furnace.tuq")));
     EXPECT_EQ(FurnaceTuqs.Items(0)->Index, 0);
+    Zyn_Dat_Dir = oldDat;
     ZynIni.SetHomeDir(oldHome);
 }
 
