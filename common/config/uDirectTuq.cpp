@@ -275,6 +275,9 @@ bool TDirectTuq::LoadCustomTuqFromDataFile(const QString& AFileName) {
     }
 
     int N = 0; // the option of the latest option line
+    // Pieces of each description so far: a description of several pieces is trimmed once
+    // at the end, so that a long description is built in place.
+    std::array<int, CountCusOpt_> pieces{};
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty()) continue;
         // An option line: "opt" (any case) from column 1 or 2, two digits, "=", the letter.
@@ -297,12 +300,21 @@ bool TDirectTuq::LoadCustomTuqFromDataFile(const QString& AFileName) {
             FCustOpt[size_t(N - 1)] =
                 line.startsWith(QLatin1Char('*')) ? QStringLiteral("n") : AsciiLowerCase(line.mid(c + 6, 1));
             desc.clear();
+            pieces[size_t(N - 1)] = 0;
         }
         QString rest = line.mid(c >= 0 ? c + 7 : 6).trimmed();
         if (rest.startsWith(QLatin1Char(':'))) rest.remove(0, 1);
         if (rest.isEmpty()) continue;
-        desc = desc.isEmpty() ? rest : desc.trimmed() + QLatin1Char(' ') + rest;
+        if (desc.isEmpty()) {
+            desc = rest;
+        } else {
+            desc += QLatin1Char(' ');
+            desc += rest;
+        }
+        ++pieces[size_t(N - 1)];
     }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i] > 1) FCustOptDesc[i] = FCustOptDesc[i].trimmed();
     return true;
 }
 
