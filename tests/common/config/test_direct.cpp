@@ -60,7 +60,8 @@ TEST(DirectLayout, FieldsFillEachRecordWithoutGapOrOverlap) {
         {"Sub_Class", {2, 237, 6, 20}}, {"Num_subs", {2, 357, 2, 5}},  {"C_spare", {2, 394, 1, 1}},
         {"Def_vendor", {2, 494, 6, 1}},
     };
-    for (const auto& [name, want] : expected) {
+    for (const auto& [fieldName, want] : expected) {
+        const std::string& name = fieldName;
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& f) { return f.name == name; });
         ASSERT_NE(it, rows.end()) << name;
         EXPECT_EQ((std::array<int, 4>{it->record, it->offset, it->width, it->count}), want) << name;
