@@ -96,6 +96,19 @@ TZynIni::TZynIni() {
     };
 }
 
+namespace {
+QString& folderRoot() {
+    static QString r;
+    return r;
+}
+} // namespace
+
+QString TZynIni::SetFolderRoot(const QString& root) {
+    QString old = folderRoot();
+    folderRoot() = root.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absolutePath());
+    return old;
+}
+
 QString TZynIni::MapZynPath(const QString& text, const QString& baseDir) {
     QString s = text.trimmed();
     if (s.isEmpty()) return QString();
@@ -110,7 +123,16 @@ QString TZynIni::MapZynPath(const QString& text, const QString& baseDir) {
     } else if (!s.startsWith(QLatin1Char('/'))) {
         s = base + QLatin1Char('/') + s;
     }
-    s = resolveAnyCase(QDir::cleanPath(s));
+    s = QDir::cleanPath(s);
+    const QString& root = folderRoot();
+    if (!root.isEmpty() && s != root && !s.startsWith(root + QLatin1Char('/'))) {
+        // Outside the root: its names below it, without the steps up that led out.
+        QStringList parts = s.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        parts.removeAll(QStringLiteral(".."));
+        parts.removeAll(QStringLiteral("."));
+        s = parts.isEmpty() ? root : root + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    }
+    s = resolveAnyCase(s);
     if (trailing && !s.endsWith(QLatin1Char('/'))) s += QLatin1Char('/');
     return s;
 }

@@ -58,6 +58,10 @@ public:
     // The folder on this machine that a zyn.ini folder text names (see above); baseDir is the
     // folder of zyn.ini.
     static QString MapZynPath(const QString& text, const QString& baseDir);
+    // Confines every mapped folder to root (empty: no confinement): a folder that would lie
+    // outside it is taken inside it, "/srv/logs" as "<root>/srv/logs". Returns the old root.
+    // For runs that must not create folders outside a scratch folder (fuzzing).
+    static QString SetFolderRoot(const QString& root);
     // MapZynPath with this file's folder.
     QString MapPath(const QString& text) const;
 

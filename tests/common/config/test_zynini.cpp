@@ -343,6 +343,23 @@ TEST(ZynIniPaths, WindowsFoldersMapOntoTheFolderOfZynIni) {
               tmp.path() + QStringLiteral("/zyn/NEW/"));
 }
 
+TEST(ZynIniFolders, AFolderRootKeepsEveryFolderInside) {
+    const QString old = TZynIni::SetFolderRoot(QStringLiteral("/scratch"));
+    const struct {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"C:\\ZYN\\DATA\\", "/scratch/ZYN/DATA/"},  {"/srv/logs/", "/scratch/srv/logs/"},
+        {"..\\..\\..\\etc\\", "/scratch/etc/"},  {"C:\\..\\..\\x", "/scratch/x"},
+        {"/../../tmp", "/scratch/tmp"},            {"/scratch/in/", "/scratch/in/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TZynIni::MapZynPath(QLatin1String(c.text), QStringLiteral("/scratch")), QLatin1String(c.want))
+            << c.text;
+    TZynIni::SetFolderRoot(old);
+    EXPECT_EQ(TZynIni::MapZynPath(QStringLiteral("/srv/logs/"), QStringLiteral("/scratch")), QStringLiteral("/srv/logs/"));
+}
+
 TEST_F(ZynIniTest, DefaultFolderNames) {
     TZynIni ini;
     const struct {
