@@ -336,7 +336,10 @@ bool TDirectTuq::SaveCustomTuqFromDataFile(const QString& AFileName, bool AAskOv
 
         QString desc = RemoveCrLf(FCustOptDesc[size_t(n - 1)]);
         if (!desc.isEmpty()) desc[0] = desc.at(0).toUpper();
-        desc = ReplaceStr(desc, QStringLiteral("  "), QStringLiteral(" "));
+        // Runs of blanks become one blank, so that a description read back and saved again
+        // gives the same lines.
+        while (desc.contains(QStringLiteral("  ")))
+            desc = ReplaceStr(desc, QStringLiteral("  "), QStringLiteral(" "));
         const QStringList pieces = wrapText(desc, 69);
         if (pieces.isEmpty()) {
             out << prefix;
@@ -676,7 +679,10 @@ TFurnaceTuqs* TDirectTuq::GetFurnaceTuqs() const {
 }
 
 int TDirectTuq::GetNFur() const {
-    return GetExternalFurnaces() ? FurnaceTuqs.Count() : FNfur;
+    if (GetExternalFurnaces()) return FurnaceTuqs.Count();
+    // A damaged count never names slots the configuration does not have; the stored word
+    // stays as it was read.
+    return std::clamp(FNfur, 0, MaxFurnaceSlots);
 }
 
 void TDirectTuq::SetNFur(int Value) {

@@ -192,7 +192,7 @@ private:
     int FDate_Style = 0;
     int FLang_Code = 0;
     QString FCsv;
-    QString FDb_Who;
+    QString FDb_Who = QStringLiteral("TUQ"); // the default tag, also before a first load
     QString FDb_Area;
     quint32 FHigh_Chr = 0, FHigh_Bkg = 0, FNorm_Chr = 0, FNorm_Bkg = 0;
     quint32 FError_Chr = 0, FError_Bkg = 0, FHelp_Chr = 0, FHelp_Bkg = 0;

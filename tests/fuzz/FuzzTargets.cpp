@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -64,7 +65,9 @@ Process& process() {
     return p;
 }
 
-QString scratch() { return process().scratch->path(); }
+QString scratch() {
+    return process().scratch->path();
+}
 QString in(const QString& name) { return scratch() + QStringLiteral("/in/") + name; }
 QString out(int n, const QString& name) { return scratch() + QStringLiteral("/out%1/").arg(n) + name; }
 
@@ -75,7 +78,24 @@ int& comparedSaves() {
     return n;
 }
 
+// ZYN_FUZZ_KEEP=DIR keeps the scratch folder of a failing input there, to look at.
+void keepScratch() {
+    const QString keep = qEnvironmentVariable("ZYN_FUZZ_KEEP");
+    if (keep.isEmpty()) return;
+    QDir().mkpath(keep);
+    const QString from = scratch();
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString to = keep + f.mid(from.size());
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::remove(to);
+        QFile::copy(f, to);
+    }
+}
+
 [[noreturn]] void fail(const char* target, const QString& what) {
+    keepScratch();
     std::fprintf(stderr, "fuzz target %s: %s\n", target, what.toLocal8Bit().constData());
     std::fflush(stderr);
     std::abort();

@@ -570,7 +570,14 @@ TEST_F(DirectTest, CustomFileHeadersContinuationsAndRepeats) {
     EXPECT_TRUE(
         out.startsWith("Plant custom options\r\nnot an option yet\r\n*opt01=n :\r\n*\r\n*opt02=n :\r\n"));
     EXPECT_TRUE(out.contains("\r\nopt05=y  :Fifth again\r\n*\r\n"));
-    EXPECT_TRUE(out.endsWith("opt10=y  :Tenth option goes on here continued:  text\r\n*\r\n"));
+    // Runs of blanks become one, so that the next save writes the same lines.
+    EXPECT_TRUE(out.endsWith("opt10=y  :Tenth option goes on here continued: text\r\n*\r\n"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("back"))));
+    ASSERT_TRUE(WriteAll(path(QStringLiteral("back/custom.tuq")), out));
+    TDirectTuq back;
+    ASSERT_TRUE(back.LoadCustomTuqFromDataFile(path(QStringLiteral("back/direct.tuq"))));
+    ASSERT_TRUE(back.SaveCustomTuqFromDataFile(path(QStringLiteral("again.tuq")), false));
+    EXPECT_EQ(ReadAll(path(QStringLiteral("again.tuq"))), out);
 }
 
 TEST_F(DirectTest, CustomFileWriterForms) {

@@ -166,6 +166,13 @@ TEST_F(ZynIniTest, LongValuesAreCutToTheirColumns) {
 
 TEST_F(ZynIniTest, ShortFileTakesDefaultsAndKeepsDatabaseFields) {
     ASSERT_TRUE(writeIni("  \r\n"));
+    {
+        // A first load of a short file: the database tag is the default one, so that the
+        // file saved from it reads back the same.
+        TZynIni fresh;
+        ASSERT_TRUE(fresh.LoadFromFile());
+        EXPECT_EQ(fresh.Db_Who(), QStringLiteral("TUQ"));
+    }
     TZynIni ini;
     ini.SetDb_Who(QStringLiteral("KEEP"));
     ini.SetDb_Area(QStringLiteral("AREA"));
