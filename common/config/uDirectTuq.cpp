@@ -91,7 +91,7 @@ bool writeTextLines(const QString& AFileName, const QStringList& lines) {
         bytes += "\r\n";
     }
     platform::AtomicFile out(AFileName);
-    return out.open() && out.write(bytes) && out.commit();
+    return out.open() && out.write(platform::ansiTextFile(bytes)) && out.commit();
 }
 
 } // namespace
@@ -334,10 +334,14 @@ bool TDirectTuq::SaveCustomTuqFromDataFile(const QString& AFileName, bool AAskOv
             prefix = QLatin1Char('*') + prefix + QStringLiteral("n      ");
         prefix = prefix.left(9) + QLatin1Char(':');
 
+        // Any other white space and every control character (tabs, form feeds, non-breaking
+        // blanks) is a blank, and runs of blanks become one blank, so that a description read
+        // back and saved again gives the same lines.
         QString desc = RemoveCrLf(FCustOptDesc[size_t(n - 1)]);
+        for (QChar& c : desc)
+            if (c.isSpace() || c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+        desc = desc.trimmed();
         if (!desc.isEmpty()) desc[0] = desc.at(0).toUpper();
-        // Runs of blanks become one blank, so that a description read back and saved again
-        // gives the same lines.
         while (desc.contains(QStringLiteral("  ")))
             desc = ReplaceStr(desc, QStringLiteral("  "), QStringLiteral(" "));
         const QStringList pieces = wrapText(desc, 69);

@@ -60,7 +60,7 @@ bool writeTextLines(const QString& AFileName, const QStringList& lines) {
         bytes += "\r\n";
     }
     platform::AtomicFile out(AFileName);
-    return out.open() && out.write(bytes) && out.commit();
+    return out.open() && out.write(platform::ansiTextFile(bytes)) && out.commit();
 }
 
 } // namespace

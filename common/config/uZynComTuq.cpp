@@ -149,7 +149,7 @@ bool TZynComTuq::SaveToFile() {
         bytes += "\r\n";
     }
     platform::AtomicFile out(FFileName);
-    if (FFileName.isEmpty() || !out.open() || !out.write(bytes) || !out.commit()) {
+    if (FFileName.isEmpty() || !out.open() || !out.write(platform::ansiTextFile(bytes)) || !out.commit()) {
         const QString why = FFileName.isEmpty() ? QStringLiteral("no file name") : out.errorString();
         platform::ShowMessage(QStringLiteral("Unable to save file \"%1\" (%2)").arg(FFileName, why));
         return false;

@@ -308,7 +308,9 @@ QList<QByteArray> TZynIni::BuildLines() {
     for (const auto& f : folders) {
         QString s = isBlank(*f.dir) ? ComputeDirName(QString::fromLatin1(f.kind), FHomeDir, FSpOpt28)
                                     : withBackslash(*f.dir);
-        if (!FRam2.isEmpty() && !s.isEmpty()) s[0] = FRam2.at(0);
+        // On the home drive; a folder without a drive letter (relative, or from the root of
+        // the drive) has no letter to replace and is written as it is.
+        if (!FRam2.isEmpty() && s.size() >= 2 && s.at(1) == QLatin1Char(':')) s[0] = FRam2.at(0);
         SL << platform::toAnsi(s);
     }
     return SL;
@@ -334,7 +336,7 @@ bool TZynIni::SaveToFile() {
         for (const QByteArray& l : SL)
             bytes += l + "\r\n";
         platform::AtomicFile out(path);
-        ok = out.open() && out.write(bytes) && out.commit();
+        ok = out.open() && out.write(platform::ansiTextFile(bytes)) && out.commit();
         if (!ok) why = out.errorString();
         if (attrs & platform::faReadOnly) platform::FileSetAttr(path, attrs);
     }

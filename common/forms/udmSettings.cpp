@@ -195,7 +195,7 @@ QByteArray WriteUserSettingsIni(const TUserSettings& s, const QByteArray& existi
     QByteArray out;
     for (const QString& l : lines)
         out += platform::toAnsi(l) + "\r\n";
-    return out;
+    return platform::ansiTextFile(out);
 }
 
 int ClampFontSize(int size) {

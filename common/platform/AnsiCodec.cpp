@@ -79,4 +79,11 @@ QByteArray toAnsi(const QString& text) {
     return out;
 }
 
+QByteArray ansiTextFile(const QByteArray& ansiBytes) {
+    if (!ansiBytes.startsWith("\xEF\xBB\xBF") && !ansiBytes.startsWith("\xFF\xFE") &&
+        !ansiBytes.startsWith("\xFE\xFF"))
+        return ansiBytes;
+    return QByteArray("\xEF\xBB\xBF") + fromAnsi(ansiBytes).toUtf8();
+}
+
 } // namespace platform

@@ -488,7 +488,11 @@ void Initialise() {
     p.dialogs = d.get();
     platform::setDialogs(std::move(d));
     platform::AtomicFile::setDurable(false);
-    p.scratch = std::make_unique<QTemporaryDir>();
+    // The scratch folder lives in memory where the system offers it: every input removes and
+    // writes its files, and a disk makes that the slowest part of a run.
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    p.scratch = std::make_unique<QTemporaryDir>(base + QStringLiteral("/zyn-fuzz-XXXXXX"));
     if (!p.scratch->isValid()) {
         std::fprintf(stderr, "fuzz: no scratch folder\n");
         std::abort();

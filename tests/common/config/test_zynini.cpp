@@ -116,6 +116,28 @@ TEST_F(ZynIniTest, LoadThenSaveGivesTheSameBytes) {
     EXPECT_EQ(ReadAll(iniPath() + QStringLiteral(".bak")), file);
 }
 
+TEST_F(ZynIniTest, FoldersWithoutADriveAndBytesThatLookLikeAMarkReadBackAsWritten) {
+    QByteArray file = kCanonical;
+    file.replace("C:\\ZYN\\GLOG\\", "\\GLOG\\");  // from the root of the drive
+    file.replace("C:\\ZYN\\MLOG\\", "mlog\\");     // relative
+    file.replace("C:\\ZYN\\DATA\\", "\xEF\xBB\xBF" "C:\\ZYN\\DATA\\"); // a UTF-8 mark: the text after it
+    ASSERT_TRUE(writeIni(file));
+    TZynIni ini;
+    ASSERT_TRUE(ini.LoadFromFile());
+    EXPECT_EQ(ini.GLogDirText(), QStringLiteral("\\GLOG\\"));
+    // A home folder whose first characters are those of a mark in the code page.
+    ini.SetHomeDir(QString::fromUtf8("\u00EF\u00BB\u00BFC:\\ZYN\\DATA\\"));
+    ASSERT_TRUE(ini.SaveToFile());
+    const QByteArray once = ReadAll(iniPath());
+    EXPECT_TRUE(once.contains("\r\n\\GLOG\\\r\nmlog\\\r\n")) << once.constData();
+    TZynIni back;
+    ASSERT_TRUE(back.LoadFromFile());
+    EXPECT_EQ(back.HomeDirText(), ini.HomeDirText());
+    EXPECT_EQ(back.User_Name(), ini.User_Name()); // the columns of line 2 as they were
+    ASSERT_TRUE(back.SaveToFile());
+    EXPECT_EQ(ReadAll(iniPath()), once);
+}
+
 TEST_F(ZynIniTest, WriterLaysOutEveryColumn) {
     TZynIni ini;
     ini.SetHomeDir(QStringLiteral("C:\\ZYN\\DATA"));
