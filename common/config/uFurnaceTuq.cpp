@@ -135,7 +135,11 @@ QString TFurnaceTuqs::GetFilename() const {
 }
 
 void TFurnaceTuqs::ParseLine(const QString& Line, TFurnaceTuq& F) {
-    const QString l = Line.leftJustified(kLineWidth, QLatin1Char(' '), true);
+    // Control characters (tabs among them) are blanks here, as zero bytes are: the line is read
+    // by columns.
+    QString l = Line.leftJustified(kLineWidth, QLatin1Char(' '), true);
+    for (QChar& c : l)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
     QString id = l.mid(0, 3).trimmed();
     if (id.size() == 1) id.prepend(QLatin1Char(' '));
     F.SetFceId(id);

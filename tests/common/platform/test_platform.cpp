@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 #include "platform/FormatSettings.h"
+#include "util/uLoadNullFileToSL.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,16 @@ TEST(AnsiCodec, CharactersWithoutCodePageFormBecomeQuestionMarks) {
     EXPECT_EQ(platform::toAnsi(QString::fromUtf8("x\U0001F600y")), QByteArray("x?y"));
     EXPECT_EQ(platform::toAnsi(QString(QChar(0xD800)) + QStringLiteral("z")), QByteArray("?z")); // a lone half
     EXPECT_EQ(platform::toAnsi(QString(QChar(0x00AD))), QByteArray("\xAD")); // the soft hyphen has a form
+}
+
+TEST(AnsiCodec, ATextFileThatWouldReadAsAMarkIsWrittenAsUtf8) {
+    EXPECT_EQ(platform::ansiTextFile("plain\r\n"), QByteArray("plain\r\n"));
+    for (const char* start : {"\u00EF\u00BB\u00BF", "\u00FF\u00FE", "\u00FE\u00FF"}) {
+        const QString text = QString::fromUtf8(start) + QString::fromUtf8("x\u20AC\r\n");
+        const QByteArray bytes = platform::ansiTextFile(platform::toAnsi(text));
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << start;
+        EXPECT_EQ(SplitTextLines(bytes), QStringList{text.trimmed()}) << start;
+    }
 }
 
 class FileNamesTest : public TempDirTest {};
