@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -41,7 +42,9 @@
 #define ZYN_FUZZ_ASAN 1
 #endif
 #ifdef ZYN_FUZZ_ASAN
-#include <sanitizer/allocator_interface.h>
+// Of the AddressSanitizer runtime (gcc's and clang's); declared here, as not every compiler
+// installs the sanitizer headers.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -75,6 +78,11 @@ QString out(int n, const QString& name) { return scratch() + QStringLiteral("/ou
 
 int& comparedSaves() {
     static int n = 0;
+    return n;
+}
+
+size_t& mostHeld() {
+    static size_t n = 0;
     return n;
 }
 
@@ -112,7 +120,7 @@ size_t heapInUse() {
 
 // The memory a loader may hold beyond ten times its input: the objects themselves (a plant
 // configuration, a collection's first block, the settings), whatever the input.
-constexpr size_t kFixedAllowance = 4u << 20;
+constexpr size_t kFixedAllowance = 1u << 20;
 
 class Run {
 public:
@@ -122,6 +130,7 @@ public:
     void checkMemory(const char* stage) const {
         const size_t now = heapInUse();
         const size_t grown = now > m_base ? now - m_base : 0;
+        mostHeld() = std::max(mostHeld(), grown);
         if (grown > 10 * m_inputSize + kFixedAllowance)
             fail(m_target, QStringLiteral("%1 holds %2 bytes for an input of %3 bytes")
                                .arg(QLatin1String(stage))
@@ -518,10 +527,12 @@ void RunOne(const Target& t, const uint8_t* data, size_t size) {
     resetState();
     static const bool verbose = qEnvironmentVariableIsSet("ZYN_FUZZ_VERBOSE");
     comparedSaves() = 0;
+    mostHeld() = 0;
     try {
         t.run(data, size);
         if (verbose) {
-            std::fprintf(stderr, "%s: %zu bytes, %d saves compared, messages: %s\n", t.name, size, comparedSaves(),
+            std::fprintf(stderr, "%s: %zu bytes, %zu bytes held at most, %d saves compared, messages: %s\n", t.name,
+                         size, mostHeld(), comparedSaves(),
                          qPrintable(process().dialogs->texts().join(QStringLiteral(" | "))));
         }
     } catch (const std::exception& e) {
