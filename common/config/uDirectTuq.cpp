@@ -337,7 +337,9 @@ bool TDirectTuq::SaveCustomTuqFromDataFile(const QString& AFileName, bool AAskOv
         // Any other white space and every control character (tabs, form feeds, non-breaking
         // blanks) is a blank, and runs of blanks become one blank, so that a description read
         // back and saved again gives the same lines.
-        QString desc = RemoveCrLf(FCustOptDesc[size_t(n - 1)]);
+        // The description as the file holds it (a character without a code-page form is one
+        // "?"), so that it is wrapped by the columns it will have.
+        QString desc = platform::fromAnsi(platform::toAnsi(RemoveCrLf(FCustOptDesc[size_t(n - 1)])));
         for (QChar& c : desc)
             if (c.isSpace() || c.category() == QChar::Other_Control) c = QLatin1Char(' ');
         desc = desc.trimmed();

@@ -40,6 +40,11 @@ float columnNumber(const QString& column) {
 // number too wide for its column is written with fewer decimals, and failing that in
 // exponent form, so that it never runs into the next column and reads back as written.
 // A value that is not a number reads as 0 and is written so.
+// A text as the file holds it: a character without a code-page form is one "?".
+QString inCodePage(const QString& s) {
+    return platform::fromAnsi(platform::toAnsi(s));
+}
+
 QString fixed(float v, int decimals, int width) {
     const double d = std::isfinite(v) ? double(v) : 0.0;
     for (int k = decimals; k >= 0; --k) {
@@ -135,11 +140,12 @@ QString TFurnaceTuqs::GetFilename() const {
 }
 
 void TFurnaceTuqs::ParseLine(const QString& Line, TFurnaceTuq& F) {
-    // Control characters (tabs among them) are blanks here, as zero bytes are: the line is read
-    // by columns.
-    QString l = Line.leftJustified(kLineWidth, QLatin1Char(' '), true);
+    // The line is read by columns of the code page: a character without a code-page form is
+    // one "?", and control characters and any other white space (tabs, non-breaking blanks)
+    // are blanks, as zero bytes are.
+    QString l = inCodePage(Line).leftJustified(kLineWidth, QLatin1Char(' '), true);
     for (QChar& c : l)
-        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+        if (c.category() == QChar::Other_Control || c.isSpace()) c = QLatin1Char(' ');
     QString id = l.mid(0, 3).trimmed();
     if (id.size() == 1) id.prepend(QLatin1Char(' '));
     F.SetFceId(id);
@@ -181,14 +187,14 @@ QString TFurnaceTuqs::TypeWord(const QString& ADesc) {
 }
 
 QString TFurnaceTuqs::FormatLine(const TFurnaceTuq& F) {
-    const auto code = [&](int k) { return F.Avail(k).left(1).leftJustified(1, QLatin1Char(' ')); };
+    const auto code = [&](int k) { return inCodePage(F.Avail(k)).left(1).leftJustified(1, QLatin1Char(' ')); };
     // The id is read from columns 1-3: one of three characters fills them. The capacity is
     // read from columns 4-12 and written after a blank unless it needs all nine.
-    const QString id = F.FceId();
+    const QString id = inCodePage(F.FceId());
     const QString idField =
         id.size() <= 2 ? QLatin1Char(' ') + id.rightJustified(2, QLatin1Char(' ')) : id.left(3);
     return idField + fixed(F.Capacity(), 0, 9) + QLatin1Char(' ') +
-           TypeWord(F.Desc()).left(8).leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') + code(0) +
+           inCodePage(TypeWord(F.Desc())).left(8).leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') + code(0) +
            QLatin1Char(' ') + code(1) + QLatin1Char(' ') + code(2) + QLatin1Char(' ') + code(3) +
            fixed(F.DrossRecPct(), 2, 7) + fixed(F.DrossCostPerKg(), 4, 10) + fixed(F.FeRecPct(), 2, 7) +
            fixed(F.FeCostPerKg(), 4, 10) + fixed(F.FceProcCost(), 2, 7);
