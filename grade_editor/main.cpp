@@ -3,6 +3,7 @@
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
+#include "platform/Dialogs.h"
 #include "uMain.h"
 #include "udmHelpKludge.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tLodrex"));
     QApplication::setOrganizationName(QStringLiteral("Brixwell Industrial"));
+    // The title every message box is captioned with.
+    platform::setApplicationTitle(QStringLiteral("Grade Editor"));
     QStringList args = app.arguments();
     args.removeFirst();
     // The commands whose windows are built.

@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -271,7 +272,6 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     fMain = this;
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Grade Editor"));
-    setMinimumSize(500, 430);
     QFont f(QStringLiteral("Tahoma"));
     setFont(f);
 
@@ -324,6 +324,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
         SB[size_t(i)]->setAlignment(Qt::AlignCenter);
     }
     statusBar()->setSizeGripEnabled(false);
+    UpdateMinimumSize();
     tmrClock.setInterval(1000);
     connect(&tmrClock, &QTimer::timeout, this, &TfMain::tmrClockTimer);
 
@@ -361,6 +362,8 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     if (!dmZynMsgsDb) new TdmZynMsgsDb(this);
     new TdmSettings(this);
     ApplyUserSettings();
+
+    UpdateMinimumSize();
 
     // 9: caption.
     setWindowTitle(Prog.FormCaption(QString(), DirectTuq.Cname()));
@@ -464,9 +467,13 @@ void TfMain::ApplyUserSettings() {
 }
 
 void TfMain::ShowMenuLevel(int Level) {
+    // A level may be rebuilt from its own button's click: the old buttons go once the event
+    // that is using them is done.
     for (QAbstractButton* b : btgTOC->buttons()) {
         btgTOC->removeButton(b);
-        delete b;
+        btgLayout->removeWidget(b);
+        b->hide();
+        b->deleteLater();
     }
     if (Level == MenuMain) {
         iBtnCnt = 7;
@@ -478,10 +485,43 @@ void TfMain::ShowMenuLevel(int Level) {
         auto* b = new QPushButton(captions[i], pnlMenu);
         b->setFixedSize(438, 30);
         b->setFocusPolicy(Qt::StrongFocus);
+        b->installEventFilter(this);
         btgTOC->addButton(b, i);
         btgLayout->addWidget(b);
     }
     pnlTop->setText(MenuTitle(Level, Prog.SysNam));
+    FocusMenu();
+}
+
+void TfMain::UpdateMinimumSize() {
+    // The minimum is the client area's: below the menu bar, whose height follows the font.
+    setMinimumSize(MinClientWidth, MinClientHeight + menuBar()->sizeHint().height());
+}
+
+void TfMain::FocusMenu() {
+    if (QAbstractButton* first = btgTOC->button(0)) first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TfMain::FocusedMenuButton() const {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) f = focusWidget();
+    for (QAbstractButton* b : btgTOC->buttons())
+        if (b == f) return b;
+    return nullptr;
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* e) {
+    // Return and Enter run the focused menu button as Space does.
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (auto* b = qobject_cast<QAbstractButton*>(watched); b && btgTOC->buttons().contains(b)) {
+                b->click();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 QStringList TfMain::ButtonCaptions() const {
@@ -589,6 +629,7 @@ void TfMain::FirstActivation() {
     tmrClockTimer();
     EqualizeStatusbarPanels(statusBar());
     tmrClock.start();
+    FocusMenu();
     if (iCmdIdx > 0) RunMenuCommand(iCmdIdx - 1);
 }
 
@@ -600,6 +641,7 @@ void TfMain::showEvent(QShowEvent* e) {
 
 void TfMain::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) UpdateMinimumSize();
     // Every activation puts back the style a help request saved.
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !bStartup) RestoreFormStyle(this);
 }
@@ -625,7 +667,12 @@ void TfMain::RestoreWindowState() {
         if (s.contains(QStringLiteral("Left")) && s.contains(QStringLiteral("Top")))
             move(s.value(QStringLiteral("Left")).toInt(), s.value(QStringLiteral("Top")).toInt());
     } else {
+        // The first start: centred on the screen.
         resize(900, 480);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            move(avail.center() - QPoint(width() / 2, height() / 2));
+        }
     }
 }
 

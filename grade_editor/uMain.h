@@ -149,8 +149,15 @@ public:
 
     // The first activation's work (start-up log, status bar, clock, start switch). Runs once.
     void FirstActivation();
+    // The menu button that has the keyboard focus; null when the focus is elsewhere.
+    QWidget* FocusedMenuButton() const;
+
+    // The client area's minimum size (below the menu bar).
+    static constexpr int MinClientWidth = 500;
+    static constexpr int MinClientHeight = 430;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -165,6 +172,9 @@ private:
     void tmrClockTimer();
     void RunTarget(TCommandTarget t);
     void RequestEnd(int code);
+    // The keyboard focus goes to the first button of the menu column.
+    void FocusMenu();
+    void UpdateMinimumSize();
     void RestoreWindowState();
     void SaveWindowState();
 

@@ -91,7 +91,7 @@ bool writeTextLines(const QString& AFileName, const QStringList& lines) {
         bytes += "\r\n";
     }
     platform::AtomicFile out(AFileName);
-    return out.open() && out.write(bytes) && out.commit();
+    return out.open() && out.write(platform::ansiTextFile(bytes)) && out.commit();
 }
 
 } // namespace
@@ -223,7 +223,7 @@ bool TDirectTuq::SaveToDataFile(const QString& AFileName, bool AAskOverwrite) {
         return false;
     }
     if (IsSpOpt(39, QStringLiteral("y")))
-        return FurnaceTuqs.Save(*this, ExtractFilePath(name) + QStringLiteral("furnace.tuq"));
+        return FurnaceTuqs.Save(*this); // the home data directory's furnace.tuq
     return true;
 }
 
@@ -275,6 +275,9 @@ bool TDirectTuq::LoadCustomTuqFromDataFile(const QString& AFileName) {
     }
 
     int N = 0; // the option of the latest option line
+    // Pieces of each description so far: a description of several pieces is trimmed once
+    // at the end, so that a long description is built in place.
+    std::array<int, CountCusOpt_> pieces{};
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty()) continue;
         // An option line: "opt" (any case) from column 1 or 2, two digits, "=", the letter.
@@ -297,12 +300,21 @@ bool TDirectTuq::LoadCustomTuqFromDataFile(const QString& AFileName) {
             FCustOpt[size_t(N - 1)] =
                 line.startsWith(QLatin1Char('*')) ? QStringLiteral("n") : AsciiLowerCase(line.mid(c + 6, 1));
             desc.clear();
+            pieces[size_t(N - 1)] = 0;
         }
         QString rest = line.mid(c >= 0 ? c + 7 : 6).trimmed();
         if (rest.startsWith(QLatin1Char(':'))) rest.remove(0, 1);
         if (rest.isEmpty()) continue;
-        desc = desc.isEmpty() ? rest : desc.trimmed() + QLatin1Char(' ') + rest;
+        if (desc.isEmpty()) {
+            desc = rest;
+        } else {
+            desc += QLatin1Char(' ');
+            desc += rest;
+        }
+        ++pieces[size_t(N - 1)];
     }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i] > 1) FCustOptDesc[i] = FCustOptDesc[i].trimmed();
     return true;
 }
 
@@ -322,9 +334,18 @@ bool TDirectTuq::SaveCustomTuqFromDataFile(const QString& AFileName, bool AAskOv
             prefix = QLatin1Char('*') + prefix + QStringLiteral("n      ");
         prefix = prefix.left(9) + QLatin1Char(':');
 
-        QString desc = RemoveCrLf(FCustOptDesc[size_t(n - 1)]);
+        // Any other white space and every control character (tabs, form feeds, non-breaking
+        // blanks) is a blank, and runs of blanks become one blank, so that a description read
+        // back and saved again gives the same lines.
+        // The description as the file holds it (a character without a code-page form is one
+        // "?"), so that it is wrapped by the columns it will have.
+        QString desc = platform::fromAnsi(platform::toAnsi(RemoveCrLf(FCustOptDesc[size_t(n - 1)])));
+        for (QChar& c : desc)
+            if (c.isSpace() || c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+        desc = desc.trimmed();
         if (!desc.isEmpty()) desc[0] = desc.at(0).toUpper();
-        desc = ReplaceStr(desc, QStringLiteral("  "), QStringLiteral(" "));
+        while (desc.contains(QStringLiteral("  ")))
+            desc = ReplaceStr(desc, QStringLiteral("  "), QStringLiteral(" "));
         const QStringList pieces = wrapText(desc, 69);
         if (pieces.isEmpty()) {
             out << prefix;
@@ -664,7 +685,10 @@ TFurnaceTuqs* TDirectTuq::GetFurnaceTuqs() const {
 }
 
 int TDirectTuq::GetNFur() const {
-    return GetExternalFurnaces() ? FurnaceTuqs.Count() : FNfur;
+    if (GetExternalFurnaces()) return FurnaceTuqs.Count();
+    // A damaged count never names slots the configuration does not have; the stored word
+    // stays as it was read.
+    return std::clamp(FNfur, 0, MaxFurnaceSlots);
 }
 
 void TDirectTuq::SetNFur(int Value) {

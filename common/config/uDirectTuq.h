@@ -646,6 +646,12 @@ public:
 #undef DIRECT_FIELD
 #undef DIRECT_ARRAY
 
+// The special options and standard switches that take the family letters "b", "m" and "t"
+// besides "y" and "n".
+inline constexpr std::array<int, 31> SpVal = {3,  4,  5,  6,  7,  9,  10, 12, 15, 20, 22, 24, 33, 39, 40, 43,
+                                              53, 55, 56, 57, 58, 62, 67, 78, 79, 80, 81, 82, 84, 89, 90};
+inline constexpr std::array<int, 3> SwVal = {7, 8, 14};
+
 // The plant configuration of the running program.
 extern TDirectTuq DirectTuq;
 

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 TFurnaceTuqs FurnaceTuqs;
 
@@ -35,8 +36,26 @@ float columnNumber(const QString& column) {
     return ok && std::isfinite(v) ? float(v) : 0;
 }
 
+// A number right-justified in a column of width characters, with the given decimals. A
+// number too wide for its column is written with fewer decimals, and failing that in
+// exponent form, so that it never runs into the next column and reads back as written.
+// A value that is not a number reads as 0 and is written so.
+// A text as the file holds it: a character without a code-page form is one "?".
+QString inCodePage(const QString& s) {
+    return platform::fromAnsi(platform::toAnsi(s));
+}
+
 QString fixed(float v, int decimals, int width) {
-    return QString::number(double(v), 'f', decimals).rightJustified(width, QLatin1Char(' '));
+    const double d = std::isfinite(v) ? double(v) : 0.0;
+    for (int k = decimals; k >= 0; --k) {
+        const QString t = QString::number(d, 'f', k);
+        if (t.size() <= width) return t.rightJustified(width, QLatin1Char(' '));
+    }
+    for (int p = 6; p >= 0; --p) {
+        const QString t = QString::number(d, 'e', p);
+        if (t.size() <= width) return t.rightJustified(width, QLatin1Char(' '));
+    }
+    return QString::number(d, 'e', 0);
 }
 
 bool writeTextLines(const QString& AFileName, const QStringList& lines) {
@@ -46,7 +65,7 @@ bool writeTextLines(const QString& AFileName, const QStringList& lines) {
         bytes += "\r\n";
     }
     platform::AtomicFile out(AFileName);
-    return out.open() && out.write(bytes) && out.commit();
+    return out.open() && out.write(platform::ansiTextFile(bytes)) && out.commit();
 }
 
 } // namespace
@@ -121,7 +140,12 @@ QString TFurnaceTuqs::GetFilename() const {
 }
 
 void TFurnaceTuqs::ParseLine(const QString& Line, TFurnaceTuq& F) {
-    const QString l = Line.leftJustified(kLineWidth, QLatin1Char(' '), true);
+    // The line is read by columns of the code page: a character without a code-page form is
+    // one "?", and control characters and any other white space (tabs, non-breaking blanks)
+    // are blanks, as zero bytes are.
+    QString l = inCodePage(Line).leftJustified(kLineWidth, QLatin1Char(' '), true);
+    for (QChar& c : l)
+        if (c.category() == QChar::Other_Control || c.isSpace()) c = QLatin1Char(' ');
     QString id = l.mid(0, 3).trimmed();
     if (id.size() == 1) id.prepend(QLatin1Char(' '));
     F.SetFceId(id);
@@ -163,10 +187,14 @@ QString TFurnaceTuqs::TypeWord(const QString& ADesc) {
 }
 
 QString TFurnaceTuqs::FormatLine(const TFurnaceTuq& F) {
-    const auto code = [&](int k) { return F.Avail(k).left(1).leftJustified(1, QLatin1Char(' ')); };
-    return QLatin1Char(' ') + F.FceId().left(2).rightJustified(2, QLatin1Char(' ')) + QLatin1Char(' ') +
-           fixed(F.Capacity(), 0, 8) + QLatin1Char(' ') +
-           TypeWord(F.Desc()).left(8).leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') + code(0) +
+    const auto code = [&](int k) { return inCodePage(F.Avail(k)).left(1).leftJustified(1, QLatin1Char(' ')); };
+    // The id is read from columns 1-3: one of three characters fills them. The capacity is
+    // read from columns 4-12 and written after a blank unless it needs all nine.
+    const QString id = inCodePage(F.FceId());
+    const QString idField =
+        id.size() <= 2 ? QLatin1Char(' ') + id.rightJustified(2, QLatin1Char(' ')) : id.left(3);
+    return idField + fixed(F.Capacity(), 0, 9) + QLatin1Char(' ') +
+           inCodePage(TypeWord(F.Desc())).left(8).leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') + code(0) +
            QLatin1Char(' ') + code(1) + QLatin1Char(' ') + code(2) + QLatin1Char(' ') + code(3) +
            fixed(F.DrossRecPct(), 2, 7) + fixed(F.DrossCostPerKg(), 4, 10) + fixed(F.FeRecPct(), 2, 7) +
            fixed(F.FeCostPerKg(), 4, 10) + fixed(F.FceProcCost(), 2, 7);

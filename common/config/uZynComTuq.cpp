@@ -18,6 +18,13 @@ TZynComTuq ZynComTuq;
 
 namespace {
 
+// Copies a file over any file of the target name without a message of its own: the caller
+// says what a failed copy means.
+bool copyQuietly(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to) && !QFile::remove(to)) return false;
+    return QFile::copy(from, to);
+}
+
 struct Term {
     const char* name;
     const char* code;
@@ -96,7 +103,7 @@ bool TZynComTuq::LoadFromFile(const QString& ADirName) {
             LogAndShow(FFileName + QStringLiteral(" does not exist.  Cannot continue."));
             return false;
         }
-        if (!CopyAFile(platform::ResolveFileName(first), FFileName)) {
+        if (!copyQuietly(platform::ResolveFileName(first), FFileName)) {
             LogAndShow(FFileName +
                        QStringLiteral(" does not exist and cannot be created.  Cannot continue."));
             return false;
@@ -142,7 +149,7 @@ bool TZynComTuq::SaveToFile() {
         bytes += "\r\n";
     }
     platform::AtomicFile out(FFileName);
-    if (FFileName.isEmpty() || !out.open() || !out.write(bytes) || !out.commit()) {
+    if (FFileName.isEmpty() || !out.open() || !out.write(platform::ansiTextFile(bytes)) || !out.commit()) {
         const QString why = FFileName.isEmpty() ? QStringLiteral("no file name") : out.errorString();
         platform::ShowMessage(QStringLiteral("Unable to save file \"%1\" (%2)").arg(FFileName, why));
         return false;

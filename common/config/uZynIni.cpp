@@ -96,6 +96,19 @@ TZynIni::TZynIni() {
     };
 }
 
+namespace {
+QString& folderRoot() {
+    static QString r;
+    return r;
+}
+} // namespace
+
+QString TZynIni::SetFolderRoot(const QString& root) {
+    QString old = folderRoot();
+    folderRoot() = root.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absolutePath());
+    return old;
+}
+
 QString TZynIni::MapZynPath(const QString& text, const QString& baseDir) {
     QString s = text.trimmed();
     if (s.isEmpty()) return QString();
@@ -110,7 +123,16 @@ QString TZynIni::MapZynPath(const QString& text, const QString& baseDir) {
     } else if (!s.startsWith(QLatin1Char('/'))) {
         s = base + QLatin1Char('/') + s;
     }
-    s = resolveAnyCase(QDir::cleanPath(s));
+    s = QDir::cleanPath(s);
+    const QString& root = folderRoot();
+    if (!root.isEmpty() && s != root && !s.startsWith(root + QLatin1Char('/'))) {
+        // Outside the root: its names below it, without the steps up that led out.
+        QStringList parts = s.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        parts.removeAll(QStringLiteral(".."));
+        parts.removeAll(QStringLiteral("."));
+        s = parts.isEmpty() ? root : root + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    }
+    s = resolveAnyCase(s);
     if (trailing && !s.endsWith(QLatin1Char('/'))) s += QLatin1Char('/');
     return s;
 }
@@ -286,7 +308,9 @@ QList<QByteArray> TZynIni::BuildLines() {
     for (const auto& f : folders) {
         QString s = isBlank(*f.dir) ? ComputeDirName(QString::fromLatin1(f.kind), FHomeDir, FSpOpt28)
                                     : withBackslash(*f.dir);
-        if (!FRam2.isEmpty() && !s.isEmpty()) s[0] = FRam2.at(0);
+        // On the home drive; a folder without a drive letter (relative, or from the root of
+        // the drive) has no letter to replace and is written as it is.
+        if (!FRam2.isEmpty() && s.size() >= 2 && s.at(1) == QLatin1Char(':')) s[0] = FRam2.at(0);
         SL << platform::toAnsi(s);
     }
     return SL;
@@ -312,7 +336,7 @@ bool TZynIni::SaveToFile() {
         for (const QByteArray& l : SL)
             bytes += l + "\r\n";
         platform::AtomicFile out(path);
-        ok = out.open() && out.write(bytes) && out.commit();
+        ok = out.open() && out.write(platform::ansiTextFile(bytes)) && out.commit();
         if (!ok) why = out.errorString();
         if (attrs & platform::faReadOnly) platform::FileSetAttr(path, attrs);
     }

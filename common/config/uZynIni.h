@@ -58,6 +58,10 @@ public:
     // The folder on this machine that a zyn.ini folder text names (see above); baseDir is the
     // folder of zyn.ini.
     static QString MapZynPath(const QString& text, const QString& baseDir);
+    // Confines every mapped folder to root (empty: no confinement): a folder that would lie
+    // outside it is taken inside it, "/srv/logs" as "<root>/srv/logs". Returns the old root.
+    // For runs that must not create folders outside a scratch folder (fuzzing).
+    static QString SetFolderRoot(const QString& root);
     // MapZynPath with this file's folder.
     QString MapPath(const QString& text) const;
 
@@ -188,7 +192,7 @@ private:
     int FDate_Style = 0;
     int FLang_Code = 0;
     QString FCsv;
-    QString FDb_Who;
+    QString FDb_Who = QStringLiteral("TUQ"); // the default tag, also before a first load
     QString FDb_Area;
     quint32 FHigh_Chr = 0, FHigh_Bkg = 0, FNorm_Chr = 0, FNorm_Bkg = 0;
     quint32 FError_Chr = 0, FError_Bkg = 0, FHelp_Chr = 0, FHelp_Bkg = 0;

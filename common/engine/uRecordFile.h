@@ -349,6 +349,8 @@ public:
             if (b.used > 0 && b.mem + (b.used - 1) == it) --b.used;
         }
     }
+    // The same entry as Items(Index).
+    Item* GetItem(int Index) const { return Items(Index); }
     void Clear() {
         for (Item* it : m_items) it->~Item();
         m_items.clear();

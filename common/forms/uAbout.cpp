@@ -1,5 +1,6 @@
 #include "forms/uAbout.h"
 
+#include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "messages/uFileVer.h"
 #include "util/uJxUtils.h"
@@ -95,7 +96,7 @@ TfAbout::TfAbout(QWidget* parent) : QDialog(parent) {
 
 void TfAbout::FormCreate() {
     const TFileInfo info;
-    QString title = QGuiApplication::applicationDisplayName();
+    QString title = platform::applicationTitle();
     setWindowTitle(QStringLiteral("About ") + title);
     lblTitle->setText(title);
     lblCompany->setText(info.CompanyName());

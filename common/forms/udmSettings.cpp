@@ -152,7 +152,8 @@ bool ReadIniBool(const QString& text, bool def) {
 
 void ReadUserSettingsIni(const QByteArray& fileText, TUserSettings& s) {
     const QStringList lines = splitLines(fileText);
-    const auto [first, end] = findSection(lines);
+    const auto section = findSection(lines);
+    const qsizetype first = section.first, end = section.second;
     auto lookup = [&](const char* key) -> std::optional<QString> {
         if (first < 0) return std::nullopt;
         QString name, value;
@@ -194,7 +195,7 @@ QByteArray WriteUserSettingsIni(const TUserSettings& s, const QByteArray& existi
     QByteArray out;
     for (const QString& l : lines)
         out += platform::toAnsi(l) + "\r\n";
-    return out;
+    return platform::ansiTextFile(out);
 }
 
 int ClampFontSize(int size) {
@@ -291,8 +292,9 @@ bool TdmSettings::SaveSettings(const QString& sAppName) {
 }
 
 bool TdmSettings::ResetSettings(bool bShowWarning) {
-    if (bShowWarning && !platform::dialogs().confirm(
-                            QStringLiteral("Are you sure you want to reset the user settings on this page?")))
+    if (bShowWarning &&
+        platform::dialogs().yesNoCancel(
+            QStringLiteral("Are you sure you want to reset the user settings on this page?")) != platform::Answer::Yes)
         return false;
     ResetUserSettings(UserSettings);
     return true;

@@ -7,6 +7,7 @@
 #include "util/uJxUtils.h"
 #include "util/uLogFile.h"
 #include "messages/uShop.h"
+#include "config/uDirectTuq.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "messages/uZynLogging.h"
@@ -190,9 +191,8 @@ void LogStartStop(bool AUp, int AExitCode) {
     const QString file = StartupLogFileName();
     const QString folder = QFileInfo(file).path();
     if (!folder.isEmpty()) QDir().mkpath(folder);
-    const std::optional<TSiteWords> words = CurrentSiteWords();
     const QStringList header =
-        StartupLogHeader(file, words ? words->Cname : QString(), ZynSite.CompanyName, ZynSite.SerialNo);
+        StartupLogHeader(file, DirectTuq.Cname().trimmed(), ZynSite.CompanyName, ZynSite.SerialNo);
     QString why;
     if (!platform::AppendSharedLog(file, header, {FormatStartStopLine(v)}, &why))
         LogToFile(QStringLiteral("Error writing %1. (%2)").arg(file, why));

@@ -17,10 +17,10 @@ TShopRecord Shop;
 
 namespace {
 
-// The words messages and log headers take from the loaded plant configuration.
+// The words messages take from the plant configuration, only once it has loaded. A
+// configuration that did not load is not read again here: its start-up has said so once.
 std::optional<TSiteWords> siteWordsOfLoadedPlant() {
-    if (DirectTuq.FileName().trimmed().isEmpty()) return std::nullopt;
-    if (!DirectTuq.IsLoaded() && !DirectTuq.Execute(QString())) return std::nullopt;
+    if (DirectTuq.FileName().trimmed().isEmpty() || !DirectTuq.IsLoaded()) return std::nullopt;
     TSiteWords w;
     w.Aorg = DirectTuq.Aorg();
     w.Heat_txt = DirectTuq.Heat_txt();

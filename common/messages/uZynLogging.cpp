@@ -5,6 +5,7 @@
 #include "platform/SharedLog.h"
 #include "util/uJxUtils.h"
 #include "util/uLogFile.h"
+#include "config/uDirectTuq.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "config/uZynSite.h"
@@ -134,7 +135,6 @@ void ZynLog(const QString& sMsg, const QString& sSub) {
     if (sMsg.trimmed().isEmpty()) return;
     Prog.SysPgm = FixNul(Prog.SysPgm);
     const QString file = ZynLogFileName();
-    const std::optional<TSiteWords> words = CurrentSiteWords();
-    append(file, ZynLogHeader(file, ZynIni.IsLoaded(), words ? words->Cname : QString(), ZynSite.SerialNo),
+    append(file, ZynLogHeader(file, ZynIni.IsLoaded(), DirectTuq.Cname(), ZynSite.SerialNo),
            ZynLogLines(LogClock(), Prog.SysPgm, sSub, ZynIni.User_Number(), sMsg));
 }

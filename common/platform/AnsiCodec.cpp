@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -27,29 +30,60 @@ QString fromAnsi(const char* bytes, qsizetype n) {
     return dec.decode(QByteArrayView(bytes, n));
 }
 
+namespace {
+// The code page's characters above ASCII: (character, byte), sorted by character. Built from
+// the decoder, so that every text fromAnsi gives is written back to the same bytes.
+struct AnsiEntry {
+    char16_t ch;
+    unsigned char byte;
+};
+
+std::vector<AnsiEntry> buildUpperHalf() {
+    std::vector<AnsiEntry> t;
+    QStringDecoder dec("windows-1252", QStringConverter::Flag::Stateless);
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char c = char(b);
+        const QString s = dec.decode(QByteArrayView(&c, 1));
+        if (s.size() != 1 || s.at(0) == QChar::ReplacementCharacter) continue;
+        t.push_back({char16_t(s.at(0).unicode()), static_cast<unsigned char>(b)});
+    }
+    std::sort(t.begin(), t.end(), [](const AnsiEntry& x, const AnsiEntry& y) { return x.ch < y.ch; });
+    return t;
+}
+
+const std::vector<AnsiEntry>& upperHalf() {
+    static const std::vector<AnsiEntry> t = buildUpperHalf();
+    return t;
+}
+} // namespace
+
 QByteArray toAnsi(const QString& text) {
     if (text.isEmpty()) return QByteArray();
     if (allAscii(text)) return text.toLatin1();
-    thread_local QStringEncoder enc("windows-1252", QStringConverter::Flag::Stateless);
+    // Every character without a form in the code page becomes "?", as Windows writes it; a
+    // character outside the basic plane (a surrogate pair) is one "?".
+    const std::vector<AnsiEntry>& table = upperHalf();
     QByteArray out;
-    if (!text.contains(QChar(0x1A))) {
-        out = enc.encode(text);
-        // The code page's substitute character for what it cannot hold is 0x1A; the suite
-        // writes "?" there, as Windows does.
-        out.replace('\x1A', '?');
-        return out;
-    }
-    // A genuine SUB character in the text: encode one character at a time so that only the
-    // unmappable ones become "?".
+    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString one = text.mid(i, len);
-        QByteArray b = enc.encode(one);
-        if (b == "\x1A" && one != QString(QChar(0x1A))) b = "?";
-        out += b;
-        i += len - 1;
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+        const auto it = std::lower_bound(table.begin(), table.end(), c,
+                                         [](const AnsiEntry& e, char16_t v) { return e.ch < v; });
+        out += (it != table.end() && it->ch == c) ? char(it->byte) : '?';
     }
     return out;
+}
+
+QByteArray ansiTextFile(const QByteArray& ansiBytes) {
+    if (!ansiBytes.startsWith("\xEF\xBB\xBF") && !ansiBytes.startsWith("\xFF\xFE") &&
+        !ansiBytes.startsWith("\xFE\xFF"))
+        return ansiBytes;
+    return QByteArray("\xEF\xBB\xBF") + fromAnsi(ansiBytes).toUtf8();
 }
 
 } // namespace platform

@@ -12,4 +12,10 @@ QString fromAnsi(const char* bytes, qsizetype n);
 inline QString fromAnsi(const QByteArray& bytes) { return fromAnsi(bytes.constData(), bytes.size()); }
 QByteArray toAnsi(const QString& text);
 
+// The bytes of a whole text file written in the code page. Text files are read in the code
+// page unless they begin with a byte-order mark; a text whose code-page bytes would begin
+// like one (the characters "ï»¿", "ÿþ" or "þÿ") is therefore written as UTF-8 after its mark,
+// which reads back as the same text.
+QByteArray ansiTextFile(const QByteArray& ansiBytes);
+
 } // namespace platform

@@ -38,7 +38,19 @@ QMessageBox::Icon iconOf(MsgKind kind) {
         return QMessageBox::Information;
     }
 }
+QString& titleSlot() {
+    static QString t;
+    return t;
+}
 } // namespace
+
+QString applicationTitle() {
+    return titleSlot().isEmpty() ? QCoreApplication::applicationName() : titleSlot();
+}
+
+void setApplicationTitle(const QString& title) { titleSlot() = title; }
+
+Answer Dialogs::yesNoCancel(const QString& text) { return confirm(text) ? Answer::Yes : Answer::No; }
 
 QString JoinInstruction(const QString& instruction, const QString& text) {
     return instruction + QStringLiteral("\n\n") + text;
@@ -68,7 +80,7 @@ void QtDialogs::message(const QString& text, MsgKind kind) {
         toStderr("message", text);
         return;
     }
-    const QString title = QCoreApplication::applicationName();
+    const QString title = applicationTitle();
     switch (kind) {
     case MsgKind::Error:
         QMessageBox::critical(nullptr, title, forDisplay(text));
@@ -87,7 +99,7 @@ bool QtDialogs::confirm(const QString& text) {
         toStderr("confirm, answered No", text);
         return false;
     }
-    return QMessageBox::question(nullptr, QCoreApplication::applicationName(), forDisplay(text),
+    return QMessageBox::question(nullptr, applicationTitle(), forDisplay(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -96,7 +108,7 @@ Answer QtDialogs::abortRetryIgnore(const QString& text) {
         toStderr("error, answered Ignore", text);
         return Answer::Ignore;
     }
-    const auto b = QMessageBox::critical(nullptr, QCoreApplication::applicationName(), forDisplay(text),
+    const auto b = QMessageBox::critical(nullptr, applicationTitle(), forDisplay(text),
                                          QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
                                          QMessageBox::Ignore);
     if (b == QMessageBox::Abort) return Answer::Abort;
@@ -104,12 +116,25 @@ Answer QtDialogs::abortRetryIgnore(const QString& text) {
     return Answer::Ignore;
 }
 
+Answer QtDialogs::yesNoCancel(const QString& text) {
+    if (!haveWidgets()) {
+        toStderr("confirm, answered Cancel", text);
+        return Answer::Cancel;
+    }
+    const auto b = QMessageBox::question(nullptr, applicationTitle(), forDisplay(text),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Cancel);
+    if (b == QMessageBox::Yes) return Answer::Yes;
+    if (b == QMessageBox::No) return Answer::No;
+    return Answer::Cancel;
+}
+
 void QtDialogs::taskMessage(const QString& instruction, const QString& text, MsgKind kind) {
     if (!haveWidgets()) {
         toStderr("message", JoinInstruction(instruction, text));
         return;
     }
-    QMessageBox box(iconOf(kind), QCoreApplication::applicationName(), forDisplay(instruction),
+    QMessageBox box(iconOf(kind), applicationTitle(), forDisplay(instruction),
                     QMessageBox::Ok);
     box.setInformativeText(forDisplay(text));
     box.exec();
@@ -120,7 +145,7 @@ Answer QtDialogs::taskAbortRetryIgnore(const QString& instruction, const QString
         toStderr("error, answered Ignore", JoinInstruction(instruction, text));
         return Answer::Ignore;
     }
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), forDisplay(instruction),
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), forDisplay(instruction),
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     box.setDefaultButton(QMessageBox::Ignore);
     box.setInformativeText(forDisplay(text));
@@ -145,6 +170,16 @@ bool ScriptedDialogs::confirm(const QString& text) {
 Answer ScriptedDialogs::abortRetryIgnore(const QString& text) {
     shown.push_back({MsgKind::Error, text});
     Answer a = defaultAri;
+    if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+    }
+    return a;
+}
+
+Answer ScriptedDialogs::yesNoCancel(const QString& text) {
+    shown.push_back({MsgKind::Confirmation, text});
+    Answer a = defaultConfirm;
     if (!answers.empty()) {
         a = answers.front();
         answers.pop_front();

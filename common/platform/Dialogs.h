@@ -28,6 +28,8 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // An error box with Abort, Retry and Ignore.
     virtual Answer abortRetryIgnore(const QString& text) = 0;
+    // A confirmation with Yes, No and Cancel. By default a Yes/No confirmation (No for No).
+    virtual Answer yesNoCancel(const QString& text);
     // The same boxes as task dialogs: a main instruction above the text. By default the
     // instruction and the text are shown as one text (JoinInstruction).
     virtual void taskMessage(const QString& instruction, const QString& text, MsgKind kind);
@@ -43,6 +45,11 @@ std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> d);
 // The one text a task dialog without its own layout shows: instruction, an empty line, text.
 QString JoinInstruction(const QString& instruction, const QString& text);
 
+// The application's title: the caption of every message box. Until a program sets one it is
+// the application name.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);
+
 // Shows a plain message box with OK (the platform's ShowMessage).
 void ShowMessage(const QString& text);
 void ShowError(const QString& text);
@@ -53,6 +60,7 @@ public:
     void message(const QString& text, MsgKind kind) override;
     bool confirm(const QString& text) override;
     Answer abortRetryIgnore(const QString& text) override;
+    Answer yesNoCancel(const QString& text) override;
     void taskMessage(const QString& instruction, const QString& text, MsgKind kind) override;
     Answer taskAbortRetryIgnore(const QString& instruction, const QString& text) override;
 };
@@ -72,6 +80,8 @@ public:
     void message(const QString& text, MsgKind kind) override;
     bool confirm(const QString& text) override;
     Answer abortRetryIgnore(const QString& text) override;
+    // Recorded as a confirmation; the answer from the queue, else defaultConfirm.
+    Answer yesNoCancel(const QString& text) override;
 
     QStringList texts() const;
     int count() const { return int(shown.size()); }

@@ -56,7 +56,13 @@ QString TTEditTuqs::GetTypeFromFilename(const QString& AFilename) {
 
 bool TTEditTuqs::Execute(const QString& AType, const QString& ADir, bool AIgnoreIfNotExist) {
     if (AType.trimmed().isEmpty()) return false;
-    const QString path = withDelimiter(ADir) + GetFilenameFromType(AType);
+    const QString file = GetFilenameFromType(AType);
+    if (file.isEmpty()) {
+        // A kind outside the table names no file: an empty table when ignoring, else false.
+        Clear();
+        return AIgnoreIfNotExist;
+    }
+    const QString path = withDelimiter(ADir) + file;
     bool result = false;
     if (AIgnoreIfNotExist || rec::DataFileExists(path)) result = LoadFromDataFile(path, AIgnoreIfNotExist);
     if (result) FileName = path;

@@ -34,10 +34,10 @@ if [ -n "$main" ]; then
     e2e_keys "$copy" Tab
     e2e_type "$copy" 1008B
     e2e_keys "$copy" Return
-    msg=$(e2e_wait_title '^tLodrex$' 20 || true)
+    msg=$(e2e_wait_title '^Grade Editor$' 20 || true)
     e2e_check "Add says the record was added" '[ -n "$msg" ]'
     [ -n "$msg" ] && e2e_keys "$msg" Return
-    e2e_wait_gone '^tLodrex$' 10 || true
+    e2e_wait_gone '^Grade Editor$' 10 || true
     e2e_keys "$copy" Escape
     e2e_check "Esc closes the copy window" "e2e_wait_gone '^Copy Existing Grade\$' 10"
   fi

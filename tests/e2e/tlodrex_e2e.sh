@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the grade editor as a process under a private X server on a sample
-# installation. Its main window appears with its title, Exit (Esc) closes it, the program
-# ends with code 0 and the start/stop log holds its start line.
+# installation. Its main window appears with its title; Return at start runs the first menu
+# command (the add form, whose closing question is captioned with the program's title); Exit
+# (Esc) closes it, the
+# program ends with code 0 and the start/stop log holds its start line.
 # Usage: tlodrex_e2e.sh TLODREX MAKE_SAMPLE_INSTALL
 set -euo pipefail
 tlodrex=$1
@@ -38,6 +40,28 @@ if [ -n "$wid" ]; then
   echo "window title: $title"
   check "the title names the plant" '[[ "$title" == "Grade Editor  -   "* ]]'
   sleep 1 # the first activation writes the start line
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  # The keyboard starts on the first menu button: Return runs "A - Add a Grade", which opens
+  # the grade edit form; Esc there asks before closing, in a box captioned with the program's
+  # title.
+  xdotool key --clearmodifiers Return
+  form=$(wait_window '\(Grade Add\)' 20 || true)
+  check "Return at start runs the add command" '[ -n "$form" ]'
+  if [ -n "$form" ]; then
+    xdotool windowfocus --sync "$form" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape
+    box=$(wait_window '^Grade Editor$' 20 || true)
+    check "its closing question is captioned \"Grade Editor\"" '[ -n "$box" ]'
+    if [ -n "$box" ]; then
+      xdotool windowfocus --sync "$box" 2>/dev/null || true
+      xdotool key --clearmodifiers y
+      for i in $(seq 1 50); do
+        [ -z "$(xdotool search --onlyvisible --name '\(Grade Add\)' 2>/dev/null || true)" ] && break
+        sleep 0.1
+      done
+      check "Yes closes the form" '[ -z "$(xdotool search --onlyvisible --name "\(Grade Add\)" 2>/dev/null || true)" ]'
+    fi
+  fi
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   xdotool key --clearmodifiers Escape
 fi

@@ -21,7 +21,7 @@ sum_before=$(cd "$data" && sha256sum grddat.tuq grdptr.tuq)
 close_form() {
   local form=$1 what=$2 ask
   e2e_keys "$form" Escape
-  ask=$(e2e_wait_title '^tLodrex$' 20 || true)
+  ask=$(e2e_wait_title '^Grade Editor$' 20 || true)
   e2e_check "Esc on the $what form asks before closing" '[ -n "$ask" ]'
   [ -n "$ask" ] && e2e_keys "$ask" y
   e2e_check "Yes closes the $what form" "e2e_wait_gone '\\(Grade (Add|Edit)\\)' 10"

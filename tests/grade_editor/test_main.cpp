@@ -4,10 +4,15 @@
 #include "config/uDirectTuq.h"
 #include "records/uGrdDatTuq.h"
 #include "uMain.h"
+#include "messages/uZynLogging.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 
 using namespace testing_support;
 
@@ -189,6 +194,61 @@ TEST_F(GradeEditorWindow, KeysWalkTheMenuLevels) {
     EXPECT_EQ(w.ButtonCaptions().size(), 4);
 }
 
+TEST_F(GradeEditorWindow, TheKeyboardStartsOnTheMenuAndReturnAndSpaceRunTheFocusedButton) {
+    TfMain w({});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.FirstActivation();
+    // Keys reach the widget that has the focus, as they do on the screen.
+    const auto key = [&](Qt::Key k) {
+        QCoreApplication::processEvents();
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, k);
+        QCoreApplication::processEvents();
+    };
+    const auto focusedCaption = [&] {
+        QCoreApplication::processEvents();
+        auto* b = qobject_cast<QAbstractButton*>(w.FocusedMenuButton());
+        return b ? b->text() : QString();
+    };
+    // The first menu button has the focus, not Exit.
+    EXPECT_EQ(focusedCaption(), w.ButtonCaptions().at(0));
+    dlg->clear();
+    key(Qt::Key_Return);
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts()[0].startsWith(QStringLiteral("Adding a grade"))) << dlg->texts()[0].toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(focusedCaption(), w.ButtonCaptions().at(0));
+    dlg->clear();
+    key(Qt::Key_Space);
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts()[0].startsWith(QStringLiteral("Adding a grade")));
+    EXPECT_TRUE(w.isVisible());
+    // After a level change the focus is on the new level's first button.
+    key(Qt::Key_C);
+    ASSERT_EQ(w.MenuLevel(), MenuChange);
+    EXPECT_EQ(focusedCaption(), w.ButtonCaptions().at(0));
+    key(Qt::Key_Escape);
+    ASSERT_EQ(w.MenuLevel(), MenuMain);
+    EXPECT_EQ(focusedCaption(), w.ButtonCaptions().at(0));
+    key(Qt::Key_Down); // the arrows move along the column
+    EXPECT_EQ(focusedCaption(), w.ButtonCaptions().at(1));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.MenuLevel(), MenuChange);
+    w.close();
+}
+
+TEST_F(GradeEditorWindow, TheFirstStartIsCentredAndTheMinimumIsTheClientArea) {
+    TfMain w({});
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(w.geometry().center().x() - avail.center().x()), 1);
+    EXPECT_LE(std::abs(w.geometry().center().y() - avail.center().y()), 1);
+    EXPECT_EQ(w.minimumWidth(), TfMain::MinClientWidth);
+    EXPECT_EQ(w.minimumHeight() - w.menuBar()->sizeHint().height(), TfMain::MinClientHeight);
+}
+
 TEST_F(GradeEditorWindow, CommandsGoThroughTheDispatchTable) {
     TfMain w({});
     // A command whose window is not part of this program yet says so.
@@ -263,4 +323,37 @@ TEST_F(GradeEditorWindow, WithoutAConfigurationTheFirstActivationEndsWith93) {
     // The start command does not run once the program is ending.
     EXPECT_EQ(w.MenuLevel(), MenuMain);
     EXPECT_TRUE(w.EndRequested());
+}
+
+TEST_F(GradeEditorWindow, ADamagedConfigurationIsReportedOnce) {
+    // direct.tuq cut to 100 bytes: the configuration cannot be read.
+    const QString direct = tmp.path() + QStringLiteral("/data/direct.tuq");
+    QFile f(direct);
+    ASSERT_TRUE(f.resize(100));
+    TfMain w({});
+    w.FirstActivation();
+    EXPECT_EQ(exits, std::vector<int>{93});
+    EXPECT_EQ(dlg->texts(), (QStringList{QStringLiteral("Error reading direct.tuq."),
+                                         QStringLiteral("Shop data is not loaded. Do something else later")}))
+        << dlg->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.EndRequested());
+}
+
+TEST_F(GradeEditorWindow, AMissingCustomFileIsReportedOnceAndTheLogsKeepTheCompany) {
+    ASSERT_TRUE(QFile::remove(tmp.path() + QStringLiteral("/data/custom.tuq")));
+    TfMain w({});
+    const QString fileName = DirectTuq.FileName();
+    ASSERT_EQ(dlg->count(), 1) << dlg->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dlg->texts()[0].endsWith(QStringLiteral("custom.tuq does not exist")));
+    // Message look-ups do not read the configuration again.
+    ZynHelp(3, QStringLiteral("p"), false, QString());
+    EXPECT_EQ(dlg->count(), 2);
+    EXPECT_EQ(DirectTuq.FileName(), fileName);
+    // The plant's company name as read reaches the log headers.
+    const QString company = DirectTuq.Cname().trimmed();
+    ASSERT_FALSE(company.isEmpty());
+    ZynLog(QStringLiteral("a note"), QStringLiteral("test"));
+    const QStringList log = FileLines(ZynLogFileName());
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log[1].contains(company)) << log[1].toStdString();
 }

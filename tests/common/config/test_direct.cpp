@@ -60,7 +60,8 @@ TEST(DirectLayout, FieldsFillEachRecordWithoutGapOrOverlap) {
         {"Sub_Class", {2, 237, 6, 20}}, {"Num_subs", {2, 357, 2, 5}},  {"C_spare", {2, 394, 1, 1}},
         {"Def_vendor", {2, 494, 6, 1}},
     };
-    for (const auto& [name, want] : expected) {
+    for (const auto& [fieldName, want] : expected) {
+        const std::string& name = fieldName;
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& f) { return f.name == name; });
         ASSERT_NE(it, rows.end()) << name;
         EXPECT_EQ((std::array<int, 4>{it->record, it->offset, it->width, it->count}), want) << name;
@@ -569,7 +570,14 @@ TEST_F(DirectTest, CustomFileHeadersContinuationsAndRepeats) {
     EXPECT_TRUE(
         out.startsWith("Plant custom options\r\nnot an option yet\r\n*opt01=n :\r\n*\r\n*opt02=n :\r\n"));
     EXPECT_TRUE(out.contains("\r\nopt05=y  :Fifth again\r\n*\r\n"));
-    EXPECT_TRUE(out.endsWith("opt10=y  :Tenth option goes on here continued:  text\r\n*\r\n"));
+    // Runs of blanks become one, so that the next save writes the same lines.
+    EXPECT_TRUE(out.endsWith("opt10=y  :Tenth option goes on here continued: text\r\n*\r\n"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("back"))));
+    ASSERT_TRUE(WriteAll(path(QStringLiteral("back/custom.tuq")), out));
+    TDirectTuq back;
+    ASSERT_TRUE(back.LoadCustomTuqFromDataFile(path(QStringLiteral("back/direct.tuq"))));
+    ASSERT_TRUE(back.SaveCustomTuqFromDataFile(path(QStringLiteral("again.tuq")), false));
+    EXPECT_EQ(ReadAll(path(QStringLiteral("again.tuq"))), out);
 }
 
 TEST_F(DirectTest, CustomFileWriterForms) {
@@ -734,6 +742,15 @@ TEST_F(DirectTest, ExternalFurnacesAreReadWhenOption39ResolvesOn) {
     EXPECT_FALSE(d.LoadFurnaceList());
     EXPECT_EQ(d.GetNFur(), 0);
     EXPECT_EQ(dlg->count(), 0);
+}
+
+TEST(DirectFamilyOptions, TheListsOfOptionsThatTakeFamilyLetters) {
+    EXPECT_EQ(SpVal.size(), 31u);
+    EXPECT_TRUE(std::is_sorted(SpVal.begin(), SpVal.end()));
+    EXPECT_EQ(SpVal.front(), 3);
+    EXPECT_EQ(SpVal.back(), 90);
+    EXPECT_NE(std::find(SpVal.begin(), SpVal.end(), 39), SpVal.end()); // the external furnace list
+    EXPECT_EQ((std::vector<int>(SwVal.begin(), SwVal.end())), (std::vector<int>{7, 8, 14}));
 }
 
 // ---- the sample installation ----

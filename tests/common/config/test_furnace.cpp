@@ -278,6 +278,45 @@ TEST_F(FurnaceTest, RewritingKeepsTheCommentsAndReplacesTheFurnaces) {
     EXPECT_EQ(QString::fromLatin1(ReadAll(file("furnace.tuq"))).count(QStringLiteral("\r\n")), 30);
 }
 
+TEST_F(FurnaceTest, WhatDoesNotFitItsColumnsIsWrittenSoThatItReadsBackTheSame) {
+    // A three-character id (columns 1-3), a nine-digit capacity (columns 4-12), numbers wider
+    // than their columns.
+    WriteAll(file("furnace.tuq"), "u p      1\r\n"
+                                  " E2789012352 Furnace  A B C D99999.9912345678.91234567\r\n");
+    TFurnaceTuqs list;
+    ASSERT_TRUE(list.LoadFromDataFile(file("furnace.tuq")));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0)->FceId(), QStringLiteral("u p"));
+    EXPECT_EQ(list.Items(1)->Capacity(), 789012352.0f);
+    list.Items(1)->SetFeRecPct(-1.0e30f);
+    ASSERT_TRUE(list.SaveToDataFile(file("once.tuq")));
+    const QByteArray once = ReadAll(file("once.tuq"));
+    TFurnaceTuqs back;
+    ASSERT_TRUE(back.LoadFromDataFile(file("once.tuq")));
+    EXPECT_EQ(back.Items(0)->FceId(), QStringLiteral("u p"));
+    EXPECT_EQ(back.Items(1)->Capacity(), 789012352.0f);
+    ASSERT_TRUE(back.SaveToDataFile(file("twice.tuq")));
+    EXPECT_EQ(ReadAll(file("twice.tuq")), once);
+    // Every line keeps its 70 columns.
+    for (const QByteArray& l : once.split('\n'))
+        if (!l.startsWith('*') && l.size() > 1) EXPECT_EQ(l.size(), 71) << l.constData(); // with its CR
+}
+
+TEST_F(FurnaceTest, ADamagedSlotCountNamesNoMissingSlot) {
+    QByteArray bytes = HandMadeDirect();
+    At(bytes, 1, 6) = char(40); // Nfur 40 of 15 slots
+    At(bytes, 1, 7) = 0;
+    TDirectTuq d;
+    WritePlant(tmp.path(), bytes);
+    ASSERT_TRUE(d.LoadFromDataFile(file("direct.tuq")));
+    EXPECT_EQ(d.GetNFur(), 15);
+    EXPECT_NO_THROW(d.ListOfFurnaceIds());
+    EXPECT_EQ(d.GetFurnaceIdx(QStringLiteral("zz")), 0);
+    // The stored word stays as it was read.
+    ASSERT_TRUE(d.SaveToDataFile(file("copy.tuq"), false));
+    EXPECT_EQ(ReadAll(file("copy.tuq")).at(512 + 6), char(40));
+}
+
 TEST_F(FurnaceTest, WriteAndReadFailuresAreReported) {
     ProgramLogCapture log(tmp.path());
     TFurnaceTuqs list;
@@ -328,13 +367,18 @@ TEST_F(FurnaceTest, SaveWritesTheListWhereItBelongs) {
     EXPECT_EQ(ext.Items(1)->Index, 0);
     EXPECT_TRUE(ReadAll(file("furnace.tuq")).contains("\r\n K1     2000 Inductio       W"));
 
-    // The plant's own save with option 39 "y" writes the list beside direct.tuq.
+    // The plant's own save with option 39 "y" writes the list to the home data directory's
+    // furnace.tuq, wherever the configuration itself goes.
+    const QString oldDat = Zyn_Dat_Dir;
+    Zyn_Dat_Dir = tmp.path() + QLatin1Char('/');
     QDir().mkpath(file("other"));
     FurnaceTuqs.Assign(ext);
     FurnaceTuqs.Items(0)->SetFceId(QStringLiteral("Q1"));
     ASSERT_TRUE(back.SaveToDataFile(file("other/direct.tuq"), false));
-    EXPECT_TRUE(ReadAll(file("other/furnace.tuq")).contains("\r\n Q1     1000 "));
+    EXPECT_TRUE(ReadAll(file("furnace.tuq")).contains("\r\n Q1     1000 "));
+    EXPECT_FALSE(QFileInfo::exists(file("other/furnace.tuq")));
     EXPECT_EQ(FurnaceTuqs.Items(0)->Index, 0);
+    Zyn_Dat_Dir = oldDat;
     ZynIni.SetHomeDir(oldHome);
 }
 

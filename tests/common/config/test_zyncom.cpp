@@ -210,6 +210,16 @@ TEST_F(ZynComTest, FailuresAreShownLoggedAndKeepTheLoadedFlag) {
     QFile::setPermissions(path(QStringLiteral("locked")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+    // A copy that fails part-way (the disk is full): the one message of the loader, no other.
+    dlg->clear();
+    {
+        FileSizeLimit full(10);
+        EXPECT_FALSE(t.LoadFromFile(dir()));
+    }
+    EXPECT_EQ(dlg->texts(), QStringList{dir() + QStringLiteral("zyncom4.tuq") +
+                                        QStringLiteral(" does not exist and cannot be created.  Cannot continue.")});
+    QFile::remove(path(QStringLiteral("zyncom4.tuq")));
+
     // An empty file: not loaded, no message.
     dlg->clear();
     ZynIni.SetLang_Code(1);

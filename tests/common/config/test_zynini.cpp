@@ -116,6 +116,28 @@ TEST_F(ZynIniTest, LoadThenSaveGivesTheSameBytes) {
     EXPECT_EQ(ReadAll(iniPath() + QStringLiteral(".bak")), file);
 }
 
+TEST_F(ZynIniTest, FoldersWithoutADriveAndBytesThatLookLikeAMarkReadBackAsWritten) {
+    QByteArray file = kCanonical;
+    file.replace("C:\\ZYN\\GLOG\\", "\\GLOG\\");  // from the root of the drive
+    file.replace("C:\\ZYN\\MLOG\\", "mlog\\");     // relative
+    file.replace("C:\\ZYN\\DATA\\", "\xEF\xBB\xBF" "C:\\ZYN\\DATA\\"); // a UTF-8 mark: the text after it
+    ASSERT_TRUE(writeIni(file));
+    TZynIni ini;
+    ASSERT_TRUE(ini.LoadFromFile());
+    EXPECT_EQ(ini.GLogDirText(), QStringLiteral("\\GLOG\\"));
+    // A home folder whose first characters are those of a mark in the code page.
+    ini.SetHomeDir(QString::fromUtf8("\u00EF\u00BB\u00BFC:\\ZYN\\DATA\\"));
+    ASSERT_TRUE(ini.SaveToFile());
+    const QByteArray once = ReadAll(iniPath());
+    EXPECT_TRUE(once.contains("\r\n\\GLOG\\\r\nmlog\\\r\n")) << once.constData();
+    TZynIni back;
+    ASSERT_TRUE(back.LoadFromFile());
+    EXPECT_EQ(back.HomeDirText(), ini.HomeDirText());
+    EXPECT_EQ(back.User_Name(), ini.User_Name()); // the columns of line 2 as they were
+    ASSERT_TRUE(back.SaveToFile());
+    EXPECT_EQ(ReadAll(iniPath()), once);
+}
+
 TEST_F(ZynIniTest, WriterLaysOutEveryColumn) {
     TZynIni ini;
     ini.SetHomeDir(QStringLiteral("C:\\ZYN\\DATA"));
@@ -166,6 +188,13 @@ TEST_F(ZynIniTest, LongValuesAreCutToTheirColumns) {
 
 TEST_F(ZynIniTest, ShortFileTakesDefaultsAndKeepsDatabaseFields) {
     ASSERT_TRUE(writeIni("  \r\n"));
+    {
+        // A first load of a short file: the database tag is the default one, so that the
+        // file saved from it reads back the same.
+        TZynIni fresh;
+        ASSERT_TRUE(fresh.LoadFromFile());
+        EXPECT_EQ(fresh.Db_Who(), QStringLiteral("TUQ"));
+    }
     TZynIni ini;
     ini.SetDb_Who(QStringLiteral("KEEP"));
     ini.SetDb_Area(QStringLiteral("AREA"));
@@ -341,6 +370,23 @@ TEST(ZynIniPaths, WindowsFoldersMapOntoTheFolderOfZynIni) {
               tmp.path() + QStringLiteral("/zyn/data/"));
     EXPECT_EQ(TZynIni::MapZynPath(QStringLiteral("C:\\ZYN\\NEW\\"), tmp.path()),
               tmp.path() + QStringLiteral("/zyn/NEW/"));
+}
+
+TEST(ZynIniFolders, AFolderRootKeepsEveryFolderInside) {
+    const QString old = TZynIni::SetFolderRoot(QStringLiteral("/scratch"));
+    const struct {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"C:\\ZYN\\DATA\\", "/scratch/ZYN/DATA/"},  {"/srv/logs/", "/scratch/srv/logs/"},
+        {"..\\..\\..\\etc\\", "/scratch/etc/"},  {"C:\\..\\..\\x", "/scratch/x"},
+        {"/../../tmp", "/scratch/tmp"},            {"/scratch/in/", "/scratch/in/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TZynIni::MapZynPath(QLatin1String(c.text), QStringLiteral("/scratch")), QLatin1String(c.want))
+            << c.text;
+    TZynIni::SetFolderRoot(old);
+    EXPECT_EQ(TZynIni::MapZynPath(QStringLiteral("/srv/logs/"), QStringLiteral("/scratch")), QStringLiteral("/srv/logs/"));
 }
 
 TEST_F(ZynIniTest, DefaultFolderNames) {

@@ -280,6 +280,9 @@ TEST_F(SettingsTest, ResetAsksFirstWhenTold) {
     EXPECT_EQ(dlg->texts().last(),
               QStringLiteral("Are you sure you want to reset the user settings on this page?"));
     EXPECT_EQ(UserSettings.iFontSize, 9);
+    dlg->answers = {platform::Answer::Cancel};
+    EXPECT_FALSE(dm.ResetSettings(true));
+    EXPECT_EQ(UserSettings.iFontSize, 9);
     dlg->answers = {platform::Answer::Yes};
     EXPECT_TRUE(dm.ResetSettings(true));
     EXPECT_EQ(UserSettings.iFontSize, 13);

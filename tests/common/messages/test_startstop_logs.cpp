@@ -1,5 +1,6 @@
 // The start/stop log, the start-up file check, the error log and the monthly log.
 #include "StartupTestEnv.h"
+#include "config/uDirectTuq.h"
 #include "platform/FileNames.h"
 #include "platform/SharedLog.h"
 #include "messages/uZynLogging.h"
@@ -45,10 +46,15 @@ class LogsTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        TSiteWords w;
-        w.Cname = QStringLiteral("Sample Steel Co") + blanks(15); // the 30-character field
-        SetSiteWordsProvider([w] { return std::optional<TSiteWords>(w); });
+        // The log headers take the company name from the plant configuration as read.
+        m_cname = DirectTuq.Cname();
+        DirectTuq.SetCname(QStringLiteral("Sample Steel Co") + blanks(15)); // the 30-character field
     }
+    void TearDown() override {
+        DirectTuq.SetCname(m_cname);
+        StartupTest::TearDown();
+    }
+    QString m_cname;
     QString data(const QString& name) const { return ZynIni.HomeDir() + name; }
     // The plant files the start-up check wants in the home directory.
     void addPlantFiles(int lang) {

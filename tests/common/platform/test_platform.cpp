@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 #include "platform/FormatSettings.h"
+#include "util/uLoadNullFileToSL.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,26 @@ TEST(AnsiCodec, CharactersWithoutCodePageFormBecomeQuestionMarks) {
     EXPECT_EQ(platform::toAnsi(QString::fromUtf8("a\u4e2d\u20acb")), QByteArray("a?\x80" "b"));
     // A genuine SUB character is kept; only the unmappable one becomes "?".
     EXPECT_EQ(platform::toAnsi(QString::fromUtf8("\x1a\u4e2d")), QByteArray("\x1a?"));
+    // Invisible characters (byte order mark, zero-width ones, joiners) are not dropped either,
+    // and a character beyond the basic plane is one "?".
+    const char16_t invisible[] = {0xFEFF, 0x200B, 0x200C, 0x200D, 0x2060, 0x034F, 0x180E, 0x00AD + 0x100};
+    for (char16_t c : invisible) {
+        const QString t = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        EXPECT_EQ(platform::toAnsi(t), QByteArray("a?b")) << int(c);
+    }
+    EXPECT_EQ(platform::toAnsi(QString::fromUtf8("x\U0001F600y")), QByteArray("x?y"));
+    EXPECT_EQ(platform::toAnsi(QString(QChar(0xD800)) + QStringLiteral("z")), QByteArray("?z")); // a lone half
+    EXPECT_EQ(platform::toAnsi(QString(QChar(0x00AD))), QByteArray("\xAD")); // the soft hyphen has a form
+}
+
+TEST(AnsiCodec, ATextFileThatWouldReadAsAMarkIsWrittenAsUtf8) {
+    EXPECT_EQ(platform::ansiTextFile("plain\r\n"), QByteArray("plain\r\n"));
+    for (const char* start : {"\u00EF\u00BB\u00BF", "\u00FF\u00FE", "\u00FE\u00FF"}) {
+        const QString text = QString::fromUtf8(start) + QString::fromUtf8("x\u20AC\r\n");
+        const QByteArray bytes = platform::ansiTextFile(platform::toAnsi(text));
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << start;
+        EXPECT_EQ(SplitTextLines(bytes), QStringList{text.trimmed()}) << start;
+    }
 }
 
 class FileNamesTest : public TempDirTest {};

@@ -94,6 +94,20 @@ TEST_F(CodeTableTest, MissingShortAndHeaderOnlyFiles) {
     EXPECT_EQ(dlg->texts().last(), QStringLiteral("Error reading %1.").arg(path("treat.tuq")));
 }
 
+TEST_F(CodeTableTest, AKindOutsideTheTableNamesNoFile) {
+    ASSERT_TRUE(WriteAll(path("family.tuq"), rec::MakeHeader(64) + CodeRecord(1, "F1", "Family", "", "")));
+    TTEditTuqs t;
+    ASSERT_TRUE(t.Execute(QStringLiteral("f"), tmp.path(), false));
+    ASSERT_EQ(t.Count(), 1);
+    EXPECT_EQ(t.GetItem(0), t.Items(0));
+    EXPECT_THROW(t.GetItem(1), EListError);
+    // Ignoring: an empty table and true; not ignoring: false. No message either way.
+    EXPECT_TRUE(t.Execute(QStringLiteral("x"), tmp.path(), true));
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_FALSE(t.Execute(QStringLiteral("9"), tmp.path(), false));
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(CodeTableTest, AStatusBeyondAWordIsNotWritten) {
     TTEditTuqs t;
     t.Add()->SetAcct_No(QStringLiteral("A"));
