@@ -1,4 +1,5 @@
 // tLodrex: the grade editor.
+#include "uExport.h"
 #include "uGetItemDocked.h"
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // The commands whose windows are built.
     RegisterCopyGradeHandler();
     RegisterGradeEditHandlers();
+    RegisterExportHandler();
     TfMain w(args);
     // Made once and kept until the program ends: the help handler, the aims-retrieval window
     // and the pick list.
