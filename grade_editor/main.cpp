@@ -1,6 +1,7 @@
 // tLodrex: the grade editor.
 #include "uExport.h"
 #include "uGetItemDocked.h"
+#include "uImport.h"
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     RegisterCopyGradeHandler();
     RegisterGradeEditHandlers();
     RegisterExportHandler();
+    RegisterImportHandler();
     TfMain w(args);
     // Made once and kept until the program ends: the help handler, the aims-retrieval window
     // and the pick list.

@@ -15,6 +15,7 @@
 #include "util/uJxUtils.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,7 +56,12 @@ namespace {
 // record holds it so; the getters give it without the trailing blanks).
 QString S(const QString& s, int w) { return s.leftJustified(w, QLatin1Char(' ')); }
 // A number with d decimals right-aligned in at least w columns; "." always.
-QString F(double v, int w, int d) { return QString::asprintf("%*.*f", w, d, v); }
+// A value that rounds to zero is written without a sign.
+QString F(double v, int w, int d) {
+    QString t = QString::asprintf("%.*f", d, v);
+    if (t.startsWith(QLatin1Char('-')) && !t.contains(QRegularExpression(QStringLiteral("[1-9]")))) t.remove(0, 1);
+    return t.rightJustified(w, QLatin1Char(' '));
+}
 QString D(qint64 v, int w) { return QString::asprintf("%*lld", w, static_cast<long long>(v)); }
 
 struct TStage {

@@ -81,7 +81,7 @@ TEST(ExportFormat, RecordsAndFields) {
     EXPECT_EQ(rep[0].mid(46, 9), QStringLiteral("    1200."));
     EXPECT_EQ(rep[1], QStringLiteral(" 02      0.50000      0.00000     0.00   0.00"));
     // Aim limits at four decimals: the open-limit markers come out as 0 and 0.0001.
-    EXPECT_EQ(rep[2], QStringLiteral(" 04 c C      -0.0000   0.0001   0.00000   0.00000"));
+    EXPECT_EQ(rep[2], QStringLiteral(" 04 c C       0.0000   0.0001   0.00000   0.00000"));
     // Code "f" exactly: no limits; every other code (also "F") with them.
     EXPECT_EQ(rep[3], QStringLiteral(" 05 c fSCRAP     "));
     EXPECT_EQ(rep[4], QStringLiteral(" 06 c FLIME            0.0000      7.0000x"));
@@ -94,7 +94,7 @@ TEST(ExportFormat, RecordsAndFields) {
     ASSERT_EQ(csv.size(), 1); // MN is nowhere in the grade
     EXPECT_TRUE(csv[0].startsWith(QStringLiteral(" AB1        ,       , \"Name, \"\"x\"\"      \" , 03/15/2024 ,            ,")))
         << csv[0].toStdString();
-    EXPECT_TRUE(csv[0].endsWith(QStringLiteral(" , , ,  -0.0000,   0.0001,   0.00000,   0.00000, , , , , , , , ,")))
+    EXPECT_TRUE(csv[0].endsWith(QStringLiteral(" , , ,   0.0000,   0.0001,   0.00000,   0.00000, , , , , , , , ,")))
         << csv[0].toStdString();
     EXPECT_EQ(CsvDate(0), QString());
     EXPECT_EQ(CsvDate(20241399), QString());
