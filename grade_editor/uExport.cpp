@@ -12,8 +12,10 @@
 #include "records/uGrdDatTuq.h"
 #include "uGetGrade.h"
 #include "uMain.h"
+#include "uPleaseWait.h"
 #include "util/uJxUtils.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -46,7 +48,13 @@ TfExportOptions::TfExportOptions(QWidget* parent)
     AddOkCancel();
 }
 
-bool TfExportOptions::Execute() { return exec() == QDialog::Accepted; }
+bool TfExportOptions::Execute() {
+    // The keyboard starts in the first group, at its checked item.
+    const auto buttons = rgExportReq->Buttons();
+    const int i = rgExportReq->ItemIndex();
+    if (i >= 0 && i < buttons.size()) buttons[i]->setFocus();
+    return exec() == QDialog::Accepted;
+}
 
 // ---- formatting ----
 
@@ -270,7 +278,11 @@ void TExport::ExportGrades() {
         WriteCsvHeader(stages, FixMsg(QStringLiteral("ggggg"), true), DirectTuq.Akg(), slReport);
         for (int k = 1; k <= std::min(DirectTuq.Nelmts(), 60); ++k) elements << DirectTuq.Vele(k);
     }
+    // A step per grade, shown while the grades are written.
+    TfPleaseWait pw(fMain);
+    pw.Execute(0, int(slGrades.size()), QStringLiteral("Exporting ") + name, QString());
     for (int i = 0; i < int(slGrades.size()); ++i) {
+        pw.UpdatePB(i + 1);
         const TExportEntry& e = slGrades[size_t(i)];
         if (iReq == ExportOne && i != iIdx) continue;
         if (iReq == ExportFamily && e.family != cFamily) continue;
@@ -281,6 +293,7 @@ void TExport::ExportGrades() {
         else
             WriteExpGrade(*g, stages, slReport, slSmc);
     }
+    pw.StopPB(0);
     if (slReport.isEmpty()) {
         slSmc.clear();
         platform::ShowMessage(QStringLiteral("No grades found to export"));

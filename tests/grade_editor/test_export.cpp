@@ -6,6 +6,8 @@
 #include "uGetItemDocked.h"
 #include "uPleaseWait.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,8 +200,14 @@ TEST_F(Export, OptionsFormDefaults) {
     EXPECT_FALSE(f.rgExportSort->Items()[0].contains(QStringLiteral("ggggg")));
     WhenModal<TfExportOptions>([](TfExportOptions* w) { w->btnCancel->click(); });
     EXPECT_FALSE(f.Execute());
-    WhenModal<TfExportOptions>([](TfExportOptions* w) { w->btnOk->click(); });
+    // The keyboard: Tab to the file kind, Space for the fixed format, Return for OK.
+    WhenModal<TfExportOptions>([](TfExportOptions*) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
     EXPECT_TRUE(f.Execute());
+    EXPECT_EQ(f.rgFileType->ItemIndex(), ExportFixed);
 }
 
 TEST_F(Export, ProgressWindow) {
