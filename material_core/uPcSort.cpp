@@ -5,51 +5,76 @@
 #include "util/uJxUtils.h"
 
 #include <QFile>
+#include <type_traits>
 
 QString file_in;
 QString file_out;
 
 namespace {
 
-// Columns [col, col + width) of a line (1-based), as far as the line reaches.
-QString columns(const QString& line, int col, int width) {
-    return line.mid(col - 1, width);
-}
-
-QString rightAligned(const QString& s, int width) {
+// Columns [col, col + width) of a line (1-based), as far as the line reaches, filled with
+// blanks on the left to the width ("%<width>s").
+template <class Text>
+QString keyColumns(const Text& line, int col, int width) {
+    QString s;
+    if constexpr (std::is_same_v<Text, QString>)
+        s = line.mid(col - 1, width);
+    else
+        s = QString::fromLatin1(line.mid(col - 1, width)); // one character per byte: byte order
     return s.size() >= width ? s : QString(width - s.size(), QLatin1Char(' ')) + s;
 }
 
-// Key "%<w1>s%<w2>s %6d" of columns (c1, w1) and (c2, w2) and the line's position; the lines
-// are rewritten in the order of the sorted keys.
-void sortByColumns(QStringList& List, int c1, int w1, int c2, int w2) {
+// Key "%<w1>s%<w2>s %6d" of columns (c1, w1) and (c2, w2) and the line's position, sorted by
+// character codes; the lines are put in the order of the sorted keys.
+template <class List>
+void sortByColumns(List& lines, int c1, int w1, int c2, int w2) {
     QStringList keys;
-    keys.reserve(List.size());
-    for (int i = 0; i < List.size(); ++i) {
-        const QString& line = List.at(i);
-        keys << rightAligned(columns(line, c1, w1), w1) + rightAligned(columns(line, c2, w2), w2) +
-                    QLatin1Char(' ') + rightAligned(QString::number(i), 6);
+    keys.reserve(lines.size());
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QString pos = QString::number(i);
+        keys << keyColumns(lines.at(i), c1, w1) + keyColumns(lines.at(i), c2, w2) + QLatin1Char(' ') +
+                    (pos.size() < 6 ? QString(6 - pos.size(), QLatin1Char(' ')) + pos : pos);
     }
     StrictAsciiSortList(keys);
-    QStringList sorted;
-    sorted.reserve(List.size());
+    List sorted;
+    sorted.reserve(lines.size());
     const int at = w1 + w2 + 1; // the position follows the two columns and a blank
     for (const QString& key : keys)
-        sorted << List.at(QStringView(key).mid(at).trimmed().toInt());
-    List = std::move(sorted);
+        sorted << lines.at(QStringView(key).mid(at).trimmed().toInt());
+    lines = std::move(sorted);
+}
+
+struct KeyColumns {
+    char key;
+    int c1, w1, c2, w2;
+};
+constexpr KeyColumns kKeys[] = {{'n', 2, 10, 12, 10}, {'l', 12, 10, 2, 10}, {'a', 28, 5, 2, 10},
+                                {'c', 33, 6, 2, 10},  {'f', 22, 6, 2, 10},  {'o', 45, 8, 2, 10},
+                                {'v', 39, 6, 2, 10},  {'3', 30, 8, 2, 10},  {'4', 38, 8, 2, 10}};
+
+const KeyColumns* keyOf(QChar k) {
+    for (const KeyColumns& c : kKeys)
+        if (k == QLatin1Char(c.key)) return &c;
+    return nullptr;
+}
+
+template <class List>
+void sortBy(List& lines, char key) {
+    const KeyColumns* c = keyOf(QLatin1Char(key));
+    sortByColumns(lines, c->c1, c->w1, c->c2, c->w2);
 }
 
 } // namespace
 
-void SortByName(QStringList& List) { sortByColumns(List, 2, 10, 12, 10); }
-void SortByLot(QStringList& List) { sortByColumns(List, 12, 10, 2, 10); }
-void SortByAcct(QStringList& List) { sortByColumns(List, 28, 5, 2, 10); }
-void SortByClass(QStringList& List) { sortByColumns(List, 33, 6, 2, 10); }
-void SortByFile(QStringList& List) { sortByColumns(List, 22, 6, 2, 10); }
-void SortByLocation(QStringList& List) { sortByColumns(List, 45, 8, 2, 10); }
-void SortByVendor(QStringList& List) { sortByColumns(List, 39, 6, 2, 10); }
-void SortByDateSampled(QStringList& List) { sortByColumns(List, 30, 8, 2, 10); }
-void SortByDateReleased(QStringList& List) { sortByColumns(List, 38, 8, 2, 10); }
+void SortByName(QStringList& List) { sortBy(List, 'n'); }
+void SortByLot(QStringList& List) { sortBy(List, 'l'); }
+void SortByAcct(QStringList& List) { sortBy(List, 'a'); }
+void SortByClass(QStringList& List) { sortBy(List, 'c'); }
+void SortByFile(QStringList& List) { sortBy(List, 'f'); }
+void SortByLocation(QStringList& List) { sortBy(List, 'o'); }
+void SortByVendor(QStringList& List) { sortBy(List, 'v'); }
+void SortByDateSampled(QStringList& List) { sortBy(List, '3'); }
+void SortByDateReleased(QStringList& List) { sortBy(List, '4'); }
 
 TSortBuilder SortBuilderOf(QChar sort_key) {
     switch (sort_key.unicode()) {
@@ -67,13 +92,21 @@ TSortBuilder SortBuilderOf(QChar sort_key) {
 }
 
 bool SaveListing(const QString& fileName, const QStringList& lines, QString* error) {
+    QList<QByteArray> bytes;
+    bytes.reserve(lines.size());
+    for (const QString& l : lines)
+        bytes << platform::toAnsi(l);
+    return SaveListingBytes(fileName, bytes, error);
+}
+
+bool SaveListingBytes(const QString& fileName, const QList<QByteArray>& lines, QString* error) {
     QByteArray bytes;
     qsizetype size = 0;
-    for (const QString& l : lines)
+    for (const QByteArray& l : lines)
         size += l.size() + 2;
     bytes.reserve(size);
-    for (const QString& l : lines) {
-        bytes += platform::toAnsi(l);
+    for (const QByteArray& l : lines) {
+        bytes += l;
         bytes += "\r\n";
     }
     platform::AtomicFile f(fileName);
@@ -83,6 +116,16 @@ bool SaveListing(const QString& fileName, const QStringList& lines, QString* err
 }
 
 bool LoadListing(const QString& fileName, QStringList& lines, QString* error) {
+    lines.clear();
+    QList<QByteArray> bytes;
+    if (!LoadListingBytes(fileName, bytes, error)) return false;
+    lines.reserve(bytes.size());
+    for (const QByteArray& b : bytes)
+        lines << platform::fromAnsi(b);
+    return true;
+}
+
+bool LoadListingBytes(const QString& fileName, QList<QByteArray>& lines, QString* error) {
     lines.clear();
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -100,21 +143,22 @@ bool LoadListing(const QString& fileName, QStringList& lines, QString* error) {
         if (end < 0) end = all.size();
         qsizetype stop = end;
         if (stop > start && all.at(stop - 1) == '\r') --stop;
-        lines << platform::fromAnsi(all.constData() + start, stop - start);
+        lines << all.mid(start, stop - start);
         start = end + 1;
     }
     return true;
 }
 
 bool TPCSORT::pc_sort(QChar sort_key, QString* error) {
-    QStringList list;
+    QList<QByteArray> list;
     QString why;
-    if (!LoadListing(file_in, list, &why)) {
+    if (!LoadListingBytes(file_in, list, &why)) {
         if (error) *error = QStringLiteral("%1: %2").arg(file_in, why);
         return false;
     }
-    if (TSortBuilder build = SortBuilderOf(sort_key)) build(list);
-    if (!SaveListing(file_out, list, &why)) {
+    // The lines stay the bytes they are; the keys compare by those bytes' codes.
+    if (const KeyColumns* k = keyOf(sort_key)) sortByColumns(list, k->c1, k->w1, k->c2, k->w2);
+    if (!SaveListingBytes(file_out, list, &why)) {
         if (error) *error = QStringLiteral("%1: %2").arg(file_out, why);
         return false;
     }

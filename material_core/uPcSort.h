@@ -9,6 +9,8 @@
 //
 // Thread rule: user-interface thread.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,3 +46,6 @@ TSortBuilder SortBuilderOf(QChar sort_key);
 bool SaveListing(const QString& fileName, const QStringList& lines, QString* error);
 // Reads a listing written so; False with the reason in *error when it cannot be read.
 bool LoadListing(const QString& fileName, QStringList& lines, QString* error);
+// The same with the lines as their bytes.
+bool SaveListingBytes(const QString& fileName, const QList<QByteArray>& lines, QString* error);
+bool LoadListingBytes(const QString& fileName, QList<QByteArray>& lines, QString* error);

@@ -5,6 +5,7 @@
 #include "config/uZynIni.h"
 #include "messages/uZynLogging.h"
 #include "messages/uZynUtils.h"
+#include "platform/AnsiCodec.h"
 #include "records/uMatPtrTuq.h"
 #include "uPcSort.h"
 #include "uQrnCommon.h"
@@ -15,15 +16,71 @@
 
 namespace {
 
-void appendLeft(QString& out, const QString& s, int width) {
-    out += s;
-    if (s.size() < width) out += QString(width - s.size(), QLatin1Char(' '));
+// The listing's fields of a material as they are held (Windows-1252 bytes), found through the
+// record layout by record and offset.
+enum Slot { sName, sLot, sFile, sAcct, sClass, sVendor, sLoc, sWa, sRank, sTag, sMatusc, sMtype, sDrec, sRTime, sRss, sLname, sPrityp, sCount };
+
+int slotOf(int record, int off) {
+    if (record == 0) return off == 494 ? sRTime : off == 504 ? sMtype : -1;
+    switch (off) {
+    case 0: return sName;
+    case 10: return sLot;
+    case 20: return sFile;
+    case 26: return sAcct;
+    case 39: return sClass;
+    case 45: return sWa;
+    case 60: return sRank;
+    case 66: return sDrec;
+    case 240: return sTag;
+    case 249: return sMatusc;
+    case 252: return sLoc;
+    case 260: return sVendor;
+    case 455: return sLname;
+    case 475: return sPrityp;
+    case 509: return sRss;
+    default: return -1;
+    }
 }
 
-void appendRight(QString& out, const QString& s, int width) {
-    if (s.size() < width) out += QString(width - s.size(), QLatin1Char(' '));
+struct ListingFields {
+    int rec = 0;
+    const char* p[sCount] = {};
+    int n[sCount] = {};
+    void record(int i) { rec = i; }
+    template <int N>
+    void field(const char*, int off, const rec::FixedText<N>& f) {
+        const int slot = slotOf(rec, off);
+        if (slot >= 0) {
+            p[slot] = f.data();
+            n[slot] = f.size();
+        }
+    }
+    template <class T>
+    void field(const char*, int, const T&) {}
+};
+
+void appendLeft(QByteArray& out, const char* p, int n, int width) {
+    out.append(p, n);
+    if (n < width) out.append(width - n, ' ');
+}
+
+void appendRight(QByteArray& out, const QByteArray& s, int width) {
+    if (s.size() < width) out.append(width - s.size(), ' ');
     out += s;
 }
+
+} // namespace
+
+int TGTSORT::ListingDates::of(const char* p, int n) {
+    const QByteArray key(p, n);
+    auto it = FSeen.constFind(key);
+    if (it != FSeen.constEnd()) return *it;
+    const int v = ListingDate(platform::fromAnsi(key));
+    FSeen.insert(key, v);
+    return v;
+}
+
+namespace {
 
 // Deletes every file of the folder whose name equals name in any letter case.
 void deleteAnyCase(const QString& folder, const QString& name) {
@@ -63,29 +120,45 @@ int TGTSORT::ListingDate(const QString& drec) {
 }
 
 QString TGTSORT::ListingLine(const TFenroTuq& m, int index, const QString& time, bool blankRank) {
-    QString l;
+    return platform::fromAnsi(ListingBytes(m, index, platform::toAnsi(time), blankRank));
+}
+
+QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank) {
+    ListingDates dates;
+    return ListingBytes(m, index, time, blankRank, dates);
+}
+
+QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank,
+                                 ListingDates& dates) {
+    ListingFields f;
+    TFenroTuq::Layout(f, m);
+    auto left = [&](QByteArray& l, int slot, int width) { appendLeft(l, f.p[slot], f.n[slot], width); };
+    QByteArray l;
     l.reserve(128);
-    l += QLatin1Char(' ');
-    appendLeft(l, m.Name_X(), 10);
-    appendLeft(l, m.Lot(), 10);
-    appendLeft(l, m.File_X(), 6);
-    appendLeft(l, m.Acct(), 5);
-    appendLeft(l, m.Class_X(), 6);
-    appendLeft(l, m.Vendor(), 6);
-    appendLeft(l, m.Loc(), 8);
-    appendLeft(l, time, 8);
-    appendRight(l, QString::number(2 * qint64(index) + 1), 6);
-    l += QLatin1Char('n');
-    appendLeft(l, m.Wa(), 1);
-    appendLeft(l, blankRank ? QStringLiteral(" ") : m.Rank(), 2);
-    appendLeft(l, m.Tag(), 8);
-    appendLeft(l, m.Matusc(), 3);
-    appendLeft(l, m.Mtype(), 2);
-    appendRight(l, QString::number(ListingDate(m.Drec())), 8);
-    appendLeft(l, m.R_Time(), 5);
-    appendLeft(l, m.R_ss(), 3);
-    appendLeft(l, m.Lname().left(15), 15);
-    appendLeft(l, m.Prityp(), 10);
+    l += ' ';
+    left(l, sName, 10);
+    left(l, sLot, 10);
+    left(l, sFile, 6);
+    left(l, sAcct, 5);
+    left(l, sClass, 6);
+    left(l, sVendor, 6);
+    left(l, sLoc, 8);
+    appendLeft(l, time.constData(), int(time.size()), 8);
+    appendRight(l, QByteArray::number(2 * qint64(index) + 1), 6);
+    l += 'n';
+    left(l, sWa, 1);
+    if (blankRank)
+        l += "  ";
+    else
+        left(l, sRank, 2);
+    left(l, sTag, 8);
+    left(l, sMatusc, 3);
+    left(l, sMtype, 2);
+    appendRight(l, QByteArray::number(dates.of(f.p[sDrec], f.n[sDrec])), 8);
+    left(l, sRTime, 5);
+    left(l, sRss, 3);
+    appendLeft(l, f.p[sLname], qMin(f.n[sLname], 15), 15);
+    left(l, sPrityp, 10);
     return l;
 }
 
@@ -104,12 +177,14 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     if (!mats.Execute(home + files.data, false)) return false;
 
     const bool pure = which == QLatin1Char('p');
-    QStringList lines;
+    const QByteArray time = platform::toAnsi(tim);
+    ListingDates dates; // most materials share their received dates with others
+    QList<QByteArray> lines;
     lines.reserve(ptrs.Count());
     for (int j = 0; j < ptrs.Count(); ++j) {
         if (ptrs.Items(j)->IsBlank()) continue;
         if (j >= mats.Count() || !mats.Items(j)->IsLive()) continue;
-        lines << ListingLine(*mats.Items(j), j, tim, pure);
+        lines << ListingBytes(*mats.Items(j), j, time, pure, dates);
     }
     if (lines.isEmpty()) {
         if (which == QLatin1Char('s')) ZynErr(13, QStringLiteral("2"));
@@ -120,7 +195,7 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     file_in = user + QStringLiteral("sort.tmp");
     file_out = user + files.prefix + sort_key + QStringLiteral(".out");
     QString why;
-    if (!SaveListing(file_in, lines, &why)) {
+    if (!SaveListingBytes(file_in, lines, &why)) {
         ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to write %1: %2").arg(file_in, why));
         return false;
     }

@@ -19,6 +19,7 @@
 
 #include "records/uFenroTuq.h"
 
+#include <QHash>
 #include <QString>
 
 class TGTSORT {
@@ -43,6 +44,18 @@ public:
     // The listing line of material m at item index (0-based), with the run's time tim; the
     // rank is left blank when blankRank.
     static QString ListingLine(const TFenroTuq& m, int index, const QString& time, bool blankRank);
+    // The same line as the Windows-1252 bytes of the file.
+    static QByteArray ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank);
+    // The dates a listing has read, each read once.
+    class ListingDates {
+    public:
+        int of(const char* p, int n);
+
+    private:
+        QHash<QByteArray, int> FSeen;
+    };
+    static QByteArray ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank,
+                                   ListingDates& dates);
     // The received date as the number yyyymmdd: ZynY2k_Date when the third character is "/",
     // else the text read as a whole number (0 when it is none).
     static int ListingDate(const QString& drec);
