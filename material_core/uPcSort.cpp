@@ -5,7 +5,10 @@
 #include "util/uJxUtils.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 QString file_in;
 QString file_out;
@@ -56,6 +59,41 @@ const KeyColumns* keyOf(QChar k) {
     for (const KeyColumns& c : kKeys)
         if (k == QLatin1Char(c.key)) return &c;
     return nullptr;
+}
+
+// The same order for the listing's byte lines: the keys are the same columns of the bytes
+// with the position, compared byte by byte (for text of one byte per character, the order of
+// StrictAsciiSort).
+void sortBytesByColumns(QList<QByteArray>& lines, int c1, int w1, int c2, int w2) {
+    const int n = int(lines.size());
+    const QByteArray last = QByteArray::number(n > 0 ? n - 1 : 0);
+    const int posWidth = qMax(6, int(last.size()));
+    const int width = w1 + w2 + 1 + posWidth;
+    QByteArray keys(qsizetype(width) * n, ' ');
+    auto put = [](char* dst, const QByteArray& line, int col, int w) {
+        const qsizetype from = col - 1;
+        const qsizetype have = std::clamp<qsizetype>(line.size() - from, 0, w);
+        if (have > 0) std::memcpy(dst + (w - have), line.constData() + from, size_t(have)); // "%<w>s"
+    };
+    for (int i = 0; i < n; ++i) {
+        char* k = keys.data() + qsizetype(i) * width;
+        put(k, lines.at(i), c1, w1);
+        put(k + w1, lines.at(i), c2, w2);
+        const QByteArray pos = QByteArray::number(i);
+        std::memcpy(k + width - pos.size(), pos.constData(), size_t(pos.size()));
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[size_t(i)] = i;
+    const char* base = keys.constData();
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::memcmp(base + qsizetype(a) * width, base + qsizetype(b) * width, size_t(width)) < 0;
+    });
+    QList<QByteArray> sorted;
+    sorted.reserve(n);
+    for (int i : order)
+        sorted << lines.at(i);
+    lines = std::move(sorted);
 }
 
 template <class List>
@@ -157,7 +195,7 @@ bool TPCSORT::pc_sort(QChar sort_key, QString* error) {
         return false;
     }
     // The lines stay the bytes they are; the keys compare by those bytes' codes.
-    if (const KeyColumns* k = keyOf(sort_key)) sortByColumns(list, k->c1, k->w1, k->c2, k->w2);
+    if (const KeyColumns* k = keyOf(sort_key)) sortBytesByColumns(list, k->c1, k->w1, k->c2, k->w2);
     if (!SaveListingBytes(file_out, list, &why)) {
         if (error) *error = QStringLiteral("%1: %2").arg(file_out, why);
         return false;

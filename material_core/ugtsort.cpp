@@ -6,12 +6,15 @@
 #include "messages/uZynLogging.h"
 #include "messages/uZynUtils.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Dialogs.h"
+#include "platform/FileLock.h"
 #include "records/uMatPtrTuq.h"
 #include "uPcSort.h"
 #include "uQrnCommon.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <QFile>
 
 namespace {
@@ -42,10 +45,17 @@ int slotOf(int record, int off) {
     }
 }
 
+// The stored width of each field.
+int slotWidth(int slot) {
+    static const int widths[sCount] = {10, 10, 6, 5, 6, 6, 8, 1, 2, 8, 3, 2, 9, 5, 3, 15, 10};
+    return widths[slot];
+}
+
 struct ListingFields {
     int rec = 0;
     const char* p[sCount] = {};
     int n[sCount] = {};
+    int at[sCount] = {}; // the field's place in a stored item
     void record(int i) { rec = i; }
     template <int N>
     void field(const char*, int off, const rec::FixedText<N>& f) {
@@ -53,6 +63,7 @@ struct ListingFields {
         if (slot >= 0) {
             p[slot] = f.data();
             n[slot] = f.size();
+            at[slot] = rec * TFenroTuq::RecordLength + off;
         }
     }
     template <class T>
@@ -67,6 +78,40 @@ void appendLeft(QByteArray& out, const char* p, int n, int width) {
 void appendRight(QByteArray& out, const QByteArray& s, int width) {
     if (s.size() < width) out.append(width - s.size(), ' ');
     out += s;
+}
+
+// Reads a material data file one stored material at a time, as the collection's loader reads
+// it and with its messages, without keeping the materials: each(index, item bytes) for every
+// one. A loaded text field holds its stored bytes, so the listing takes them from there.
+bool forEachMaterial(const QString& file, const std::function<void(int, const unsigned char*)>& each) {
+    const platform::FolderReadLock folder(file);
+    if (!rec::DataFileExists(folder.fileToRead(file))) {
+        platform::ShowMessage(rec::MissingFileMessage(file));
+        return false;
+    }
+    rec::RecordFileReader in(TFenroTuq::RecordLength, TFenroTuq::RecordsPerItem);
+    const auto failure = [&](const QString& err) {
+        platform::ShowMessage(QStringLiteral("Error reading %1: %2").arg(file, err));
+    };
+    if (!in.open(file, &folder)) {
+        failure(in.errorString());
+        return false;
+    }
+    rec::ReportPartialRecord(in, file, platform::ShowMessage);
+    if (in.recordCount() == 0) return true;
+    bool result = false;
+    int index = 0;
+    in.forEachItem(
+        [&](const unsigned char* block) {
+            each(index++, block);
+            result = true;
+        },
+        [&](const QString& err) {
+            failure(err);
+            ++index; // the place stays counted
+            result = false;
+        });
+    return result;
 }
 
 } // namespace
@@ -119,19 +164,11 @@ int TGTSORT::ListingDate(const QString& drec) {
     return ok ? n : 0;
 }
 
-QString TGTSORT::ListingLine(const TFenroTuq& m, int index, const QString& time, bool blankRank) {
-    return platform::fromAnsi(ListingBytes(m, index, platform::toAnsi(time), blankRank));
-}
+namespace {
 
-QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank) {
-    ListingDates dates;
-    return ListingBytes(m, index, time, blankRank, dates);
-}
-
-QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank,
-                                 ListingDates& dates) {
-    ListingFields f;
-    TFenroTuq::Layout(f, m);
+// The line of the fields f.
+QByteArray lineOf(const ListingFields& f, int index, const QByteArray& time, bool blankRank,
+                  TGTSORT::ListingDates& dates) {
     auto left = [&](QByteArray& l, int slot, int width) { appendLeft(l, f.p[slot], f.n[slot], width); };
     QByteArray l;
     l.reserve(128);
@@ -162,6 +199,25 @@ QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray
     return l;
 }
 
+} // namespace
+
+
+QString TGTSORT::ListingLine(const TFenroTuq& m, int index, const QString& time, bool blankRank) {
+    return platform::fromAnsi(ListingBytes(m, index, platform::toAnsi(time), blankRank));
+}
+
+QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank) {
+    ListingDates dates;
+    return ListingBytes(m, index, time, blankRank, dates);
+}
+
+QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank,
+                                 ListingDates& dates) {
+    ListingFields f;
+    TFenroTuq::Layout(f, m);
+    return lineOf(f, index, time, blankRank, dates);
+}
+
 bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     deleteAnyCase(IncludeTrailingPathDelimiter(QFileInfo(KeyFileName(which)).absolutePath()),
                   QFileInfo(KeyFileName(which)).fileName());
@@ -173,19 +229,27 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
     TMatPtrTuqs ptrs;
     if (!ptrs.Execute(home + files.ptr, false)) return false;
-    TFenroTuqs mats;
-    if (!mats.Execute(home + files.data, false)) return false;
-
+    // Material j is listed when pointer entry j has a name and the material is live; the
+    // materials are read one at a time (the listing needs none of them afterwards).
     const bool pure = which == QLatin1Char('p');
     const QByteArray time = platform::toAnsi(tim);
     ListingDates dates; // most materials share their received dates with others
     QList<QByteArray> lines;
     lines.reserve(ptrs.Count());
-    for (int j = 0; j < ptrs.Count(); ++j) {
-        if (ptrs.Items(j)->IsBlank()) continue;
-        if (j >= mats.Count() || !mats.Items(j)->IsLive()) continue;
-        lines << ListingBytes(*mats.Items(j), j, time, pure, dates);
+    ListingFields f;
+    {
+        const TFenroTuq places{};
+        TFenroTuq::Layout(f, places);
     }
+    for (int k = 0; k < sCount; ++k)
+        f.n[k] = slotWidth(k);
+    const bool loaded = forEachMaterial(home + files.data, [&](int j, const unsigned char* item) {
+        if (j >= ptrs.Count() || ptrs.Items(j)->IsBlank() || rec::getWord(item) != 1) return; // Nptr
+        for (int k = 0; k < sCount; ++k)
+            f.p[k] = reinterpret_cast<const char*>(item) + f.at[k];
+        lines << lineOf(f, j, time, pure, dates);
+    });
+    if (!loaded) return false;
     if (lines.isEmpty()) {
         if (which == QLatin1Char('s')) ZynErr(13, QStringLiteral("2"));
         return false;

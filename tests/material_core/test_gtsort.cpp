@@ -128,6 +128,25 @@ TEST(SortListing, EveryKeyOrdersByItsColumnsThenKeepsListingOrder) {
     EXPECT_FALSE(SortBuilderOf(QLatin1Char('x')));
 }
 
+TEST_F(TempDirTest, PcSortWritesTheBuildersOrderForEveryKey) {
+    const QStringList lines = TieLines();
+    file_in = tmp.path() + QStringLiteral("/sort.tmp");
+    ASSERT_TRUE(SaveListing(file_in, lines, nullptr));
+    for (char key : {'n', 'l', 'a', 'c', 'f', 'o', 'v', '3', '4', 'x'}) {
+        file_out = tmp.path() + QStringLiteral("/out%1").arg(QLatin1Char(key));
+        QString why;
+        ASSERT_TRUE(TPCSORT::pc_sort(QLatin1Char(key), &why)) << why.toStdString();
+        QStringList want = lines;
+        if (TSortBuilder b = SortBuilderOf(QLatin1Char(key))) b(want);
+        EXPECT_EQ(FileLines(file_out), want) << key;
+    }
+    // A listing that is not there: False with its name.
+    file_in = tmp.path() + QStringLiteral("/none.tmp");
+    QString why;
+    EXPECT_FALSE(TPCSORT::pc_sort(QLatin1Char('n'), &why));
+    EXPECT_TRUE(why.contains(file_in));
+}
+
 class GtSortTest : public MatLogTest {
 protected:
     void SetUp() override {
