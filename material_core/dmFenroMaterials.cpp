@@ -102,6 +102,7 @@ bool TDM::_loadandSortData(TFenroOptions& SearchOptions, TFenroTuqs& SourceFenro
             source = year.get();
         }
         if (!source->Execute(file, false)) continue;
+        SortMaterialList.Reserve(SortMaterialList.Count() + source->Count());
         for (int i = 0; i < source->Count(); ++i) {
             TFenroTuq* m = source->Items(i);
             if (!m->IsLive() || Trim(m->Name_X()).isEmpty()) continue;

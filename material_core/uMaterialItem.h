@@ -72,6 +72,8 @@ public:
     // Entry Index (0-based); a list error outside.
     TMaterialItem* Items(int Index) const;
     TMaterialItem* operator[](int Index) const { return Items(Index); }
+    // Makes room for n entries in all.
+    void Reserve(int n) { FItems.reserve(size_t(qMax(0, n))); }
     // Appends an entry for record TheMaterialData at MatIndex of its collection.
     TMaterialItem* Add(TFenroTuq* TheMaterialData, int MatIndex);
     // Sorts the entries by sortfield, ignoring letter case: the letters a to z count as A to Z,
