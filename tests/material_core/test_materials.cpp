@@ -7,7 +7,9 @@
 #include "records/uLicenseTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "records/uMtdTuq.h"
+#include "messages/uZynLogging.h"
 #include "uMtdLog.h"
+#include "ugtsort.h"
 
 #include <QDir>
 #include <memory>
@@ -400,4 +402,59 @@ TEST_F(MaterialsTest, AFailedDeleteSaveLogsNothingAndReportsFalse) {
     EXPECT_FALSE(QFile::exists(monthly()));
     EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/user/sortn.out")));
     EXPECT_TRUE(FenroTuqs.Items(1)->IsLive()); // memory agrees with the file
+}
+
+TEST_F(MaterialsTest, ACopyWithoutPlateOrListingIsStillSaved) {
+    const QString opt30 = DirectTuq.CustOpt(30);
+    DirectTuq.SetCustOpt(30, QStringLiteral("y")); // the licence-plate counter off
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("user/sort.tmp"))); // the listing cannot be written
+    auto from = Kind(ftMaterial, "LIME", "F4401");
+    auto to = Kind(ftDummyFile, "LIME", "NEW");
+    EXPECT_TRUE(dm->CopyMaterial(*from, *to));
+    DirectTuq.SetCustOpt(30, opt30);
+    TFenroTuqs dummy;
+    ASSERT_TRUE(dummy.LoadFromDataFile(home(QStringLiteral("Dummy.tuq"))));
+    const TFenroTuq* n = dummy.GetItemsByNameLot(QStringLiteral("LIME"), QStringLiteral("NEW"));
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(n->Zyn_Lic_No().trimmed().isEmpty());
+    EXPECT_EQ(monthlyCodes(), QStringList{"91"});
+    int sortErrors = 0;
+    for (const QString& l : FileLines(ErrLogFileName()))
+        if (l.contains(QStringLiteral("TGTSORT.gtSort"))) ++sortErrors;
+    EXPECT_EQ(sortErrors, 1);
+
+    // A target kind whose data file is missing: False, nothing written.
+    ASSERT_TRUE(QFile::remove(home(QStringLiteral("Svgdat.tuq"))));
+    auto savg = Kind(ftScrapAverage, "LIME", "X");
+    dlg->clear();
+    EXPECT_FALSE(dm->CopyMaterial(*from, *savg));
+    EXPECT_FALSE(QFile::exists(home(QStringLiteral("Svgdat.tuq"))));
+    EXPECT_EQ(dlg->count(), 1); // the loader's message
+    EXPECT_EQ(monthlyCodes(), QStringList{"91"});
+}
+
+TEST_F(MaterialsTest, PointerFileLongerOrShorterThanTheData) {
+    // The pointer file keeps an entry for a material the data file no longer holds, and the
+    // data file a live material the pointer file does not name: neither is listed, nothing
+    // fails.
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Dummy.tuq"))));
+    TMatPtrTuqs ptrs;
+    ASSERT_TRUE(ptrs.LoadFromDataFile(home(QStringLiteral("Dumptr.tuq")), false));
+    TMatPtrTuq* extra = ptrs.Items(5);
+    extra->SetMat(QStringLiteral("GHOST"));
+    extra->SetLot(QStringLiteral("G1"));
+    ptrs.Items(0)->SetMat(QString()); // CARBON's entry blank
+    ASSERT_TRUE(ptrs.SaveToDataFile(home(QStringLiteral("Dumptr.tuq")), false));
+    auto opt = Kind(ftDummyFile);
+    ASSERT_TRUE(dm->GetData(*opt));
+    TMaterialList l;
+    dm->LoadMaterial(*opt, true, l);
+    EXPECT_EQ(l.Count(), 0);
+    TMaterialList ghost;
+    dm->LoadMaterial(*opt, QStringLiteral("GHOST"), QStringLiteral("G1"), ghost);
+    EXPECT_EQ(ghost.Count(), 0);
+    EXPECT_FALSE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('d'), QLatin1Char('n')));
+    EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/user/dumyn.out")));
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(QLatin1Char('|')).toStdString();
 }
