@@ -75,9 +75,20 @@ void appendLeft(QByteArray& out, const char* p, int n, int width) {
     if (n < width) out.append(width - n, ' ');
 }
 
-void appendRight(QByteArray& out, const QByteArray& s, int width) {
-    if (s.size() < width) out.append(width - s.size(), ' ');
-    out += s;
+// A whole number right-aligned in width (a wider one is written whole).
+void appendRight(QByteArray& out, qint64 v, int width) {
+    char digits[24];
+    int n = 0;
+    const bool negative = v < 0;
+    quint64 u = negative ? quint64(-(v + 1)) + 1 : quint64(v);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) digits[n++] = '-';
+    if (n < width) out.append(width - n, ' ');
+    while (n > 0)
+        out += digits[--n];
 }
 
 // Reads a material data file one stored material at a time, as the collection's loader reads
@@ -117,9 +128,9 @@ bool forEachMaterial(const QString& file, const std::function<void(int, const un
 } // namespace
 
 int TGTSORT::ListingDates::of(const char* p, int n) {
-    const QByteArray key(p, n);
-    auto it = FSeen.constFind(key);
+    auto it = FSeen.constFind(QByteArray::fromRawData(p, n));
     if (it != FSeen.constEnd()) return *it;
+    const QByteArray key(p, n);
     const int v = ListingDate(platform::fromAnsi(key));
     FSeen.insert(key, v);
     return v;
@@ -181,7 +192,7 @@ QByteArray lineOf(const ListingFields& f, int index, const QByteArray& time, boo
     left(l, sVendor, 6);
     left(l, sLoc, 8);
     appendLeft(l, time.constData(), int(time.size()), 8);
-    appendRight(l, QByteArray::number(2 * qint64(index) + 1), 6);
+    appendRight(l, 2 * qint64(index) + 1, 6);
     l += 'n';
     left(l, sWa, 1);
     if (blankRank)
@@ -191,7 +202,7 @@ QByteArray lineOf(const ListingFields& f, int index, const QByteArray& time, boo
     left(l, sTag, 8);
     left(l, sMatusc, 3);
     left(l, sMtype, 2);
-    appendRight(l, QByteArray::number(dates.of(f.p[sDrec], f.n[sDrec])), 8);
+    appendRight(l, dates.of(f.p[sDrec], f.n[sDrec]), 8);
     left(l, sRTime, 5);
     left(l, sRss, 3);
     appendLeft(l, f.p[sLname], qMin(f.n[sLname], 15), 15);
