@@ -51,8 +51,8 @@ if [ -n "$main" ]; then
   e2e_keys "$main" a
   chg=$(e2e_wait_title '^Valid Change Options are:$' 20 || true)
   e2e_check "C, A opens the change-all options" '[ -n "$chg" ]'
-  [ -n "$chg" ] && e2e_keys "$chg" alt+p
-  form=$(e2e_wait_title '\(Grade Edit\)' 20 || true)
+  form=
+  [ -n "$chg" ] && form=$(e2e_keys_until '\(Grade Edit\)' "$chg" 7 alt+p || true)
   e2e_check "Proceed opens the form for all grades" '[ -n "$form" ]'
   [ -n "$form" ] && close_form "$form" change-all
 
