@@ -273,6 +273,7 @@ void AddGradeLogLine(const QString& Letter, const QString& TranCode, const QStri
 void ClearGradeLog() {
     GradeLogLines.clear();
     GradeHistLines.clear();
+    s_reasonCancelled = false;
 }
 
 bool PrepareGradeLogFiles() {
@@ -374,6 +375,7 @@ TfLogReason::TfLogReason(QWidget* owner) : QDialog(owner) {
     h->addStretch();
     v->addLayout(h);
     connect(eReason, &QLineEdit::textChanged, this, &TfLogReason::eReasonChange);
+    eReason->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (btnOK->isEnabled()) accept();
     });
@@ -390,6 +392,18 @@ void TfLogReason::PickReason() {
     if (!platform::FileExistsAnyCase(file)) return;
     if (GetTEditCode(QStringLiteral("d"), eReason->text(), QStringLiteral("r")))
         eReason->setText(GetTEditCodeResult.Selected.trimmed());
+}
+
+bool TfLogReason::eventFilter(QObject* o, QEvent* e) {
+    // The edit's key-up goes to the form's handler as well.
+    if (o == eReason && e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F2) {
+            keyReleaseEvent(k);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TfLogReason::keyPressEvent(QKeyEvent* e) {

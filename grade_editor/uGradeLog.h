@@ -80,7 +80,7 @@ void LogGradeLimit(int Code, const QString& Letter, const QString& TypeLetter, f
                    const QString& Name);
 // Buffers one change line (asking for the reason first when that is due); nothing in add mode.
 void AddGradeLogLine(const QString& Letter, const QString& TranCode, const QString& Message);
-// Discards the lines not yet written.
+// Discards the lines not yet written (and forgets a cancelled reason prompt).
 void ClearGradeLog();
 // Names the yearly log for this year and creates it with its header when it is missing or
 // empty. False (reported) when it cannot be written.
@@ -107,6 +107,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void eReasonChange(const QString& text);
