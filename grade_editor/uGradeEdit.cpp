@@ -1377,10 +1377,11 @@ void TfrmGradeEdit::GridCheckBoxChange(int ACol, int ARow, bool State) {
         EditGrade->SetMorT(MorT);
         if (ARow <= TGrdDatTuq::Bounded(EditGrade->Na(), TGrdDatTuq::MaxAims)) {
             g->SetCells(2, ARow, EditGrade->El(ARow).trimmed());
-            g->SetCells(3, ARow, FloatToStr(EditGrade->Amin(ARow)));
-            g->SetCells(4, ARow, FloatToStr(EditGrade->Amax(ARow)));
-            g->SetCells(5, ARow, FloatToStr(EditGrade->Rec(ARow)));
-            g->SetCells(6, ARow, FloatToStr(EditGrade->Con(ARow)));
+            // the texts the loader writes, so that the row reads as it was loaded
+            g->SetCells(3, ARow, AimLimitText(EditGrade->Amin(ARow)));
+            g->SetCells(4, ARow, AimLimitText(EditGrade->Amax(ARow)));
+            g->SetCells(5, ARow, DecimalsText(EditGrade->Rec(ARow), 2));
+            g->SetCells(6, ARow, DecimalsText(EditGrade->Con(ARow), 2));
         }
     }
     if (o.refillRestriction && EditGrade) {
