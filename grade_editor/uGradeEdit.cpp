@@ -1403,7 +1403,8 @@ void TfrmGradeEdit::GridCheckBoxChange(int ACol, int ARow, bool State) {
 void TfrmGradeEdit::GridKeyDn(int& Key, Qt::KeyboardModifiers Shift) {
     DataGrid* g = ActiveGrid();
     if (!g) return;
-    const bool altOnly = (Shift & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) == Qt::AltModifier;
+    const bool altOnly =
+        (Shift & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) == Qt::AltModifier;
     const int row = g->Row();
     const KeyAction action = GridKeyRule(iTabIdx, Key, altOnly, row, g->RowCount());
     switch (action) {
@@ -1485,9 +1486,12 @@ void TfrmGradeEdit::mnuF2ListClick() {
     if (!g || !mnuF2List->isEnabled()) return;
     if (g->IsEditing()) g->HideInplaceEdit(false);
     const int row = g->Row(), col = g->Col();
-    const QString typeCell =
-        iTabIdx == tabAddDelRes ? g->Cells(1, row) : (IsRestrictionTab(iTabIdx) ? g->Cells(2, row) : QString());
-    const auto available = [](QChar kind) { return GetTEditCode(QStringLiteral("i"), QString(), QString(kind)); };
+    const QString typeCell = iTabIdx == tabAddDelRes
+                                 ? g->Cells(1, row)
+                                 : (IsRestrictionTab(iTabIdx) ? g->Cells(2, row) : QString());
+    const auto available = [](QChar kind) {
+        return GetTEditCode(QStringLiteral("i"), QString(), QString(kind));
+    };
     const TPlantData plant = PlantData();
     const TF2List l = F2ListRule(iTabIdx, cChgRequest, row, col, typeCell, plant, available);
     const QString at = l.atCell ? g->Cells(col, row) : QString();
@@ -1544,7 +1548,8 @@ void TfrmGradeEdit::mnuF2ListClick() {
                     letter = QLatin1Char('T');
             }
             if (PickRestrictionName(row, col, l.ctrlCol, letter)) SetChanged(true);
-        } else if (GetMaterialLot(QStringLiteral("d"), at, l.byName ? QStringLiteral("m") : QStringLiteral("l"),
+        } else if (GetMaterialLot(QStringLiteral("d"), at,
+                                  l.byName ? QStringLiteral("m") : QStringLiteral("l"),
                                   QString(l.materialKind))) {
             put(GetMaterialLotResult.Selected);
         }

@@ -127,8 +127,9 @@ TValidateOut validateGeneral(const TValidateIn& in, const TPlantData& p) {
         return accept(v);
     }
     case 9:
-        return accept(v.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Y-es")
-                                                                                         : QStringLiteral("N-o"));
+        return accept(v.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+                          ? QStringLiteral("Y-es")
+                          : QStringLiteral("N-o"));
     default:
         return accept(v);
     }
@@ -139,7 +140,8 @@ TValidateOut validateGeneral(const TValidateIn& in, const TPlantData& p) {
 TValidateOut validateAimElement(const TValidateIn& in, const TPlantData& p, int e, bool sweep) {
     const QString oldT = in.oldText.trimmed();
     const QString newT = in.value.trimmed();
-    if (!oldT.isEmpty() && oldT.compare(newT, Qt::CaseInsensitive) != 0) return refuse(in.oldText, kKeyChanged);
+    if (!oldT.isEmpty() && oldT.compare(newT, Qt::CaseInsensitive) != 0)
+        return refuse(in.oldText, kKeyChanged);
     if (!isElement(p, newT)) {
         TValidateOut o = refuse(in.value);
         o.pick = PickKind::Element;
@@ -491,7 +493,8 @@ TEditDoneOut EditDone(const TEditDoneIn& in, const TPlantData& p) {
                     return o;
                 }
                 o.cells.push_back({4, DecimalsText(float(mx), 2)});
-                if (isBlank(cellOf(in.cells, 5, r)) && same(mx, 0)) o.cells.push_back({5, QStringLiteral("#")});
+                if (isBlank(cellOf(in.cells, 5, r)) && same(mx, 0))
+                    o.cells.push_back({5, QStringLiteral("#")});
             }
         } else if (c == 5) {
             o.postSweep = in.sweepStep;
@@ -530,7 +533,8 @@ TCheckBoxOut CheckBoxRule(int tab, int colCount, bool checked) {
 
 KeyAction GridKeyRule(int tab, int key, bool altOnly, int row, int rowCount) {
     if (tab == tabAddDelRes || tab == tabAddDelAim) return KeyAction::None;
-    if (key == Qt::Key_Delete && IsRestrictionTab(tab) && row >= 1 && row < rowCount) return KeyAction::ToggleDel;
+    if (key == Qt::Key_Delete && IsRestrictionTab(tab) && row >= 1 && row < rowCount)
+        return KeyAction::ToggleDel;
     if (key == Qt::Key_PageDown && row == rowCount - 1) return KeyAction::ProceedForward;
     if (key == Qt::Key_PageUp && row == 1) return KeyAction::ProceedBackward;
     if (key == Qt::Key_F3 && tab == tabDelete) return altOnly ? KeyAction::FindNext : KeyAction::FocusSearch;
@@ -663,7 +667,8 @@ TF2List F2ListRule(int tab, const QString& request, int row, int col, const QStr
             const QString t = typeCell.trimmed();
             if (t.isEmpty()) return {};
             QChar letter = t.at(0).toUpper();
-            if (t.compare(p.word(QStringLiteral("vc_loc")), Qt::CaseInsensitive) == 0) letter = QLatin1Char('O');
+            if (t.compare(p.word(QStringLiteral("vc_loc")), Qt::CaseInsensitive) == 0)
+                letter = QLatin1Char('O');
             else if (t.compare(p.word(QStringLiteral("vc_mtype")), Qt::CaseInsensitive) == 0)
                 letter = QLatin1Char('T');
             TF2List l = RestrictionNameList(letter, 5);

@@ -23,11 +23,11 @@ namespace gradeedit {
 
 // What the rules know of the plant and the grade in work.
 struct TPlantData {
-    QStringList elements;        // the plant's element symbols
-    QString balanceElement;      // the grade's balance element
+    QStringList elements;                             // the plant's element symbols
+    QString balanceElement;                           // the grade's balance element
     std::vector<std::pair<QString, QString>> classes; // class, control method
-    QStringList files;           // the plant's material file names
-    QString editedCode;          // the edited grade's current code (tab 1)
+    QStringList files;                                // the plant's material file names
+    QString editedCode;                               // the edited grade's current code (tab 1)
     // True when a grade that is not deleted holds the code.
     std::function<bool(const QString&)> liveGradeCode;
     QString stdSw9;                                  // standard switch 9: "e", "s" or "r"
@@ -45,15 +45,15 @@ struct TMsgRef {
 
 enum class PickKind {
     None,
-    Element,       // the element list
-    Class,         // the class list (the control method goes into ctrlCol)
-    File,          // the plant's file list (upper-cased)
-    RestrictType,  // the restriction-type list (the letter, upper case)
+    Element,          // the element list
+    Class,            // the class list (the control method goes into ctrlCol)
+    File,             // the plant's file list (upper-cased)
+    RestrictType,     // the restriction-type list (the letter, upper case)
     RestrictTypeWord, // the restriction-type list (the type's description: the sweep grid)
-    CtrlMeth,      // the control-method list
-    Code,          // a code-file list (codeKind)
-    Material,      // the material list of a material file (materialKind, byName)
-    CodeMissing    // the family code list is not available: 16 of "2"
+    CtrlMeth,         // the control-method list
+    Code,             // a code-file list (codeKind)
+    Material,         // the material list of a material file (materialKind, byName)
+    CodeMissing       // the family code list is not available: 16 of "2"
 };
 
 struct TCellText {
@@ -69,23 +69,23 @@ struct TValidateIn {
     QString request;
     int row = 0;
     int col = 0;
-    QString oldText; // the cell's text when editing began
-    QString value;   // the new text
+    QString oldText;                   // the cell's text when editing began
+    QString value;                     // the new text
     const TCellTable* cells = nullptr; // the grid's texts (the edited cell still holds oldText)
-    QString stage;   // MorT: "mix", "int", "tap"
-    bool sweepStep = false; // a sweep step is in work (SaveRestriction set)
+    QString stage;                     // MorT: "mix", "int", "tap"
+    bool sweepStep = false;            // a sweep step is in work (SaveRestriction set)
 };
 
 struct TValidateOut {
     bool valid = true;
-    QString value;          // the text left in the cell (or in the reopened editor)
-    TMsgRef msg;            // the pending error (reported when the edit is done)
-    QString plainError;     // a message shown at once (a text that is no number)
+    QString value;                // the text left in the cell (or in the reopened editor)
+    TMsgRef msg;                  // the pending error (reported when the edit is done)
+    QString plainError;           // a message shown at once (a text that is no number)
     std::vector<TCellText> cells; // further cells of the row
     PickKind pick = PickKind::None;
-    QString pickAt;         // the list opens at this text
-    int pickCtrlCol = 0;    // Class: the column of the control method
-    bool validAfterPick = false; // a picked entry is accepted (else left in the editor)
+    QString pickAt;                  // the list opens at this text
+    int pickCtrlCol = 0;             // Class: the column of the control method
+    bool validAfterPick = false;     // a picked entry is accepted (else left in the editor)
     int clearFrom = 0, clearTo = -1; // columns of the row to empty (a duplicate name)
     bool markDeleted = false;        // ... and the row's Del box ticked, the row silver
 };
@@ -107,7 +107,7 @@ struct TEditDoneIn {
 };
 
 struct TEditDoneOut {
-    TMsgRef show;          // a message to show now
+    TMsgRef show; // a message to show now
     bool clearPending = false;
     bool reselect = false; // select the cell and focus the grid again
     bool reopen = false;   // open the cell's editor again
@@ -146,13 +146,13 @@ KeyAction GridKeyRule(int tab, int key, bool altOnly, int row, int rowCount);
 
 struct TF2List {
     PickKind kind = PickKind::None;
-    QChar codeKind;      // Code: the code-file kind letter
-    QChar materialKind;  // Material: the material file's kind letter
-    bool byName = true;  // Material: by name ("m") or by lot ("l")
-    bool atCell = true;  // the list opens at the cell's text
-    bool upper = false;  // the pick goes in upper case
-    bool trim = true;    // the pick goes in trimmed
-    int ctrlCol = 0;     // Class: the column of the control method
+    QChar codeKind;         // Code: the code-file kind letter
+    QChar materialKind;     // Material: the material file's kind letter
+    bool byName = true;     // Material: by name ("m") or by lot ("l")
+    bool atCell = true;     // the list opens at the cell's text
+    bool upper = false;     // the pick goes in upper case
+    bool trim = true;       // the pick goes in trimmed
+    int ctrlCol = 0;        // Class: the column of the control method
     bool editAfter = false; // the cell's editor opens after a pick
 };
 // The list of a restriction name by its type letter (a "Location" word counts as O).

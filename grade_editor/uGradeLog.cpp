@@ -48,8 +48,9 @@ QString stamp(const QDateTime& t) {
 QString head(const QDateTime& when, const QString& lic, const QString& tranCode, const QString& gcode,
              int userNo, const QString& letter) {
     const QString user =
-        userNo < 0 ? QLatin1Char('-') + padL(QString::number(-userNo), 2).replace(QLatin1Char(' '), QLatin1Char('0'))
-                   : padL(QString::number(userNo), 2).replace(QLatin1Char(' '), QLatin1Char('0'));
+        userNo < 0
+            ? QLatin1Char('-') + padL(QString::number(-userNo), 2).replace(QLatin1Char(' '), QLatin1Char('0'))
+            : padL(QString::number(userNo), 2).replace(QLatin1Char(' '), QLatin1Char('0'));
     return QLatin1Char(' ') + padL(stamp(when), 14) + QLatin1Char(' ') + padL(lic, 5) + QLatin1Char(' ') +
            padL(tranCode.left(2), 2) + QLatin1Char(' ') + padL(gcode, 10) + QLatin1Char(' ') + user +
            padL(letter, 1);
@@ -156,7 +157,8 @@ QString GradeValuesMessage(int code, double o, double n) {
     }
 }
 
-QString GradeRenameMessage(int code, const QString& typeLetter, const QString& oldName, const QString& newName) {
+QString GradeRenameMessage(int code, const QString& typeLetter, const QString& oldName,
+                           const QString& newName) {
     if (code != 16) return QString();
     return padL(typeLetter, 1) + QLatin1Char(' ') + padR(oldName, 10) + QLatin1Char(' ') + padR(newName, 10);
 }
@@ -200,7 +202,8 @@ QString GradeLinePlate(const QString& line) {
 bool IsHistoryPlate(const QString& plate) {
     if (plate.isEmpty()) return false;
     for (QChar c : plate)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
               (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
             return false;
     return true;
@@ -221,7 +224,8 @@ void LogGradeChange(int Code, const QString& Letter, const QString& OldText, con
 void LogGradeCtrlChange(int Code, const QString& Letter, const QString& TypeLetter, const QString& OldMethod,
                         const QString& NewMethod, const QString& Name) {
     const int t = tranOf(Code);
-    AddGradeLogLine(Letter, QString::number(t), GradeCtrlChangeMessage(t, TypeLetter, OldMethod, NewMethod, Name));
+    AddGradeLogLine(Letter, QString::number(t),
+                    GradeCtrlChangeMessage(t, TypeLetter, OldMethod, NewMethod, Name));
 }
 
 void LogGradeValues(int Code, const QString& Letter, float Old, float New) {
@@ -265,7 +269,8 @@ void AddGradeLogLine(const QString& Letter, const QString& TranCode, const QStri
             ZynExit(9);
         }
     }
-    const QString line = GradeLogLineText(LogClock(), GradeLogLic, TranCode, GradeLogCode, user, Letter, Message);
+    const QString line =
+        GradeLogLineText(LogClock(), GradeLogLic, TranCode, GradeLogCode, user, Letter, Message);
     GradeLogLines << line;
     GradeHistLines << line;
 }
@@ -279,10 +284,10 @@ void ClearGradeLog() {
 bool PrepareGradeLogFiles() {
     GradeLogFile = GradeLogFileName(homePrefix(), LogClock().date().year());
     QString why;
-    if (!platform::AppendSharedLog(GradeLogFile,
-                                   GradeLogHeader(DirectTuq.Cname(), ZynSite.CompanyName, ZynSite.SerialNo,
-                                                  GradeLogFile),
-                                   {}, &why)) {
+    if (!platform::AppendSharedLog(
+            GradeLogFile,
+            GradeLogHeader(DirectTuq.Cname(), ZynSite.CompanyName, ZynSite.SerialNo, GradeLogFile), {},
+            &why)) {
         report(QStringLiteral("The grade change log %1 could not be written (%2).").arg(GradeLogFile, why));
         return false;
     }
@@ -296,11 +301,12 @@ bool FlushGradeLog() {
     GradeLogFile = GradeLogFileName(homePrefix(), LogClock().date().year());
     if (!GradeLogLines.isEmpty()) {
         QString why;
-        if (!platform::AppendSharedLog(GradeLogFile,
-                                       GradeLogHeader(DirectTuq.Cname(), ZynSite.CompanyName,
-                                                      ZynSite.SerialNo, GradeLogFile),
-                                       GradeLogLines, &why)) {
-            report(QStringLiteral("The grade change log %1 could not be written (%2).").arg(GradeLogFile, why));
+        if (!platform::AppendSharedLog(
+                GradeLogFile,
+                GradeLogHeader(DirectTuq.Cname(), ZynSite.CompanyName, ZynSite.SerialNo, GradeLogFile),
+                GradeLogLines, &why)) {
+            report(
+                QStringLiteral("The grade change log %1 could not be written (%2).").arg(GradeLogFile, why));
             ok = false;
         }
     } else if (!QFileInfo::exists(GradeLogFile)) {
@@ -318,7 +324,8 @@ bool FlushGradeLog() {
             if (!oddPlates.contains(plate)) oddPlates << plate;
             continue;
         }
-        auto it = std::find_if(perPlate.begin(), perPlate.end(), [&](const auto& p) { return p.first == plate; });
+        auto it =
+            std::find_if(perPlate.begin(), perPlate.end(), [&](const auto& p) { return p.first == plate; });
         if (it == perPlate.end()) {
             perPlate.emplace_back(plate, QStringList{line});
         } else {

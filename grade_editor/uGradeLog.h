@@ -52,7 +52,8 @@ QString GradeChangeMessage(int code, const QString& oldText, const QString& newT
 QString GradeCtrlChangeMessage(int code, const QString& typeLetter, const QString& oldMethod,
                                const QString& newMethod, const QString& name);
 QString GradeValuesMessage(int code, double oldValue, double newValue);
-QString GradeRenameMessage(int code, const QString& typeLetter, const QString& oldName, const QString& newName);
+QString GradeRenameMessage(int code, const QString& typeLetter, const QString& oldName,
+                           const QString& newName);
 QString GradeElementValuesMessage(int code, const QString& element, double oldValue, double newValue);
 QString GradeLimitMessage(int code, const QString& typeLetter, double oldValue, double newValue,
                           const QString& name);

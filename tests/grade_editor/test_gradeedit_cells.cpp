@@ -21,12 +21,10 @@ TPlantData plant() {
     p.editedCode = "1008";
     p.liveGradeCode = [](const QString& c) { return c == "1008" || c == "4140"; };
     p.stdSw9 = "e";
-    static const QMap<QString, QString> words{{"vc_loc", "Location"}, {"vc_mtype", "Mat Type"},
-                                              {"vc_class", "Class"},  {"vc_file", "File"},
-                                              {"vc_acct", "Account"}, {"vc_matrl", "Material"},
-                                              {"vc_vendor", "Vendor"}, {"Bin", "Bin"},
-                                              {"vc_yes", "Yes"},      {"vc_no", "No"},
-                                              {"vc_inc", "Included"}, {"vc_exc", "Excluded"}};
+    static const QMap<QString, QString> words{
+        {"vc_loc", "Location"}, {"vc_mtype", "Mat Type"}, {"vc_class", "Class"},   {"vc_file", "File"},
+        {"vc_acct", "Account"}, {"vc_matrl", "Material"}, {"vc_vendor", "Vendor"}, {"Bin", "Bin"},
+        {"vc_yes", "Yes"},      {"vc_no", "No"},          {"vc_inc", "Included"},  {"vc_exc", "Excluded"}};
     p.siteWord = [](const QString& n) { return words.value(n); };
     return p;
 }
@@ -180,9 +178,9 @@ TEST(GradeEditCells, SweepAims) {
 
 TEST(GradeEditCells, RestrictionTypesAndNames) {
     // columns: # Del Type Description Name Min Max Ctrl
-    const TCellTable g = grid({"#|Del|Type|Desc|Name|Min|Max|Ctrl", "1||M|Material|HMS1|0.00|5.00|#",
-                               "2||O|Location|YARD|0.00|1.00|#", "3||C|Class||||", "4||F|File||||",
-                               "5|||||||"});
+    const TCellTable g =
+        grid({"#|Del|Type|Desc|Name|Min|Max|Ctrl", "1||M|Material|HMS1|0.00|5.00|#",
+              "2||O|Location|YARD|0.00|1.00|#", "3||C|Class||||", "4||F|File||||", "5|||||||"});
     const Case cases[] = {
         {8, 5, 2, "", "b", true, "L", 0, "", "", "'b' becomes L"},
         {8, 2, 2, "O", "L", true, "O", 0, "", "", "L over O stays O"},
@@ -211,8 +209,8 @@ TEST(GradeEditCells, RestrictionTypesAndNames) {
     // in the other stages only for F and M
     EXPECT_FALSE(run(9, 2, 4, "", "hms1", g, "int").markDeleted);
     EXPECT_TRUE(run(9, 1, 4, "", "yard", g, "int").valid);
-    const TCellTable gi = grid({"#|Del|Type|Desc|Name|Min|Max|Ctrl", "1||M|Material|HMS1|0.00|5.00|#",
-                                "2||M|Material||||"});
+    const TCellTable gi =
+        grid({"#|Del|Type|Desc|Name|Min|Max|Ctrl", "1||M|Material|HMS1|0.00|5.00|#", "2||M|Material||||"});
     EXPECT_TRUE(run(9, 2, 4, "", "hms1", gi, "int").markDeleted);
     // an unknown class opens the class list; an unknown file the file list
     const TValidateOut uc = run(8, 3, 4, "", "nope", g);
@@ -242,7 +240,8 @@ TEST(GradeEditCells, ScrapChangeFunctionAndSweepRestrictions) {
     EXPECT_EQ(run(14, 1, 6, "N", "Y", f, "mix", "1").value, QStringLiteral("Y-es"));
     EXPECT_EQ(run(14, 1, 6, "N", "Y", f, "mix", "2").value, QStringLiteral("Y")); // request 2: no check
 
-    const TCellTable r = grid({"#|Type|Name|Min|Max|Ctrl", "1|Location|YARD|||", "2|Class||||", "3|File||||"});
+    const TCellTable r =
+        grid({"#|Type|Name|Min|Max|Ctrl", "1|Location|YARD|||", "2|Class||||", "3|File||||"});
     EXPECT_EQ(run(16, 2, 5, "", "y", r, "mix", "u", true).value, QStringLiteral("Yes"));
     EXPECT_EQ(run(16, 2, 5, "", "Yes", r, "mix", "u", true).value, QStringLiteral("Yes"));
     EXPECT_EQ(run(16, 2, 5, "", "x", r, "mix", "u", true).value, QStringLiteral("No"));
@@ -297,9 +296,9 @@ TEditDoneOut done(int tab, int row, int col, const TCellTable& cells, const char
 } // namespace
 
 TEST(GradeEditCells, EditDone) {
-    const TCellTable r = grid({"#|Del|Type|Desc|Name|Min|Max|Ctrl", "1||M|Material|HMS1|1.5|5|%",
-                               "2||M|Material|HMS2|x|5|#", "3||M|Material|HMS3|5|2|#", "4||M|Material|HMS4|0|0|%",
-                               "5||F|File|FENRO|Incl||"});
+    const TCellTable r =
+        grid({"#|Del|Type|Desc|Name|Min|Max|Ctrl", "1||M|Material|HMS1|1.5|5|%", "2||M|Material|HMS2|x|5|#",
+              "3||M|Material|HMS3|5|2|#", "4||M|Material|HMS4|0|0|%", "5||F|File|FENRO|Incl||"});
     // a pending error is shown (and cleared) where the tab reports it
     for (int tab : {1, 5, 6, 7, 17}) {
         const TEditDoneOut o = done(tab, 1, 2, r, "mix", true);
@@ -428,8 +427,9 @@ TEST(GradeEditCells, F2Lists) {
         {17, "u", 1, 1, "", true, PickKind::Element, 0},
     };
     for (const F& f : cases) {
-        const TF2List l = F2ListRule(f.tab, f.req, f.row, f.col, QString::fromLatin1(f.type), p,
-                                     f.codes ? std::function<bool(QChar)>(all) : std::function<bool(QChar)>(none));
+        const TF2List l =
+            F2ListRule(f.tab, f.req, f.row, f.col, QString::fromLatin1(f.type), p,
+                       f.codes ? std::function<bool(QChar)>(all) : std::function<bool(QChar)>(none));
         EXPECT_EQ(l.kind, f.kind) << f.tab << " " << f.row << " " << f.col << " " << f.type;
         if (f.code) {
             EXPECT_EQ(l.codeKind, QLatin1Char(f.code)) << f.tab << " " << f.type;

@@ -27,8 +27,8 @@ class GradeEditEditing : public GradeEditorTest {
 protected:
     std::unique_ptr<TfrmGradeEdit> open(const char* code, const char* what = "one") {
         auto f = std::make_unique<TfrmGradeEdit>(main.get());
-        EXPECT_TRUE(f->PrepareExecute(main->FindGradeListIndex(QString::fromLatin1(code)), QStringLiteral("c"),
-                                      QString::fromLatin1(what), QStringLiteral("CIF")));
+        EXPECT_TRUE(f->PrepareExecute(main->FindGradeListIndex(QString::fromLatin1(code)),
+                                      QStringLiteral("c"), QString::fromLatin1(what), QStringLiteral("CIF")));
         f->FirstActivation();
         ValErr = TValErr();
         return f;
@@ -94,7 +94,8 @@ TEST_F(GradeEditEditing, ARefusedMaximumIsReportedAndEscPutsTheOldValueBack) {
     g->HideInplaceEdit(false);
     // the balance element as an aim
     EXPECT_FALSE(type(g, 2, 3, QStringLiteral("fe")));
-    EXPECT_TRUE(dlg->texts().last().contains(err(42, "2"))) << dlg->texts().last().toStdString(); // a key cell keeps its element
+    EXPECT_TRUE(dlg->texts().last().contains(err(42, "2")))
+        << dlg->texts().last().toStdString(); // a key cell keeps its element
     g->HideInplaceEdit(false);
     EXPECT_EQ(g->Cells(2, 3), QStringLiteral("CU"));
 }
@@ -249,7 +250,8 @@ TEST_F(GradeEditEditing, F2PicksIntoTheCell) {
     if (!g->Cells(2, 1).trimmed().isEmpty()) g->FocusCell(2, g->AddRow());
     WhenModal<TfGetItem>([](TfGetItem* list) {
         for (size_t i = 0; i < list->Rows().size(); ++i)
-            if (list->Rows()[i].texts.value(0).trimmed().compare(QLatin1String("m"), Qt::CaseInsensitive) == 0)
+            if (list->Rows()[i].texts.value(0).trimmed().compare(QLatin1String("m"), Qt::CaseInsensitive) ==
+                0)
                 list->SelectRow(int(i));
         list->btnOk->click();
     });

@@ -48,7 +48,8 @@ TEST(GradeLogLayout, MessagesOfEveryWriter) {
         {GradeChangeMessage(7, "LC", "HC"), "LC    HC   "},
         {GradeChangeMessage(8, "y", "n"), "y n"},
         {GradeChangeMessage(32, "HMS", "PIG"), "HMS    PIG   "},
-        {GradeChangeMessage(60, "a", "b"), QString("a" + QString(29, ' ') + " b" + QString(29, ' ')).toLatin1().constData()},
+        {GradeChangeMessage(60, "a", "b"),
+         QString("a" + QString(29, ' ') + " b" + QString(29, ' ')).toLatin1().constData()},
         {GradeChangeMessage(81, "M", "HMS1"), "M HMS1      "},
         {GradeChangeMessage(3, "1", "2"), ""},
         {GradeCtrlChangeMessage(19, "M", "#", "%", "HMS1"), "M HMS1       # %"},
@@ -81,8 +82,10 @@ TEST(GradeLogLayout, LinesByteForByte) {
     EXPECT_EQ(GradeReasonLineText(t, "00G01", "A61", 2, "c", "Customer request"),
               QStringLiteral(" 20250315 14:05 00G01 93        A61 02c Customer request") + QString(24, ' '));
     const QString longReason(45, QLatin1Char('r'));
-    EXPECT_TRUE(GradeReasonLineText(t, "00G01", "A61", 2, "c", longReason).endsWith(QLatin1Char(' ') + longReason));
-    EXPECT_EQ(GradeLinePlate(QStringLiteral(" 20250315 14:05 00G01  1        A61 07c")), QStringLiteral("00G01"));
+    EXPECT_TRUE(
+        GradeReasonLineText(t, "00G01", "A61", 2, "c", longReason).endsWith(QLatin1Char(' ') + longReason));
+    EXPECT_EQ(GradeLinePlate(QStringLiteral(" 20250315 14:05 00G01  1        A61 07c")),
+              QStringLiteral("00G01"));
 
     const QStringList h = GradeLogHeader(" Plant Co ", " Site Co ", 7, "/data/adjg2025.tuq");
     EXPECT_EQ(h, (QStringList{" Company:  Plant Co (Site Co)  # 007", " Log File: /data/adjg2025.tuq", " ",
@@ -131,9 +134,11 @@ TEST_F(GradeLog, AFlushWritesTheYearlyLogWithItsHeaderAndTheHistoryFile) {
     EXPECT_EQ(GradeLogFile, yearly(2025));
     const QString l1 = QStringLiteral(" 20250315 14:05 00G01  1        A61 07cA61        A62       ");
     const QString l2 = QStringLiteral(" 20250315 14:05 00G01 11        A61 07iCR       0.10000    0.25000");
-    const QStringList head = GradeLogHeader(DirectTuq.Cname(), ZynSite.CompanyName, ZynSite.SerialNo, yearly(2025));
+    const QStringList head =
+        GradeLogHeader(DirectTuq.Cname(), ZynSite.CompanyName, ZynSite.SerialNo, yearly(2025));
     EXPECT_TRUE(head.first().endsWith(QStringLiteral("# ") + ZynSite.CompNoStr()));
-    EXPECT_EQ(readAll(yearly(2025)), platform::toAnsi(head.join("\r\n") + "\r\n" + l1 + "\r\n" + l2 + "\r\n"));
+    EXPECT_EQ(readAll(yearly(2025)),
+              platform::toAnsi(head.join("\r\n") + "\r\n" + l1 + "\r\n" + l2 + "\r\n"));
     EXPECT_EQ(readAll(glog + "00G01"), platform::toAnsi(l1 + "\r\n" + l2 + "\r\n")); // no header
 
     // a second flush appends; the header stays once
@@ -189,7 +194,8 @@ TEST_F(GradeLog, APlateThatIsNoFileNameGoesToTheYearlyLogOnly) {
     EXPECT_FALSE(QFile::exists(outside));
     EXPECT_EQ(linesOf(yearly(2025)).size(), 4 + 2);
     ASSERT_EQ(dlg->count(), 1); // reported once
-    EXPECT_TRUE(dlg->texts().first().contains(QStringLiteral("\"../x\""))) << dlg->texts().first().toStdString();
+    EXPECT_TRUE(dlg->texts().first().contains(QStringLiteral("\"../x\"")))
+        << dlg->texts().first().toStdString();
 }
 
 TEST_F(GradeLog, AFileThatCannotBeWrittenIsReportedByName) {
@@ -284,8 +290,8 @@ TEST_F(GradeLog, EscOnTheReasonEndsTheProgramWithCodeNineAfterTheSave) {
     LogGradeChange(90001, "c", "A61", "A62");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(exits, (std::vector<int>{9}));
-    EXPECT_TRUE(GradeLogAskReason); // the flag stays set
-    ASSERT_EQ(GradeLogLines.size(), 1); // the change line is still buffered
+    EXPECT_TRUE(GradeLogAskReason);       // the flag stays set
+    ASSERT_EQ(GradeLogLines.size(), 1);   // the change line is still buffered
     LogGradeChange(90002, "c", "a", "b"); // the program is ending: no second question
     EXPECT_EQ(asked, 1);
     // the running save completes: its lines are written
