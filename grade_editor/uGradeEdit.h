@@ -12,8 +12,10 @@
 // Execute (mode "a" add, "c" change, "d" delete; a request word choosing the pages; a stage
 // mask) opens the form; each page's grid is filled from the grade record (EditGrade, a
 // grade of the global collection, edited in place) or from the main window's sorted grade
-// list when the page is shown. What each grid offers per cell is uGradeEditRules; the grid
-// handlers ask those rules by the active page.
+// list when the page is shown. What each grid offers per cell is uGradeEditRules, what an
+// edit does (validation, the end of an edit, Del boxes, keys, the F2 lists) uGradeEditCells;
+// the grid handlers ask those rules by the active page and apply their outcomes. A refused
+// cell leaves its message pending (ValErr) until the edit-done handler reports it (ZynErr).
 //
 // A grade appended for an add and never saved leaves the collection again when the form
 // closes, however it closes.
