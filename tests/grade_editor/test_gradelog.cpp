@@ -35,7 +35,7 @@ QStringList linesOf(const QString& path) {
 TEST(GradeLogLayout, MessagesOfEveryWriter) {
     struct M {
         QString got;
-        const char* want;
+        QString want;
     } cases[] = {
         {GradeTextMessage(80, "CR"), "CR   "},
         {GradeTextMessage(82, "MN"), "MN   "},
@@ -48,8 +48,7 @@ TEST(GradeLogLayout, MessagesOfEveryWriter) {
         {GradeChangeMessage(7, "LC", "HC"), "LC    HC   "},
         {GradeChangeMessage(8, "y", "n"), "y n"},
         {GradeChangeMessage(32, "HMS", "PIG"), "HMS    PIG   "},
-        {GradeChangeMessage(60, "a", "b"),
-         QString("a" + QString(29, ' ') + " b" + QString(29, ' ')).toLatin1().constData()},
+        {GradeChangeMessage(60, "a", "b"), "a" + QString(29, ' ') + " b" + QString(29, ' ')},
         {GradeChangeMessage(81, "M", "HMS1"), "M HMS1      "},
         {GradeChangeMessage(3, "1", "2"), ""},
         {GradeCtrlChangeMessage(19, "M", "#", "%", "HMS1"), "M HMS1       # %"},
@@ -67,7 +66,7 @@ TEST(GradeLogLayout, MessagesOfEveryWriter) {
         {GradeLimitMessage(19, "M", 1.5f, 2, "HMS1"), ""},
     };
     for (const M& m : cases)
-        EXPECT_EQ(m.got, QString::fromLatin1(m.want));
+        EXPECT_EQ(m.got, m.want);
 }
 
 TEST(GradeLogLayout, LinesByteForByte) {
