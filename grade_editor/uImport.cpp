@@ -11,6 +11,7 @@
 #include "platform/FormatSettings.h"
 #include "records/uGrdPtrTuq.h"
 #include "records/uLicenseTuq.h"
+#include "uGradeLog.h"
 #include "uMain.h"
 #include "uPleaseWait.h"
 
@@ -30,9 +31,11 @@ TImportLog GradeChangeLog() {
         GradeLogLic = lic;
         GradeLogCode = code;
     };
-    l.value = [](int, const QString&, const QString&, float, float) {};
-    l.flush = [] { return true; };
-    l.clear = [] {};
+    l.value = [](int code, const QString& letter, const QString& element, float oldV, float newV) {
+        LogGradeElementValues(code, letter, element, oldV, newV);
+    };
+    l.flush = [] { return FlushGradeLog(); };
+    l.clear = [] { ClearGradeLog(); };
     return l;
 }
 

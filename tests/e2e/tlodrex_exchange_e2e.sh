@@ -3,7 +3,8 @@
 # grades by code writes grade.exp and smc.exp equal to the golden files. A prepared Grade.exp
 # (a new grade, 1008 with a changed charge aim of C, a grade with a damaged aim line) is then
 # imported with U, 6: the report names the grades and the damaged line, the grade files hold
-# the new grade and the changed aim, and nothing of the damaged grade. Last, "tLodrex -fu -i"
+# the new grade and the changed aim (logged in the yearly grade change log), and nothing of
+# the damaged grade. Last, "tLodrex -fu -i"
 # on a fresh installation imports a good file without a main window and ends with 0, and a
 # damaged file ends it with 2.
 # Usage: tlodrex_exchange_e2e.sh TLODREX MAKE_SAMPLE_INSTALL DUMP_GRADES GOLDEN_DIR
@@ -67,6 +68,8 @@ e2e_check "the new grade is in the grade file with its plate" \
   '[ -n "$new" ] && [ "$(e2e_grade_field "$after" "$new" Grd_License)" = ZE001 ]'
 e2e_check "1008's charge aim C has the new minimum" \
   '[ -n "$old" ] && [ "$(e2e_grade_field "$after" "$old" "C_Amin\[1\]")" = 0.0299999993 ]'
+e2e_check "the change of 1008's aim is in the yearly grade change log" \
+  "grep -q '1008.*C        0.02000    0.03000' '$data/adjg$(date +%Y).tuq'"
 e2e_check "nothing of the damaged grade was saved" '[ -z "$(e2e_grade_index "$after" BADE2E)" ]'
 e2e_check "the pointer file has no entry of the damaged grade" "! grep -q 'BADE2E' '$data/grdptr.tuq'"
 

@@ -5,7 +5,9 @@
 #include "iLodrex.h"
 #include "platform/AnsiCodec.h"
 #include "platform/Shell.h"
+#include "config/uZynCommon.h"
 #include "uExport.h"
+#include "uGradeLog.h"
 #include "uImport.h"
 
 #include <QFile>
@@ -457,4 +459,27 @@ TEST_F(Import, FindsGradeExpInAnyLetterCaseAndReportsHeadAloneWithoutIt) {
     EXPECT_EQ(Spool.Count(), 3);
     WriteBytes(user() + QStringLiteral("GRADE.EXP"), FileOf({QStringLiteral(" 09")}));
     EXPECT_EQ(FindGradeExp(user()), user() + QStringLiteral("GRADE.EXP"));
+}
+
+TEST_F(Import, ChangesGoToTheGradeChangeLog) {
+    // 1008 with a new charge minimum of C: the yearly log and 1008's history file get the line.
+    QStringList lines;
+    bool in1008 = false;
+    for (const QString& l : ExportAllLines()) {
+        if (l.startsWith(QStringLiteral(" 01 "))) in1008 = l.mid(4, 10).trimmed() == QLatin1String("1008");
+        if (!in1008) continue;
+        lines << (l.startsWith(QStringLiteral(" 04 c C ")) ? QStringLiteral(" 04 c C       0.0300") + l.mid(20) : l);
+    }
+    const QString plate = GrdDatTuqs.GetGrdDatByCode(QStringLiteral("1008"), TGrdCodeLookup::SkipDeleted)->Grd_License();
+    Spool.Clear();
+    TImportSetup s = DefaultImportSetup();
+    TImport imp(s);
+    ASSERT_TRUE(imp.ProcessLines(lines));
+    EXPECT_TRUE(GradeLogLines.isEmpty()); // flushed
+    const QString yearly = QString::fromLatin1(ReadBytes(home + QStringLiteral("adjg2025.tuq")));
+    const QString want = GradeElementValuesMessage(11, QStringLiteral("C"), 0.02f, 0.03f);
+    EXPECT_TRUE(yearly.contains(want)) << yearly.toStdString();
+    EXPECT_TRUE(yearly.contains(plate)) << yearly.toStdString();
+    const QString hist = QString::fromLatin1(ReadBytes(GradeLogDir(0, false) + plate));
+    EXPECT_TRUE(hist.contains(want)) << hist.toStdString();
 }
