@@ -17,10 +17,10 @@
 
 #include <QAbstractButton>
 #include <QDate>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 // ---- options ----
 
@@ -58,25 +58,63 @@ bool TfExportOptions::Execute() {
 
 // ---- formatting ----
 
+void TExportText::Add(const QByteArray& line) {
+    bytes += line;
+    bytes += "\r\n";
+    ++lines;
+}
+
+QStringList TExportText::Lines() const {
+    QStringList l;
+    qsizetype start = 0;
+    for (int i = 0; i < lines; ++i) {
+        const qsizetype end = bytes.indexOf("\r\n", start);
+        l << platform::fromAnsi(bytes.constData() + start, end - start);
+        start = end + 2;
+    }
+    return l;
+}
+
 namespace {
 
-// A text field of the grade at its record width: left-aligned, padded with blanks (the
-// record holds it so; the getters give it without the trailing blanks).
-QString S(const QString& s, int w) { return s.leftJustified(w, QLatin1Char(' ')); }
-// A number with d decimals right-aligned in at least w columns; "." always.
-// A value that rounds to zero is written without a sign.
-QString F(double v, int w, int d) {
-    QString t = QString::asprintf("%.*f", d, v);
-    if (t.startsWith(QLatin1Char('-')) && !t.contains(QRegularExpression(QStringLiteral("[1-9]")))) t.remove(0, 1);
-    return t.rightJustified(w, QLatin1Char(' '));
+// Lines are built in the code page: a text field of the grade at its record width (left-
+// aligned, padded with blanks: the record holds it so, the getters give it without the
+// trailing blanks), numbers with "." and at least their width.
+void T(QByteArray& l, const QString& s, int w) {
+    const QByteArray b = platform::toAnsi(s);
+    l += b;
+    if (b.size() < w) l.append(w - b.size(), ' ');
 }
-QString D(qint64 v, int w) { return QString::asprintf("%*lld", w, static_cast<long long>(v)); }
+// A value that rounds to zero is written without a sign.
+void F(QByteArray& l, double v, int w, int d) {
+    char buf[352];
+    int n = std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    if (n < 0) n = 0;
+    if (n >= int(sizeof buf)) n = int(sizeof buf) - 1;
+    const char* p = buf;
+    if (buf[0] == '-') {
+        bool zero = true;
+        for (int i = 1; i < n && zero; ++i)
+            if (buf[i] >= '1' && buf[i] <= '9') zero = false;
+        if (zero) {
+            ++p;
+            --n;
+        }
+    }
+    if (n < w) l.append(w - n, ' ');
+    l.append(p, n);
+}
+void D(QByteArray& l, qint64 v, int w) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%*lld", w, static_cast<long long>(v));
+    l.append(buf, n);
+}
 
 struct TStage {
     const char* mort;
-    QChar letter;
+    char letter;
 };
-constexpr TStage Stages[] = {{"mix", QLatin1Char('c')}, {"int", QLatin1Char('i')}, {"tap", QLatin1Char('f')}};
+constexpr TStage Stages[] = {{"mix", 'c'}, {"int", 'i'}, {"tap", 'f'}};
 
 bool InUse(const TExportStages& st, int k) { return k == 0 ? st.c : (k == 1 ? st.i : st.f); }
 
@@ -84,6 +122,19 @@ int RestrictionBound(int k) { return k == 0 ? TGrdDatTuq::MaxChargeRestrictions 
 
 // The stored 5-character form of an element symbol.
 QString Sym5(const QString& s) { return s.leftJustified(5, QLatin1Char(' '), true); }
+
+// A grade.csv text field: as it is, or quoted when it holds a comma or a double quote.
+QByteArray CsvBytes(const QByteArray& b) {
+    if (!b.contains(',') && !b.contains('"')) return b;
+    QByteArray q = b;
+    q.replace("\"", "\"\"");
+    return '"' + q + '"';
+}
+QByteArray Padded(const QString& s, int w) {
+    QByteArray l;
+    T(l, s, w);
+    return l;
+}
 
 } // namespace
 
@@ -116,42 +167,108 @@ std::vector<TExportEntry> BuildGradeList(const TGrdDatTuqs& grades, int iSort, b
     return list;
 }
 
-void WriteExpGrade(TGrdDatTuq& g, const TExportStages& st, QStringList& report, QStringList& smc) {
+void WriteExpGrade(TGrdDatTuq& g, const TExportStages& st, TExportText& report, TExportText& smc) {
     g.SetMorT(QStringLiteral("mix"));
-    report << QStringLiteral(" 01 ") + S(g.Gcode(), 10) + QLatin1Char(' ') + S(g.Grname(), 15) + D(g.Dcr(), 8) +
-                  D(g.Dch(), 8) + F(g.Stdhs(), 8, 0) + QLatin1Char('.') + S(g.Gg(), 5) + S(g.Malloy(), 1) +
-                  S(g.Balel(), 5) + S(g.Grd_Acct(), 5) + S(g.Grd_License(), 5);
-    report << QStringLiteral(" 02 ") + F(g.Stdc(), 12, 5) + QLatin1Char(' ') + F(g.Grv(), 12, 5) + QLatin1Char(' ') +
-                  F(g.Stdy(), 8, 2) + QLatin1Char(' ') + F(g.Charge_Var(), 6, 2);
-    smc << QStringLiteral(" 12 ") + S(g.Gcode(), 10) + QLatin1Char(' ') + F(g.Stdc(), 12, 5);
+    QByteArray l;
+    l.reserve(128);
+    l = " 01 ";
+    T(l, g.Gcode(), 10);
+    l += ' ';
+    T(l, g.Grname(), 15);
+    D(l, g.Dcr(), 8);
+    D(l, g.Dch(), 8);
+    F(l, g.Stdhs(), 8, 0);
+    l += '.';
+    T(l, g.Gg(), 5);
+    T(l, g.Malloy(), 1);
+    T(l, g.Balel(), 5);
+    T(l, g.Grd_Acct(), 5);
+    T(l, g.Grd_License(), 5);
+    report.Add(l);
+    l = " 02 ";
+    F(l, g.Stdc(), 12, 5);
+    l += ' ';
+    F(l, g.Grv(), 12, 5);
+    l += ' ';
+    F(l, g.Stdy(), 8, 2);
+    l += ' ';
+    F(l, g.Charge_Var(), 6, 2);
+    report.Add(l);
+    l = " 12 ";
+    T(l, g.Gcode(), 10);
+    l += ' ';
+    F(l, g.Stdc(), 12, 5);
+    smc.Add(l);
     for (int k = 0; k < 3; ++k) {
         if (!InUse(st, k)) continue;
         g.SetMorT(QLatin1String(Stages[k].mort));
-        const QString c = QString(Stages[k].letter);
+        const char c = Stages[k].letter;
         const int nl = TGrdDatTuq::Bounded(g.Nl(), TGrdDatTuq::MaxLines);
-        for (int i = 1; i <= nl; ++i) report << QStringLiteral(" 03 ") + c + QLatin1Char(' ') + S(g.Line(i), 50);
+        for (int i = 1; i <= nl; ++i) {
+            l = " 03 ";
+            l += c;
+            l += ' ';
+            T(l, g.Line(i), 50);
+            report.Add(l);
+        }
         const int na = TGrdDatTuq::Bounded(g.Na(), TGrdDatTuq::MaxAims);
-        for (int i = 1; i <= na; ++i)
-            report << QStringLiteral(" 04 ") + c + QLatin1Char(' ') + S(g.El(i), 5) + F(g.Amin(i), 9, 4) +
-                          F(g.Amax(i), 9, 4) + F(g.Rec(i), 10, 5) + F(g.Con(i), 10, 5);
+        for (int i = 1; i <= na; ++i) {
+            l = " 04 ";
+            l += c;
+            l += ' ';
+            T(l, g.El(i), 5);
+            F(l, g.Amin(i), 9, 4);
+            F(l, g.Amax(i), 9, 4);
+            F(l, g.Rec(i), 10, 5);
+            F(l, g.Con(i), 10, 5);
+            report.Add(l);
+        }
         const int nr = TGrdDatTuq::Bounded(g.Nr(), RestrictionBound(k));
         for (int i = 1; i <= nr; ++i) {
-            if (g.Rcode(i) == QLatin1String("f"))
-                report << QStringLiteral(" 05 ") + c + QLatin1Char(' ') + S(g.Rcode(i), 1) + S(g.Rmat(i), 10);
-            else
-                report << QStringLiteral(" 06 ") + c + QLatin1Char(' ') + S(g.Rcode(i), 1) + S(g.Rmat(i), 10) +
-                              F(g.Rmin(i), 12, 4) + F(g.Rmax(i), 12, 4) + S(g.Polb(i), 1);
+            const QString code = g.Rcode(i);
+            l = code == QLatin1String("f") ? " 05 " : " 06 ";
+            l += c;
+            l += ' ';
+            T(l, code, 1);
+            T(l, g.Rmat(i), 10);
+            if (code != QLatin1String("f")) {
+                F(l, g.Rmin(i), 12, 4);
+                F(l, g.Rmax(i), 12, 4);
+                T(l, g.Polb(i), 1);
+            }
+            report.Add(l);
         }
     }
     g.SetMorT(QStringLiteral("mix"));
     const int ns = TGrdDatTuq::Bounded(g.Nspc(), TGrdDatTuq::MaxAims);
-    for (int i = 1; i <= ns; ++i)
-        report << QStringLiteral(" 07 ") + S(g.Sel(i), 5) + F(g.Smin(i), 9, 5) + F(g.Smax(i), 9, 5) + F(g.Saim(i), 9, 5);
+    for (int i = 1; i <= ns; ++i) {
+        l = " 07 ";
+        T(l, g.Sel(i), 5);
+        F(l, g.Smin(i), 9, 5);
+        F(l, g.Smax(i), 9, 5);
+        F(l, g.Saim(i), 9, 5);
+        report.Add(l);
+    }
     const int nsc = TGrdDatTuq::Bounded(g.No_Scraps(), TGrdDatTuq::MaxScraps);
-    for (int i = 1; i <= nsc; ++i)
-        report << QStringLiteral(" 08 ") + S(g.Scrap_Name(i), 10) + QLatin1Char(' ') + S(g.Scrap_Class(i), 6) +
-                      QLatin1Char(' ') + F(g.Scrap_Pct(i), 6, 2) + QLatin1Char(' ') + D(g.Scrap_Days(i), 3);
-    report << QStringLiteral(" 09");
+    for (int i = 1; i <= nsc; ++i) {
+        l = " 08 ";
+        T(l, g.Scrap_Name(i), 10);
+        l += ' ';
+        T(l, g.Scrap_Class(i), 6);
+        l += ' ';
+        F(l, g.Scrap_Pct(i), 6, 2);
+        l += ' ';
+        D(l, g.Scrap_Days(i), 3);
+        report.Add(l);
+    }
+    report.Add(QByteArray(" 09"));
+}
+
+void WriteExpGrade(TGrdDatTuq& g, const TExportStages& st, QStringList& report, QStringList& smc) {
+    TExportText r, s;
+    WriteExpGrade(g, st, r, s);
+    report << r.Lines();
+    smc << s.Lines();
 }
 
 void WriteCsvHeader(const TExportStages& st, const QString& G, const QString& W, QStringList& report) {
@@ -181,60 +298,105 @@ QString CsvDate(int ymd) {
     return platform::FormatDatePattern(d, QStringLiteral("mm/dd/yyyy"));
 }
 
-QString CsvField(const QString& s) {
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"'))) return s;
-    QString q = s;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+QString CsvField(const QString& s) { return platform::fromAnsi(CsvBytes(platform::toAnsi(s))); }
+
+TCsvElements TCsvElements::From(const QStringList& elements) {
+    TCsvElements c;
+    for (const QString& E : elements) {
+        c.sym5 << Sym5(E);
+        c.field << CsvBytes(Padded(E, 5)) + " ,";
+    }
+    return c;
+}
+
+void WriteCsvGrade(TGrdDatTuq& g, const TExportStages& st, const TCsvElements& elements, TExportText& report) {
+    // The grade's symbols once.
+    const int ns = TGrdDatTuq::Bounded(g.Nspc(), TGrdDatTuq::MaxAims);
+    QStringList sel;
+    for (int i = 1; i <= ns; ++i) sel << Sym5(g.Sel(i));
+    QStringList els[3];
+    for (int k = 0; k < 3; ++k) {
+        if (!InUse(st, k)) continue;
+        g.SetMorT(QLatin1String(Stages[k].mort));
+        const int na = TGrdDatTuq::Bounded(g.Na(), TGrdDatTuq::MaxAims);
+        for (int i = 1; i <= na; ++i) els[k] << Sym5(g.El(i));
+    }
+    QByteArray prefix;
+    bool prefixMade = false;
+    for (int ei = 0; ei < elements.sym5.size(); ++ei) {
+        const QString& e5 = elements.sym5[ei];
+        QByteArray l;
+        const int si = int(sel.indexOf(e5));
+        bool found = si >= 0;
+        QByteArray spec;
+        if (found) {
+            spec += ' ';
+            F(spec, g.Smin(si + 1), 9, 5);
+            spec += " , ";
+            F(spec, g.Saim(si + 1), 9, 5);
+            spec += " , ";
+            F(spec, g.Smax(si + 1), 9, 5);
+            spec += " ,";
+        } else {
+            spec = " , , ,";
+        }
+        QByteArray aims;
+        for (int k = 0; k < 3; ++k) {
+            if (!InUse(st, k)) continue;
+            const int ai = int(els[k].indexOf(e5));
+            if (ai < 0) {
+                aims += " , , , ,";
+                continue;
+            }
+            found = true;
+            g.SetMorT(QLatin1String(Stages[k].mort));
+            F(aims, g.Amin(ai + 1), 9, 4);
+            aims += ',';
+            F(aims, g.Amax(ai + 1), 9, 4);
+            aims += ',';
+            F(aims, g.Rec(ai + 1), 10, 5);
+            aims += ',';
+            F(aims, g.Con(ai + 1), 10, 5);
+            aims += ',';
+        }
+        if (!found) continue;
+        if (!prefixMade) {
+            prefixMade = true;
+            prefix = ' ' + CsvBytes(Padded(g.Gcode(), 10)) + " , " + CsvBytes(Padded(g.Balel(), 5)) + " , " +
+                     CsvBytes(Padded(g.Grname(), 15)) + " , " + Padded(CsvDate(g.Dcr()), 10) + " , " +
+                     Padded(CsvDate(g.Dch()), 10) + " , ";
+            F(prefix, g.Stdc(), 9, 4);
+            prefix += " , ";
+            F(prefix, g.Grv(), 9, 4);
+            prefix += " , ";
+            F(prefix, g.Stdy(), 9, 2);
+            prefix += " , ";
+        }
+        l.reserve(prefix.size() + 12 + spec.size() + aims.size());
+        l += prefix;
+        l += elements.field[ei];
+        l += spec;
+        l += aims;
+        report.Add(l);
+    }
+    g.SetMorT(QStringLiteral("mix"));
 }
 
 void WriteCsvGrade(TGrdDatTuq& g, const TExportStages& st, const QStringList& elements, QStringList& report) {
-    const int ns = TGrdDatTuq::Bounded(g.Nspc(), TGrdDatTuq::MaxAims);
-    for (const QString& E : elements) {
-        const QString e5 = Sym5(E);
-        bool found = false;
-        QString spec = QStringLiteral(" , , ,");
-        for (int i = 1; i <= ns; ++i) {
-            if (Sym5(g.Sel(i)) != e5) continue;
-            spec = QLatin1Char(' ') + F(g.Smin(i), 9, 5) + QStringLiteral(" , ") + F(g.Saim(i), 9, 5) +
-                   QStringLiteral(" , ") + F(g.Smax(i), 9, 5) + QStringLiteral(" ,");
-            found = true;
-            break;
-        }
-        QString aims;
-        for (int k = 0; k < 3; ++k) {
-            if (!InUse(st, k)) continue;
-            g.SetMorT(QLatin1String(Stages[k].mort));
-            const int na = TGrdDatTuq::Bounded(g.Na(), TGrdDatTuq::MaxAims);
-            QString part = QStringLiteral(" , , , ,");
-            for (int i = 1; i <= na; ++i) {
-                if (Sym5(g.El(i)) != e5) continue;
-                part = F(g.Amin(i), 9, 4) + QLatin1Char(',') + F(g.Amax(i), 9, 4) + QLatin1Char(',') +
-                       F(g.Rec(i), 10, 5) + QLatin1Char(',') + F(g.Con(i), 10, 5) + QLatin1Char(',');
-                found = true;
-                break;
-            }
-            aims += part;
-        }
-        g.SetMorT(QStringLiteral("mix"));
-        if (!found) continue;
-        const QString sep = QStringLiteral(" , ");
-        const QString prefix = QLatin1Char(' ') + CsvField(S(g.Gcode(), 10)) + sep + CsvField(S(g.Balel(), 5)) + sep +
-                               CsvField(S(g.Grname(), 15)) + sep + S(CsvDate(g.Dcr()), 10) + sep +
-                               S(CsvDate(g.Dch()), 10) + sep + F(g.Stdc(), 9, 4) + sep + F(g.Grv(), 9, 4) + sep +
-                               F(g.Stdy(), 9, 2) + sep + CsvField(S(E, 5)) + QStringLiteral(" ,");
-        report << prefix + spec + aims;
-    }
+    TExportText r;
+    WriteCsvGrade(g, st, TCsvElements::From(elements), r);
+    report << r.Lines();
 }
 
 bool SaveExportLines(const QString& path, const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += platform::toAnsi(line);
-        bytes += "\r\n";
-    }
+    TExportText t;
+    for (const QString& line : lines) t.Add(platform::toAnsi(line));
+    return SaveExportText(path, t);
+}
+
+bool SaveExportText(const QString& path, const TExportText& text) {
     platform::AtomicFile f(path);
-    return f.open() && f.write(bytes) && f.commit();
+    return f.open() && f.write(text.bytes) && f.commit();
 }
 
 // ---- the export ----
@@ -275,9 +437,12 @@ void TExport::ExportGrades() {
     const QString name = iType == ExportCsv ? QStringLiteral("grade.csv") : QStringLiteral("grade.exp");
     QStringList elements;
     if (iType == ExportCsv) {
-        WriteCsvHeader(stages, FixMsg(QStringLiteral("ggggg"), true), DirectTuq.Akg(), slReport);
+        QStringList head;
+        WriteCsvHeader(stages, FixMsg(QStringLiteral("ggggg"), true), DirectTuq.Akg(), head);
+        for (const QString& h : head) slReport.Add(platform::toAnsi(h));
         for (int k = 1; k <= std::min(DirectTuq.Nelmts(), 60); ++k) elements << DirectTuq.Vele(k);
     }
+    const TCsvElements csvElements = TCsvElements::From(elements);
     // A step per grade, shown while the grades are written.
     TfPleaseWait pw(fMain);
     pw.Execute(0, int(slGrades.size()), QStringLiteral("Exporting ") + name, QString());
@@ -289,12 +454,12 @@ void TExport::ExportGrades() {
         TGrdDatTuq* g = GrdDatTuqs.GetGrdDatTuq(e.index);
         g->SetMorT(QStringLiteral("mix"));
         if (iType == ExportCsv)
-            WriteCsvGrade(*g, stages, elements, slReport);
+            WriteCsvGrade(*g, stages, csvElements, slReport);
         else
             WriteExpGrade(*g, stages, slReport, slSmc);
     }
     pw.StopPB(0);
-    if (slReport.isEmpty()) {
+    if (slReport.lines == 0) {
         slSmc.clear();
         platform::ShowMessage(QStringLiteral("No grades found to export"));
         return;
@@ -305,14 +470,14 @@ void TExport::ExportGrades() {
 void TExport::SaveExport(const QString& name) {
     const QString dir = IncludeTrailingPathDelimiter(ZynIni.GetUserDir());
     const QString main = dir + name;
-    if (!SaveExportLines(main, slReport)) {
+    if (!SaveExportText(main, slReport)) {
         platform::ShowMessage(QStringLiteral("Error writing %1.").arg(main));
         return;
     }
     Written << main;
-    if (!slSmc.isEmpty()) {
+    if (slSmc.lines > 0) {
         const QString smc = dir + QStringLiteral("smc.exp");
-        if (!SaveExportLines(smc, slSmc)) {
+        if (!SaveExportText(smc, slSmc)) {
             platform::ShowMessage(QStringLiteral("Error writing %1.").arg(smc));
             return;
         }

@@ -54,12 +54,32 @@ struct TExportEntry {
 // The grades not flagged deleted, sorted by the whole entry (the sorted grade list's order).
 std::vector<TExportEntry> BuildGradeList(const TGrdDatTuqs& grades, int iSort, bool useAltName);
 
+// Lines of an export file as they are written: Windows-1252 bytes, CR LF after each line.
+struct TExportText {
+    QByteArray bytes;
+    int lines = 0;
+    void Add(const QByteArray& line);
+    void clear() {
+        bytes.clear();
+        lines = 0;
+    }
+    QStringList Lines() const;
+};
+
 // The records 01 to 09 of one grade to report, its " 12" line to smc. The grade's stage is
 // changed.
+void WriteExpGrade(TGrdDatTuq& g, const TExportStages& st, TExportText& report, TExportText& smc);
 void WriteExpGrade(TGrdDatTuq& g, const TExportStages& st, QStringList& report, QStringList& smc);
 // The four header lines of grade.csv. G: the plant's word for a grade; W: its weight unit.
 void WriteCsvHeader(const TExportStages& st, const QString& G, const QString& W, QStringList& report);
 // The element lines of one grade, in the order of the plant's element list.
+// The plant's element list as the chemistry table compares and writes it.
+struct TCsvElements {
+    QStringList sym5;         // the symbols at their stored width
+    QList<QByteArray> field;  // the symbol column of a line, with its separator
+    static TCsvElements From(const QStringList& elements);
+};
+void WriteCsvGrade(TGrdDatTuq& g, const TExportStages& st, const TCsvElements& elements, TExportText& report);
 void WriteCsvGrade(TGrdDatTuq& g, const TExportStages& st, const QStringList& elements, QStringList& report);
 // A yyyymmdd date as MM/DD/YYYY; blank for 0 or a date that does not convert.
 QString CsvDate(int ymd);
@@ -70,6 +90,7 @@ QString CsvField(const QString& s);
 // Lines as the export writes them: Windows-1252, CR LF after each line. A failed write leaves
 // the old file and gives false.
 bool SaveExportLines(const QString& path, const QStringList& lines);
+bool SaveExportText(const QString& path, const TExportText& text);
 
 // ---- the export ----
 
@@ -88,8 +109,8 @@ public:
     QString cFamily;
     TExportStages stages;
     std::vector<TExportEntry> slGrades;
-    QStringList slReport;
-    QStringList slSmc;
+    TExportText slReport;
+    TExportText slSmc;
 
 private:
     void ExportGrades();
