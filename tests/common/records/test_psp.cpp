@@ -1,5 +1,6 @@
 // The purchase specifications pspdat.tuq and their pointer file: bytes, element limits,
 // lookups by name, the pointer rebuild of the pair save, the listing and damaged files.
+#include "SampleInstall.h"
 #include "TestSupport.h"
 #include "records/uPspDatTuq.h"
 #include "records/uPspPtrTuq.h"
@@ -254,4 +255,17 @@ TEST_F(PspTest, DumpListsFiveLinesPerRecord) {
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("     *               x       ")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("  0.100   0.500   0.200   0.000 ")));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("  0.300   0.900   0.400 ")));
+}
+
+TEST_F(PspTest, SampleInstallationHoldsASpecificationWithAMandatoryElement) {
+    ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path()));
+    TPspDatTuqs d;
+    ASSERT_TRUE(d.Execute(tmp.path() + QStringLiteral("/data/pspdat.tuq"), false));
+    const TPspDatTuq* s = d.GetPspDatByName(QStringLiteral("shred"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s, d[1]); // the deleted one of the same name comes first
+    float mn = 0, mx = 0;
+    bool mandatory = false;
+    ASSERT_TRUE(s->ElemMinMax(QStringLiteral("Mn"), mn, mx, mandatory));
+    EXPECT_TRUE(mandatory);
 }
