@@ -64,8 +64,8 @@ OptionSpec SpecOf(int option, const QString& lotWord, int gridWidth) {
     OptionSpec s;
     const auto col = [](int w, const QString& title) { return Column{w, title, false}; };
     const Column hidden{0, QString(), true};
-    const QString grade = DirectTuq.GetSysDef(16);
-    const QString melt = DirectTuq.Def_melt_dev();
+    const QString grade = Trim(DirectTuq.GetSysDef(16));
+    const QString melt = Trim(DirectTuq.Def_melt_dev());
     const auto codeTable = [&](const QString& what1, const QString& what2, int w2, int caption,
                                const QString& name, const QString& lot) {
         s.columns = {col(110, what1), col(w2, what2), hidden, hidden};
@@ -218,7 +218,7 @@ Load GetFurnaceData() {
         // A count above the configuration's slots: the furnaces there are listed.
     }
     l.countSet = true;
-    l.countLine = QStringLiteral("%1 - Total %2 Records").arg(l.rows.size()).arg(DirectTuq.Def_melt_dev());
+    l.countLine = QStringLiteral("%1 - Total %2 Records").arg(l.rows.size()).arg(Trim(DirectTuq.Def_melt_dev()));
     return l;
 }
 
@@ -257,7 +257,7 @@ Load GetGradeData(bool codeFirst) {
         l.rows.push_back(row4(code, name, QString::number(++n)));
     }
     l.countSet = true;
-    l.countLine = QStringLiteral("%1 - Total %2 Records").arg(lines.size()).arg(DirectTuq.Aorg());
+    l.countLine = QStringLiteral("%1 - Total %2 Records").arg(lines.size()).arg(Trim(DirectTuq.Aorg()));
     return l;
 }
 
