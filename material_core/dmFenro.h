@@ -17,10 +17,17 @@
 // state and may be called from any thread (InvalidEntryMsg shows a message box).
 
 #include "uCodeTableList.h"
+#include "uDelZeroFilterType.h"
+#include "uFenroOptions.h"
+#include "uMaterialItem.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
+
+class QProgressBar;
+class TMatPtrTuq;
 
 // How inventory quantities are shown and entered.
 struct TInvQtyOpt {
@@ -80,6 +87,73 @@ public:
     // The quantity options before the plant's are applied: whole numbers, "#,###,##0", "%.0f".
     static TInvQtyOpt DefaultInvQtyOpt();
 
+    // ---- loading, copying and deleting materials ----
+    // The global collections FenroTuqs and MatPtrTuqs hold one file kind at a time. The module
+    // remembers which files they hold (HeldDatFile, HeldPtrFile: empty after a load that
+    // failed), and the lists below are built only when they hold the kind of the options.
+
+    // PtrFile and DatFile := the kind's files; loads the formula file once per run (a missing
+    // one is tried again at the next call); loads the kind's pointer file and data file where
+    // they exist. True when this call loaded the kind's data file.
+    bool GetData(TFenroOptions& FenroOptions);
+    // Loads the kind's pointer file and then its data file; False with nothing loaded when
+    // either file is missing. Leaves PtrFile, DatFile and the formula file alone.
+    bool ReadTUQFiles(TFenroOptions& FenroOptions);
+    // Loads the kind's data file (every year file of the expired kind) and lists its live
+    // materials with a name into SortMaterialList, sorted by the options' sort label: name and
+    // lot as stored, account DTrim, Index the record's position. The kind's data file goes
+    // into SourceFenroTuqList; each year of the expired kind goes into a collection the list
+    // keeps (SourceFenroTuqList is then left alone). A missing file of any other kind shows
+    // "ERROR: File Not Found: " + name and gives False; a missing year is passed over. True
+    // when at least one file was loaded.
+    bool _loadandSortData(TFenroOptions& SearchOptions, TFenroTuqs& SourceFenroTuqList,
+                          TMaterialList& SortMaterialList);
+    // The first pointer entry of MatPtrTuqs with this name and lot (trailing blanks and letter
+    // case ignored): MatPtrTuq := it, the name and lot := as stored without trailing blanks.
+    bool MaterialExists(QString& MaterialName, QString& LotNumber, TMatPtrTuq*& MatPtrTuq);
+    // The first class of the plant configuration equal to Code (IsSame): Code := the stored
+    // class and Desc := its shop name, both without trailing blanks. Desc is empty when none.
+    static bool FindClass(QString& Code, QString& Desc);
+    // Every live material of the given name and lot (both trimmed, letter case ignored; an
+    // empty name lists nothing), in file order; the options keep the name and lot as given.
+    void LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialName, const QString& LotNumber,
+                      TMaterialList& MaterialList);
+    // Every live material whose file code, trimmed, is the filter, trimmed (letter case
+    // counts); sorted.
+    void LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialFileNameFilter, TMaterialList& MaterialList);
+    // Every live material whose name begins with the options' SelectMaterialName and whose lot
+    // begins with SelectLot (each when not blank; letter case ignored, leading blanks count);
+    // sorted. All does not change the selection.
+    void LoadMaterial(TFenroOptions& pEditOptions, bool All, TMaterialList& MaterialList);
+    void LoadMaterial(TFenroOptions&, const char*, TMaterialList&) = delete; // not the All form
+    // Copies the first live material of pCopyFromOption's kind, name and lot into
+    // pCopyToOption's kind as a new material named after its name and lot: quantities 0,
+    // received today, in use, a new licence-plate number (none when the counter gives none)
+    // and the copy rules between the kinds. Only when the target pair was saved: the change
+    // log line 91, the month-to-date entry for the material kind and the sort outputs. The
+    // result is the save's; False with nothing written when the source material or the
+    // target file is not there.
+    bool CopyMaterial(TFenroOptions& pCopyFromOption, TFenroOptions& pCopyToOption);
+    // The copy rules between kinds applied to Dest, the new material.
+    static void processSpecialCopyTypes(const TFenroOptions& pCopyFromOption, const TFenroOptions& pCopyToOption,
+                                        TFenroTuq& Dest);
+    // Soft-deletes the first live material of each row's name and lot in the loaded
+    // collection (rows without one are passed over), refreshing the row from it; advances
+    // ProgressBar (may be null) and lets pending events run after each. Then saves the pair;
+    // only when that succeeded, the change log line 99 of each deleted material and the sort
+    // outputs. A failed save gives False and puts the materials back as they were in memory.
+    // Nothing is saved when nothing matched (True), and nothing is done (False) when the
+    // collections do not hold the options' kind.
+    bool DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDeletedMatItem>& MaterialDeletedList,
+                                  QProgressBar* ProgressBar);
+    // Nptr := 0, Del_Date := today in the short date form, Del_From := "m"; nothing saved.
+    static bool DeleteMaterial(TFenroTuq& MaterialItem);
+
+    QString HeldPtrFile() const { return FHeldPtrFile; }
+    QString HeldDatFile() const { return FHeldDatFile; }
+    // Whether the global collections hold the kind's pointer file and data file.
+    bool HoldsKind(const TFenroOptions& Options) const;
+
     // ---- number and text routines ----
     // The value rounded to 6 decimals, written with "0.#####".
     static QString ZynFloatStr(float val);
@@ -123,6 +197,8 @@ private:
     void _loadChemistries();
 
     QString FZynDir;
+    QString FHeldPtrFile;
+    QString FHeldDatFile;
     QString FPtrFile;
     QString FDatFile;
     QStringList FChemSymbolList;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 // The mode of the material edit form and of a list entry.
 enum TEditMode { emUndefined, emAdd, emEdit, emDelete, emView };
@@ -56,4 +57,38 @@ public:
 
 private:
     std::unique_ptr<TFenroTuq> FlocalCopyMatl;
+};
+
+// A list of material entries (the lists the material windows show). It owns its entries and,
+// where the list was built over collections of its own (the expired kind's year files), those
+// collections, so every entry refers to a valid record for as long as the list lives.
+class TMaterialList {
+public:
+    TMaterialList() = default;
+    TMaterialList(const TMaterialList&) = delete;
+    TMaterialList& operator=(const TMaterialList&) = delete;
+
+    int Count() const { return int(FItems.size()); }
+    // Entry Index (0-based); a list error outside.
+    TMaterialItem* Items(int Index) const;
+    TMaterialItem* operator[](int Index) const { return Items(Index); }
+    // Makes room for n entries in all.
+    void Reserve(int n) { FItems.reserve(size_t(qMax(0, n))); }
+    // Appends an entry for record TheMaterialData at MatIndex of its collection.
+    TMaterialItem* Add(TFenroTuq* TheMaterialData, int MatIndex);
+    // Sorts the entries by sortfield, ignoring letter case: the letters a to z count as A to Z,
+    // every other character by its code. Entries with equal keys keep their order.
+    void Sort();
+    // Drops every entry and every collection the list keeps.
+    void Clear();
+    // Keeps a collection that entries refer to until the list is cleared or freed.
+    TFenroTuqs* HoldCollection(std::unique_ptr<TFenroTuqs> Collection);
+    int HeldCollectionCount() const { return int(FHeld.size()); }
+
+    // The sort comparison: negative, 0 or positive.
+    static int CompareKeys(const QString& a, const QString& b);
+
+private:
+    std::vector<std::unique_ptr<TFenroTuqs>> FHeld; // freed after the entries
+    std::vector<std::unique_ptr<TMaterialItem>> FItems;
 };

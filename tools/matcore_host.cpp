@@ -17,6 +17,15 @@
 //        pair PTRFILE DATFILE (names in the home data directory; the inventory when not
 //        given), and prints what was chosen: "key: ", "result2: ", for option 1 "codes: ",
 //        for option 14 one "selected: " line per row; 1 when nothing was chosen
+//   list KIND [SORT]
+//        prints the sorted list of a file kind's live materials (KIND a kind letter: m, a, v, s,
+//        p, c, e, d; SORT a sort label such as "Lot Number", default "Material Name")
+//   copy KIND NAME LOT KIND NAME LOT
+//        copies a material into a kind as a new material
+//   delete KIND NAME LOT
+//        deletes a material of a kind
+//        copy and delete print the result and the files they wrote (data, pointer, sort
+//        outputs) and the change-log lines
 //
 // Ends with the command's code, or with the start-up's (93 when the shop is not loaded).
 #include "config/uDirectTuq.h"
@@ -32,6 +41,10 @@
 #include "uMatLog.h"
 #include "uMatLog3.h"
 #include "uMatStartup.h"
+#include "ugtsort.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -217,11 +230,109 @@ int lookupList(const QStringList& args) {
     return 0;
 }
 
+// The options of a kind letter; null for an unknown letter.
+std::unique_ptr<TFenroOptions> kindOptions(const QString& letter) {
+    for (int t = 1; t < FileTypeCount; ++t)
+        if (letter == QLatin1String(sMsgFileChars[size_t(t)])) {
+            auto o = std::make_unique<TFenroOptions>();
+            o->SetFileType(TFileType(t));
+            o->SetSort(QStringLiteral("Material Name"));
+            if (o->FileType() == ftExpiredMaterial) o->SetExpiredFiles(2000, QDate::currentDate().year());
+            return o;
+        }
+    return nullptr;
+}
+
+int listKind(const QStringList& args) {
+    QTextStream out(stdout);
+    auto o = args.isEmpty() ? nullptr : kindOptions(args.first());
+    if (!o || !DM) {
+        QTextStream(stderr) << "usage: matcore-host list KIND [SORT]\n";
+        return 2;
+    }
+    if (args.size() > 1) o->SetSort(args.mid(1).join(QLatin1Char(' ')));
+    TFenroTuqs source;
+    TMaterialList l;
+    if (!DM->_loadandSortData(*o, source, l)) return 1;
+    out << o->FileTitle() << " sorted by " << o->Sort() << ": " << l.Count() << " materials\n";
+    for (int i = 0; i < l.Count(); ++i) {
+        const TMaterialItem& e = *l.Items(i);
+        out << QStringLiteral("  %1 %2 %3  record %4\n").arg(e.name, -10).arg(e.lot, -10).arg(e.accptr, -5).arg(e.Index);
+    }
+    return 0;
+}
+
+// Every file of the folders whose bytes change during run, with the lines a log gained.
+int reportChanges(const std::function<bool()>& run) {
+    QTextStream out(stdout);
+    const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
+    const QString user = IncludeTrailingPathDelimiter(ZynIni.UserDir());
+    std::map<QString, QByteArray> before;
+    for (const QString& dir : {home, user})
+        for (const QString& f : QDir(dir).entryList(QDir::Files))
+            before[dir + f] = fileBytes(dir + f);
+    const bool ok = run();
+    out << (ok ? "done\n" : "failed\n");
+    std::map<QString, bool> seen;
+    for (const QString& dir : {home, user})
+        for (const QString& f : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+            const QString path = dir + f;
+            if (seen[path]) continue;
+            seen[path] = true;
+            auto it = before.find(path);
+            const QByteArray now = fileBytes(path);
+            if (it != before.end() && it->second == now) continue;
+            out << "written: " << path << "\n";
+            if (f.endsWith(QLatin1String(".tuq"), Qt::CaseInsensitive) && f.startsWith(QLatin1String("ad")))
+                for (const QString& l : linesAdded(path, it == before.end() ? QByteArray() : it->second))
+                    out << "  log: " << l << "\n";
+        }
+    return ok ? 0 : 1;
+}
+
+int copyMaterial(const QStringList& args) {
+    auto from = args.size() == 6 ? kindOptions(args[0]) : nullptr;
+    auto to = args.size() == 6 ? kindOptions(args[3]) : nullptr;
+    if (!from || !to || !DM) {
+        QTextStream(stderr) << "usage: matcore-host copy KIND NAME LOT KIND NAME LOT\n";
+        return 2;
+    }
+    from->SelectMaterialName = args[1];
+    from->SelectLot = args[2];
+    to->SelectMaterialName = args[4];
+    to->SelectLot = args[5];
+    to->MatlFilename = QStringLiteral("INV");
+    return reportChanges([&] { return DM->CopyMaterial(*from, *to); });
+}
+
+int deleteMaterial(const QStringList& args) {
+    auto o = args.size() == 3 ? kindOptions(args[0]) : nullptr;
+    if (!o || !DM) {
+        QTextStream(stderr) << "usage: matcore-host delete KIND NAME LOT\n";
+        return 2;
+    }
+    if (!DM->GetData(*o)) return 1;
+    std::vector<TDeletedMatItem> rows(1);
+    rows[0].Name = args[1];
+    rows[0].LotNo = args[2];
+    return reportChanges([&] {
+        TFenroTuqs check;
+        if (!check.LoadFromDataFile(DM->DatFile()) || !check.GetItemsByNameLot(args[1], args[2])) {
+            QTextStream(stdout) << "no live material " << args[1] << " " << args[2] << "\n";
+            return false;
+        }
+        return DM->DeleteMaterialRecordList(*o, rows, nullptr);
+    });
+}
+
 const std::map<QString, std::function<int(const QStringList&)>>& commands() {
     static const std::map<QString, std::function<int(const QStringList&)>> c = {
         {QStringLiteral("dm"), printDm},
         {QStringLiteral("matlog"), matLog},
         {QStringLiteral("lookup"), lookupList},
+        {QStringLiteral("list"), listKind},
+        {QStringLiteral("copy"), copyMaterial},
+        {QStringLiteral("delete"), deleteMaterial},
     };
     return c;
 }

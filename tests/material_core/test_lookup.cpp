@@ -9,7 +9,9 @@
 #include "records/uFenroTuq.h"
 #include "records/uGrdPtrTuq.h"
 #include "records/uMatPtrTuq.h"
+#include "uFenroOptions.h"
 #include "uLookupList.h"
+#include "uMaterialItem.h"
 #include "uUnFormat.h"
 
 #include "platform/FormatSettings.h"
@@ -143,6 +145,10 @@ protected:
     void TearDown() override {
         TfLookupList::OnShown = nullptr;
         dm.reset();
+        MatPtrTuqs.Clear();
+        MatPtrTuqs.IsLoaded = false;
+        FenroTuqs.Clear();
+        FenroTuqs.IsLoaded = false;
         msgs.reset();
         dmZynMsgsDb = m_oldMsgs;
         StartupTest::TearDown();
@@ -480,4 +486,34 @@ TEST_F(LookupTest, PairCheckLeavesTheProgramsPointerCollectionAlone) {
     dlg->clear();
     EXPECT_FALSE(f.LookupData(11, Q("Noptr.tuq"), Q("Average.tuq"), avg->Name_X(), avg->Lot(), QString()));
     EXPECT_EQ(dlg->count(), 1);
+}
+
+TEST_F(LookupTest, MaterialListAfterThePairCheckPairsEntryAndRecord) {
+    TFenroOptions inventory;
+    inventory.SetFileType(ftMaterial);
+    inventory.SetSort(QStringLiteral("Material Name"));
+    ASSERT_TRUE(dm->GetData(inventory));
+
+    // A check of the averages' pair in between.
+    TFenroTuqs avgs;
+    ASSERT_TRUE(avgs.LoadFromDataFile(data(Q("Average.tuq")), false));
+    const TFenroTuq* avg = nullptr;
+    for (int i = 0; i < avgs.Count() && !avg; ++i)
+        if (avgs.Items(i)->Nptr() == 1) avg = avgs.Items(i);
+    ASSERT_NE(avg, nullptr);
+    TfLookupList f;
+    ASSERT_TRUE(f.LookupData(11, Q("Avgptr.tuq"), Q("Average.tuq"), avg->Name_X(), avg->Lot(), QString()));
+
+    // The inventory list still pairs pointer entry i with record i.
+    TMaterialList l;
+    dm->LoadMaterial(inventory, QStringLiteral("SHRED"), QStringLiteral("L1004"), l);
+    ASSERT_EQ(l.Count(), 1);
+    ASSERT_NE(l.Items(0)->pMaterialData, nullptr);
+    EXPECT_EQ(l.Items(0)->pMaterialData->Name_X().trimmed(), Q("SHRED"));
+    EXPECT_EQ(l.Items(0)->pMaterialData->Lot().trimmed(), Q("L1004"));
+    QString name = Q("shred"), lot = Q("l1004");
+    TMatPtrTuq* ptr = nullptr;
+    EXPECT_TRUE(dm->MaterialExists(name, lot, ptr));
+    QString avgName = avg->Name_X(), avgLot = avg->Lot();
+    EXPECT_EQ(dm->MaterialExists(avgName, avgLot, ptr), FenroTuqs.GetItemsByNameLot(avgName, avgLot) != nullptr);
 }

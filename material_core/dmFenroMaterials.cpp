@@ -1,0 +1,306 @@
+// The material data module's loading, listing, copying and deleting of materials.
+#include "config/uDirectTuq.h"
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
+#include "dmFenro.h"
+#include "platform/Dialogs.h"
+#include "platform/FileNames.h"
+#include "platform/FormatSettings.h"
+#include "records/uDfpTuq.h"
+#include "records/uLicenseTuq.h"
+#include "records/uMatPtrTuq.h"
+#include "uMatLog.h"
+#include "uMtdLog.h"
+#include "ugtsort.h"
+#include "util/uJxUtils.h"
+#include "util/uLogFile.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+
+namespace {
+
+QString homeDir() {
+    return IncludeTrailingPathDelimiter(ZynIni.HomeDir());
+}
+
+// The first character of the kind's letter ("m" for the material file).
+QChar kindLetter(const TFenroOptions& o) {
+    const QString w = o.Which();
+    return w.isEmpty() ? QChar(QLatin1Char(' ')) : w.at(0);
+}
+
+bool sameNameLot(const TFenroTuq& m, const QString& name, const QString& lot) {
+    return IsSameText(m.Name_X(), name) && IsSameText(m.Lot(), lot);
+}
+
+// The first live material of the collection with this name and lot.
+TFenroTuq* firstLive(const TFenroTuqs& c, const QString& name, const QString& lot) {
+    for (int i = 0; i < c.Count(); ++i) {
+        TFenroTuq* m = c.Items(i);
+        if (m->IsLive() && sameNameLot(*m, name, lot)) return m;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TDM::HoldsKind(const TFenroOptions& Options) const {
+    return MatPtrTuqs.IsLoaded && FenroTuqs.IsLoaded && !FHeldPtrFile.isEmpty() &&
+           FHeldPtrFile == Options.SelectPtrFileFullPath() && FHeldDatFile == Options.SelectDatFileFullPath();
+}
+
+bool TDM::GetData(TFenroOptions& FenroOptions) {
+    FPtrFile = FenroOptions.SelectPtrFileFullPath();
+    FDatFile = FenroOptions.SelectDatFileFullPath();
+    if (!DfpDatTuqs.IsLoaded) DfpDatTuqs.Execute(homeDir() + QStringLiteral("dfp.tuq"), false);
+    if (platform::FileExistsAnyCase(FPtrFile)) {
+        // A load that fails leaves the collection empty: it then holds no file.
+        FHeldPtrFile = MatPtrTuqs.Execute(FPtrFile, false) ? FPtrFile : QString();
+    }
+    bool loaded = false;
+    if (platform::FileExistsAnyCase(FDatFile)) {
+        loaded = FenroTuqs.Execute(FDatFile, false);
+        FHeldDatFile = loaded ? FDatFile : QString();
+    }
+    return loaded;
+}
+
+bool TDM::ReadTUQFiles(TFenroOptions& FenroOptions) {
+    const QString ptr = FenroOptions.SelectPtrFileFullPath();
+    const QString dat = FenroOptions.SelectDatFileFullPath();
+    if (!platform::FileExistsAnyCase(ptr) || !platform::FileExistsAnyCase(dat)) return false;
+    if (!MatPtrTuqs.Execute(ptr, false)) {
+        FHeldPtrFile.clear();
+        return false;
+    }
+    FHeldPtrFile = ptr;
+    const bool loaded = FenroTuqs.Execute(dat, false);
+    FHeldDatFile = loaded ? dat : QString();
+    return loaded;
+}
+
+bool TDM::_loadandSortData(TFenroOptions& SearchOptions, TFenroTuqs& SourceFenroTuqList,
+                           TMaterialList& SortMaterialList) {
+    const bool expired = SearchOptions.FileType() == ftExpiredMaterial;
+    const QString sortBy = SearchOptions.Sort();
+    bool result = false;
+    const int files = SearchOptions.TuqFileCount();
+    for (int n = 0; n < files; ++n) {
+        SearchOptions.SetnTuqFileIdx(n);
+        const QString file = homeDir() + SearchOptions.SelectDatFile();
+        if (!platform::FileExistsAnyCase(file)) {
+            if (expired) continue;
+            platform::dialogs().message(QStringLiteral("ERROR: File Not Found: ") + file, platform::MsgKind::Error);
+            return false;
+        }
+        // Each year of the expired kind stays in a collection of its own, kept by the list.
+        TFenroTuqs* source = &SourceFenroTuqList;
+        std::unique_ptr<TFenroTuqs> year;
+        if (expired) {
+            year = std::make_unique<TFenroTuqs>();
+            source = year.get();
+        }
+        if (!source->Execute(file, false)) continue;
+        SortMaterialList.Reserve(SortMaterialList.Count() + source->Count());
+        for (int i = 0; i < source->Count(); ++i) {
+            TFenroTuq* m = source->Items(i);
+            if (!m->IsLive() || Trim(m->Name_X()).isEmpty()) continue;
+            TMaterialItem* e = SortMaterialList.Add(m, i);
+            e->name = m->Name_X();
+            e->lot = m->Lot();
+            e->accptr = DTrim(m->Acct());
+            e->SetSortKey(sortBy);
+        }
+        if (year) SortMaterialList.HoldCollection(std::move(year));
+        result = true;
+    }
+    if (result) SortMaterialList.Sort();
+    return result;
+}
+
+bool TDM::MaterialExists(QString& MaterialName, QString& LotNumber, TMatPtrTuq*& MatPtrTuq) {
+    MatPtrTuq = nullptr;
+    if (!MatPtrTuqs.IsLoaded) return false;
+    TMatPtrTuq* e = MatPtrTuqs.GetItemsByNameLot(MaterialName, LotNumber);
+    if (!e) return false;
+    MatPtrTuq = e;
+    MaterialName = TrimRight(e->Mat());
+    LotNumber = TrimRight(e->Lot());
+    return true;
+}
+
+bool TDM::FindClass(QString& Code, QString& Desc) {
+    Desc.clear();
+    const int ncl = qBound(0, DirectTuq.Ncl(), 15);
+    for (int i = 1; i <= ncl; ++i) {
+        if (IsSame(DirectTuq.Clas(i), Code)) {
+            Code = TrimRight(DirectTuq.Clas(i));
+            Desc = TrimRight(DirectTuq.Shop(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDM::LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialName, const QString& LotNumber,
+                       TMaterialList& MaterialList) {
+    if (!HoldsKind(pEditOptions)) return;
+    pEditOptions.SelectMaterialName = MaterialName;
+    pEditOptions.SelectLot = LotNumber;
+    const QString name = Trim(MaterialName).toUpper();
+    const QString lot = Trim(LotNumber).toUpper();
+    if (name.isEmpty()) return;
+    for (int i = 0; i < MatPtrTuqs.Count(); ++i) {
+        const TMatPtrTuq& p = *MatPtrTuqs.Items(i);
+        const QString entryName = TrimRight(p.Mat());
+        if (entryName.isEmpty() || i >= FenroTuqs.Count() || !FenroTuqs.Items(i)->IsLive()) continue;
+        if (entryName.toUpper() != name || TrimRight(p.Lot()).toUpper() != lot) continue;
+        TMaterialItem* e = MaterialList.Add(FenroTuqs.Items(i), i);
+        e->name = entryName.toUpper();
+        e->lot = TrimRight(p.Lot());
+        e->accptr = Trim(p.AccPtr());
+        e->SetSortKey(pEditOptions.Sort());
+    }
+}
+
+void TDM::LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialFileNameFilter,
+                       TMaterialList& MaterialList) {
+    if (!HoldsKind(pEditOptions)) return;
+    const QString filter = Trim(MaterialFileNameFilter);
+    for (int i = 0; i < MatPtrTuqs.Count(); ++i) {
+        const TMatPtrTuq& p = *MatPtrTuqs.Items(i);
+        const QString entryName = TrimRight(p.Mat());
+        if (entryName.isEmpty() || i >= FenroTuqs.Count()) continue;
+        TFenroTuq* m = FenroTuqs.Items(i);
+        if (!m->IsLive() || Trim(m->File_X()) != filter) continue;
+        TMaterialItem* e = MaterialList.Add(m, i);
+        e->name = entryName;
+        e->lot = TrimRight(p.Lot());
+        e->accptr = Trim(p.AccPtr());
+        e->SetSortKey(pEditOptions.Sort());
+    }
+    MaterialList.Sort();
+}
+
+void TDM::LoadMaterial(TFenroOptions& pEditOptions, bool /*All*/, TMaterialList& MaterialList) {
+    if (!HoldsKind(pEditOptions)) return;
+    const QString namePrefix = TrimRight(pEditOptions.SelectMaterialName).toUpper();
+    const QString lotPrefix = TrimRight(pEditOptions.SelectLot).toUpper();
+    for (int i = 0; i < MatPtrTuqs.Count(); ++i) {
+        const TMatPtrTuq& p = *MatPtrTuqs.Items(i);
+        const QString entryName = TrimRight(p.Mat());
+        if (entryName.isEmpty() || i >= FenroTuqs.Count()) continue;
+        TFenroTuq* m = FenroTuqs.Items(i);
+        if (!m->IsLive()) continue;
+        if (!namePrefix.isEmpty() && !entryName.toUpper().startsWith(namePrefix)) continue;
+        if (!lotPrefix.isEmpty() && !TrimRight(p.Lot()).toUpper().startsWith(lotPrefix)) continue;
+        TMaterialItem* e = MaterialList.Add(m, i);
+        e->name = namePrefix.isEmpty() ? entryName : entryName.toUpper();
+        e->lot = TrimRight(p.Lot());
+        e->accptr = Trim(p.AccPtr());
+        e->SetSortKey(pEditOptions.Sort());
+    }
+    MaterialList.Sort();
+}
+
+void TDM::processSpecialCopyTypes(const TFenroOptions& pCopyFromOption, const TFenroOptions& pCopyToOption,
+                                  TFenroTuq& Dest) {
+    const TFileType from = pCopyFromOption.FileType();
+    const TFileType to = pCopyToOption.FileType();
+    const bool fromPure = from == ftPureQuotedMarketPurchased;
+    if (fromPure && (to == ftAverageMaterial || to == ftMaterial || to == ftScrapAverage || to == ftScrapMaterial))
+        Dest.SetOcost(Dest.Cost());
+    if (fromPure && !(Dest.Ocost() > 0)) Dest.SetOcost(0);
+    const QString lot = pCopyToOption.SelectLot;
+    if (to == ftPureQuotedMarketPurchased && (lot == QLatin1String("Quoted") || lot == QLatin1String("Market"))) {
+        if (lot == QLatin1String("Quoted")) Dest.SetOcost(1000);
+        const QString blank = QStringLiteral(" ");
+        Dest.SetPrityp(blank);
+        Dest.SetLoc(blank);
+        Dest.SetTag(blank);
+        Dest.SetRank(blank);
+        Dest.SetIs4sal(blank);
+        Dest.SetDlc(blank);
+        Dest.SetXxx(blank);
+        Dest.SetX_Chars(blank);
+        Dest.SetMatusc(QStringLiteral("C"));
+        Dest.SetReopt(0);
+        Dest.SetFile_X(QStringLiteral("Market"));
+    }
+    if (to == ftScrapAverage) Dest.SetIs4sal(QStringLiteral("n"));
+    if (fromPure && to != ftPureQuotedMarketPurchased) Dest.SetFile_X(pCopyToOption.MatlFilename);
+}
+
+bool TDM::CopyMaterial(TFenroOptions& pCopyFromOption, TFenroOptions& pCopyToOption) {
+    const QDateTime now = LogClock();
+    TFenroTuqs source, target;
+    if (!source.LoadFromDataFile(homeDir() + pCopyFromOption.SelectDatFile(), false)) return false;
+    TFenroTuq* from = firstLive(source, pCopyFromOption.SelectMaterialName, pCopyFromOption.SelectLot);
+    if (!from) return false;
+    const QString targetData = homeDir() + pCopyToOption.SelectDatFile();
+    const QString targetPtr = homeDir() + pCopyToOption.SelectPtrFile();
+    if (!target.LoadFromDataFile(targetData, false)) return false;
+    TFenroTuq* dest = nullptr;
+    if (target.AddFenroItem(targetPtr, *from, dest) < 0 || !dest) return false;
+
+    dest->Assign(*from);
+    dest->SetName_X(pCopyToOption.SelectMaterialName);
+    dest->SetLot(pCopyToOption.SelectLot);
+    dest->SetQuant(0);
+    dest->SetBquant(0);
+    dest->SetNptr(1);
+    dest->SetDrec(ZynZyn_Date(now, ZynIni.Date_Style()));
+    dest->SetOrg_Drec(dest->Drec());
+    processSpecialCopyTypes(pCopyFromOption, pCopyToOption, *dest);
+    dest->SetZyn_Lic_No(LicTuq.GetNextLic());
+
+    // The log, the month-to-date file and the listings tell of the copy only once it is on file.
+    const bool saved = target.SaveToDataAndPtrFile(targetData, targetPtr);
+    if (!saved) return false;
+    TfMatLog::Instance()->MatLog(91, dest, QString());
+    if (pCopyToOption.FileType() == ftMaterial) {
+        TMtdLog::MTDLog(dest, pCopyToOption.Which());
+        TMtdLog::Instance()->SetFenroTuq(nullptr); // the record goes with this call
+    }
+    TGTSORT::gtSort(QLatin1Char('o'), kindLetter(pCopyToOption), QLatin1Char('n'));
+    return true;
+}
+
+bool TDM::DeleteMaterial(TFenroTuq& MaterialItem) {
+    MaterialItem.SetNptr(0);
+    MaterialItem.SetDel_Date(platform::ShortDateText(LogClock().date()));
+    MaterialItem.SetDel_From(QStringLiteral("m"));
+    return true;
+}
+
+bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDeletedMatItem>& MaterialDeletedList,
+                                   QProgressBar* ProgressBar) {
+    // The loaded collection must be the options' kind, and the files it is saved to its own.
+    if (!HoldsKind(EditOptions) || FHeldDatFile != FDatFile || FHeldPtrFile != FPtrFile) return false;
+    struct Deleted {
+        TFenroTuq* record;
+        TFenroTuq before;
+    };
+    std::vector<Deleted> deleted;
+    for (TDeletedMatItem& row : MaterialDeletedList) {
+        TFenroTuq* m = firstLive(FenroTuqs, row.Name, row.LotNo);
+        if (!m) continue;
+        row.Copy(*m);
+        deleted.push_back({m, *m});
+        DeleteMaterial(*m);
+        if (ProgressBar) ProgressBar->setValue(ProgressBar->value() + 1);
+        QCoreApplication::processEvents();
+    }
+    if (deleted.empty()) return true;
+    if (!FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile)) {
+        // The file keeps them: so does memory.
+        for (const Deleted& d : deleted)
+            d.record->Assign(d.before);
+        return false;
+    }
+    for (const Deleted& d : deleted)
+        TfMatLog::Instance()->MatLog(99, d.record, QString());
+    TGTSORT::gtSort(QLatin1Char('o'), kindLetter(EditOptions), QLatin1Char('n'));
+    return true;
+}
