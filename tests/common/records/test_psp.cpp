@@ -269,3 +269,20 @@ TEST_F(PspTest, SampleInstallationHoldsASpecificationWithAMandatoryElement) {
     ASSERT_TRUE(s->ElemMinMax(QStringLiteral("Mn"), mn, mx, mandatory));
     EXPECT_TRUE(mandatory);
 }
+
+TEST_F(PspTest, AFailedPairSaveLeavesBothFilesAsTheyWere) {
+    const QByteArray data = DataFile({kSteel, kSteel, kSteel});
+    const QByteArray ptr = Header(100) + PtrEntry("SHRED", "n");
+    ASSERT_TRUE(WriteAll(path("pspdat.tuq"), data));
+    ASSERT_TRUE(WriteAll(path("Pspptr.tuq"), ptr));
+    TPspDatTuqs d;
+    ASSERT_TRUE(d.Execute(path("pspdat.tuq"), false));
+    d.Add()->Assign(*d[0]);
+    {
+        FileSizeLimit limit(512 * 3);
+        EXPECT_FALSE(d.SaveToDataAndPtrFile(path("pspdat.tuq"), path("Pspptr.tuq")));
+    }
+    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error writing %1.").arg(path("pspdat.tuq"))});
+    EXPECT_EQ(ReadAll(path("pspdat.tuq")), data);
+    EXPECT_EQ(ReadAll(path("Pspptr.tuq")), ptr);
+}
