@@ -14,7 +14,14 @@
 #include "platform/Dialogs.h"
 #include "records/uGrdDatTuq.h"
 #include "records/uLicenseTuq.h"
+#include "uGetClass.h"
+#include "uGetCtrlMeth.h"
+#include "uGetElement.h"
+#include "uGetFile.h"
 #include "uGetGrade.h"
+#include "uGetMaterialLot.h"
+#include "uGetRestrictCode.h"
+#include "uGetTEditCode.h"
 #include "uGradeDialogs.h"
 #include "uMain.h"
 #include "uPageControl.h"
@@ -177,6 +184,7 @@ void TfrmGradeEdit::BuildControls() {
     mnuF10 = item(QStringLiteral("F10-&Quit"), QKeySequence(Qt::Key_F10));
     mnuEsc = item(QStringLiteral("<Esc>-Cancel"));
     connect(mnuEsc, &QAction::triggered, this, &TfrmGradeEdit::reject);
+    connect(mnuF2List, &QAction::triggered, this, &TfrmGradeEdit::mnuF2ListClick);
     v->setMenuBar(MainMenu);
 
     // Header (in a box of its own so that the uniform dressing keeps its bold font).
@@ -440,6 +448,8 @@ void TfrmGradeEdit::BindGrid(DataGrid* g, int tab) {
         g->SetScrollBars(DataGrid::ScrollBars::Vertical);
     // The form's check reports its refusals itself, after the edit.
     g->SetEditDoneAfterRefusal(true);
+    g->InvalidEntryTitle.clear();
+    g->InvalidEntryText.clear();
 
     g->GetAlignment = [this](int ARow, int ACol, Qt::Alignment& A) { GridGetAlignment(ARow, ACol, A); };
     g->GetEditorType = [this](int ACol, int ARow, platform::EditorType& E) {
@@ -459,6 +469,16 @@ void TfrmGradeEdit::BindGrid(DataGrid* g, int tab) {
     g->AutoAddRow = [this](int ARow) { GridAutoAddRow(ARow); };
     g->SelectCell = [this](int ACol, int ARow, bool& CanSelect) { GridSelectCell(ACol, ARow, CanSelect); };
     g->CellsChanged = [this](const QRect& R) { GridCellsChanged(R); };
+    if (tab != tabDelete)
+        g->CellValidate = [this](int ACol, int ARow, QString& Value, bool& Valid) {
+            GridCellValidate(ACol, ARow, Value, Valid);
+        };
+    if (tab == tabGeneral || tab >= tabChgAims)
+        if (tab != tabDelete) g->EditCellDone = [this](int ACol, int ARow) { GridEditCellDone(ACol, ARow); };
+    if (IsAimsTab(tab) || IsRestrictionTab(tab) || tab == tabDelete)
+        g->CheckBoxChange = [this](int ACol, int ARow, bool State) { GridCheckBoxChange(ACol, ARow, State); };
+    if (tab != tabAddDelRes && tab != tabAddDelAim)
+        g->KeyDown = [this](int& Key, Qt::KeyboardModifiers Shift) { GridKeyDn(Key, Shift); };
 }
 
 // ---- opening ----
@@ -729,6 +749,7 @@ void TfrmGradeEdit::LoadTab() {
         }
     }
     PlaceTabTop();
+    ModifiedRows.clear();
     DataGrid* g = ActiveGrid();
     g->BeginUpdate();
     switch (iTabIdx) {
@@ -1165,6 +1186,375 @@ void TfrmGradeEdit::GridCellsChanged(const QRect& R) {
     Q_UNUSED(R);
     SetChanged(true);
     if (DataGrid* g = ActiveGrid()) g->AutoSizeColumns(true, 4);
+}
+
+// ---- cell editing ----
+
+TValErr ValErr;
+
+void SetValErr(int ErrMsg, const QString& ErrFile) {
+    ValErr.trigger = true;
+    ValErr.ErrMsg = ErrMsg;
+    ValErr.ErrFile = ErrFile;
+}
+
+TCellTable TfrmGradeEdit::GridTexts() const {
+    TCellTable t;
+    const DataGrid* g = ActiveGrid();
+    if (!g) return t;
+    t.resize(size_t(g->RowCount()));
+    for (int r = 0; r < g->RowCount(); ++r)
+        for (int c = 0; c < g->ColCount(); ++c)
+            t[size_t(r)] << g->Cells(c, r);
+    return t;
+}
+
+gradeedit::TPlantData TfrmGradeEdit::PlantData() const {
+    TPlantData p;
+    if (DirectTuq.IsLoaded()) {
+        for (int i = 1; i <= std::min(DirectTuq.Nelmts(), 60); ++i)
+            if (!DirectTuq.Vele(i).trimmed().isEmpty()) p.elements << DirectTuq.Vele(i).trimmed();
+        for (int k = 1; k <= std::min(DirectTuq.Ncl(), 15); ++k)
+            p.classes.emplace_back(DirectTuq.Clas(k), DirectTuq.Porlb(k));
+        for (int k = 1; k <= std::min(DirectTuq.Nf(), 25); ++k)
+            p.files << DirectTuq.Fname(k);
+        for (const char* sw : {"e", "s", "r"})
+            if (DirectTuq.IsStdSw(9, QString::fromLatin1(sw))) p.stdSw9 = QString::fromLatin1(sw);
+    }
+    if (EditGrade) {
+        p.balanceElement = EditGrade->Balel();
+        p.editedCode = EditGrade->Gcode();
+    }
+    p.liveGradeCode = [](const QString& code) {
+        return GrdDatTuqs.GetGrdDatByCode(code, TGrdCodeLookup::SkipDeleted) != nullptr;
+    };
+    p.siteWord = [this](const QString& name) {
+        return name == QLatin1String("Bin") ? DirectTuq.Bin().trimmed() : SiteWord(name);
+    };
+    return p;
+}
+
+namespace {
+
+// Paints the data cells of a row (silver for a row marked for deletion, else the grid's own).
+void paintRow(DataGrid* g, int row, bool silver) {
+    for (int c = 1; c < g->ColCount(); ++c) {
+        if (silver) {
+            platform::CellLook look;
+            look.Brush = platform::GridColors::Silver();
+            look.FontColor = QColor(Qt::black);
+            look.Font = g->font();
+            g->SetCellLook(c, row, look);
+        } else {
+            g->ClearCellLook(c, row);
+        }
+    }
+}
+
+} // namespace
+
+void TfrmGradeEdit::GridCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
+    DataGrid* g = ActiveGrid();
+    if (!g) return;
+    const TCellTable cells = GridTexts();
+    TValidateIn in;
+    in.tab = iTabIdx;
+    in.request = cChgRequest;
+    in.row = ARow;
+    in.col = ACol;
+    in.oldText = g->Cells(ACol, ARow);
+    in.value = Value;
+    in.cells = &cells;
+    in.stage = MorT;
+    in.sweepStep = SaveRestriction != nullptr;
+    const TPlantData plant = PlantData();
+    const TValidateOut o = ValidateCell(in, plant);
+
+    Value = o.value;
+    Valid = o.valid;
+    if (o.msg.isSet()) SetValErr(o.msg.num, o.msg.file);
+    if (!o.plainError.isEmpty()) platform::dialogs().message(o.plainError, platform::MsgKind::Error);
+    for (const TCellText& c : o.cells)
+        g->SetCells(c.col, ARow, c.text);
+    if (o.clearTo >= o.clearFrom)
+        for (int c = o.clearFrom; c <= o.clearTo; ++c)
+            g->SetCells(c, ARow, QString());
+    if (o.markDeleted) {
+        if (!g->HasCheckBox(1, ARow)) g->AddCheckBox(1, ARow, true);
+        g->SetCheckBoxState(1, ARow, true);
+        for (int c = 2; c < g->ColCount(); ++c)
+            g->SetReadOnly(c, ARow, true);
+        paintRow(g, ARow, true);
+        SetChanged(true);
+    }
+
+    if (o.pick == PickKind::None) return;
+    // A list opens at the text; a pick goes into the cell (the control method of a class into
+    // its column).
+    bool picked = false;
+    QString pick;
+    switch (o.pick) {
+    case PickKind::Element:
+        picked = GetElement(QStringLiteral("d"), o.pickAt);
+        pick = GetElementResult.Selected.trimmed();
+        break;
+    case PickKind::Class:
+        picked = GetClass(QStringLiteral("d"), o.pickAt) && !GetClassResult.Selected.isEmpty();
+        pick = GetClassResult.Selected.trimmed();
+        if (picked && o.pickCtrlCol > 0)
+            g->SetCells(o.pickCtrlCol, ARow, GetClassResult.Result.value(2).trimmed());
+        break;
+    case PickKind::File:
+        picked = GetFile(QStringLiteral("d"), o.pickAt);
+        pick = GetFileResult.Selected.trimmed().toUpper();
+        break;
+    default:
+        break;
+    }
+    if (picked && !pick.isEmpty()) {
+        Value = pick;
+        Valid = o.validAfterPick;
+    } else {
+        Valid = false;
+    }
+}
+
+void TfrmGradeEdit::GridEditCellDone(int ACol, int ARow) {
+    DataGrid* g = ActiveGrid();
+    if (!g) return;
+    const TCellTable cells = GridTexts();
+    TEditDoneIn in;
+    in.tab = iTabIdx;
+    in.request = cChgRequest;
+    in.row = ARow;
+    in.col = ACol;
+    in.cells = &cells;
+    in.stage = MorT;
+    in.pending = ValErr.trigger;
+    in.pendingMsg = {ValErr.ErrMsg, ValErr.ErrFile};
+    in.sweepStep = SaveRestriction != nullptr || SaveAim != nullptr;
+    const TEditDoneOut o = EditDone(in, PlantData());
+
+    if (o.clearPending) ValErr.trigger = false;
+    for (const TCellText& c : o.cells)
+        g->SetCells(c.col, ARow, c.text);
+    for (const auto& [col, on] : o.readOnly)
+        g->SetReadOnly(col, ARow, on);
+    if (!o.restrictionType.isNull()) {
+        SetRestrictionType(ARow, o.restrictionType);
+        SetRestrictionLimits(ARow, 0, 0, QString(o.restrictionType.toLower()));
+    }
+    if (o.markModified) ModifiedRows.insert(ARow);
+    if (o.setChanged) SetChanged(true);
+    if (o.show.isSet()) {
+        ZynErr(o.show.num, o.show.file);
+        if (o.reselect || o.reopen) {
+            g->FocusCell(ACol, ARow);
+            g->setFocus();
+        }
+        if (o.reopen) {
+            // The editor opens again once the grid has finished the edit that ended.
+            QPointer<DataGrid> gp(g);
+            QTimer::singleShot(0, this, [gp, ACol, ARow] {
+                if (!gp) return;
+                gp->FocusCell(ACol, ARow);
+                gp->ShowInplaceEdit();
+            });
+        }
+    }
+    if (o.postSweep && PostSweepStep) PostSweepStep();
+}
+
+void TfrmGradeEdit::GridCheckBoxChange(int ACol, int ARow, bool State) {
+    DataGrid* g = ActiveGrid();
+    if (!g || ACol != 1) return;
+    const TCheckBoxOut o = CheckBoxRule(iTabIdx, g->ColCount(), State);
+    for (int c = o.readOnlyFrom; c <= o.readOnlyTo; ++c)
+        g->SetReadOnly(c, ARow, State);
+    for (int c = o.clearFrom; c <= o.clearTo; ++c)
+        g->SetCells(c, ARow, QString());
+    if (o.refillAim && EditGrade) {
+        EditGrade->SetMorT(MorT);
+        if (ARow <= TGrdDatTuq::Bounded(EditGrade->Na(), TGrdDatTuq::MaxAims)) {
+            g->SetCells(2, ARow, EditGrade->El(ARow).trimmed());
+            // the texts the loader writes, so that the row reads as it was loaded
+            g->SetCells(3, ARow, AimLimitText(EditGrade->Amin(ARow)));
+            g->SetCells(4, ARow, AimLimitText(EditGrade->Amax(ARow)));
+            g->SetCells(5, ARow, DecimalsText(EditGrade->Rec(ARow), 2));
+            g->SetCells(6, ARow, DecimalsText(EditGrade->Con(ARow), 2));
+        }
+    }
+    if (o.refillRestriction && EditGrade) {
+        EditGrade->SetMorT(MorT);
+        const int bound =
+            MorT == QLatin1String("mix") ? TGrdDatTuq::MaxChargeRestrictions : TGrdDatTuq::MaxRestrictions;
+        if (ARow <= TGrdDatTuq::Bounded(EditGrade->Nr(), bound)) LoadRestrictionRow(ARow);
+    }
+    if (IsRestrictionTab(iTabIdx)) {
+        // The description stays read-only whatever the box says.
+        g->SetReadOnly(3, ARow, true);
+        if (!State) paintRow(g, ARow, false);
+    }
+    if (o.deletedDelta != 0 && lblTotalRecsDeleted)
+        lblTotalRecsDeleted->setText(QString::number(lblTotalRecsDeleted->text().toInt() + o.deletedDelta));
+    SetChanged(true);
+}
+
+void TfrmGradeEdit::GridKeyDn(int& Key, Qt::KeyboardModifiers Shift) {
+    DataGrid* g = ActiveGrid();
+    if (!g) return;
+    const bool altOnly =
+        (Shift & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) == Qt::AltModifier;
+    const int row = g->Row();
+    const KeyAction action = GridKeyRule(iTabIdx, Key, altOnly, row, g->RowCount());
+    switch (action) {
+    case KeyAction::ToggleDel: {
+        if (g->IsEditing()) return; // Delete inside an editor deletes text
+        bool state = false;
+        if (!g->HasCheckBox(1, row)) g->AddCheckBox(1, row, false);
+        g->GetCheckBoxState(1, row, state);
+        g->SetCheckBoxState(1, row, !state);
+        paintRow(g, row, !state);
+        g->FocusCell(1, row);
+        SetChanged(true);
+        Key = 0;
+        break;
+    }
+    case KeyAction::ProceedForward:
+    case KeyAction::ProceedBackward:
+        if (MovePageStep) {
+            Key = 0;
+            MovePageStep(action == KeyAction::ProceedForward);
+        }
+        break;
+    case KeyAction::FindNext:
+        if (FindNextDelete) FindNextDelete();
+        Key = 0;
+        break;
+    case KeyAction::FocusSearch:
+        if (eDeleteSearch) eDeleteSearch->setFocus();
+        Key = 0;
+        break;
+    case KeyAction::None:
+        break;
+    }
+}
+
+bool TfrmGradeEdit::PickRestrictionName(int row, int nameCol, int ctrlCol, QChar type) {
+    DataGrid* g = ActiveGrid();
+    if (!g) return false;
+    const TF2List l = RestrictionNameList(type, ctrlCol);
+    const QString at = g->Cells(nameCol, row);
+    bool picked = false;
+    QString pick;
+    switch (l.kind) {
+    case PickKind::Code: {
+        const QString kind(l.codeKind);
+        if (!GetTEditCode(QStringLiteral("i"), QString(), kind)) return false;
+        picked = GetTEditCode(QStringLiteral("d"), at, kind);
+        pick = GetTEditCodeResult.Selected;
+        break;
+    }
+    case PickKind::Class:
+        picked = GetClass(QStringLiteral("d"), at) && !GetClassResult.Selected.isEmpty();
+        pick = GetClassResult.Selected;
+        if (picked && ctrlCol > 0) g->SetCells(ctrlCol, row, GetClassResult.Result.value(2).trimmed());
+        break;
+    case PickKind::File:
+        picked = GetFile(QStringLiteral("d"), at);
+        pick = GetFileResult.Selected;
+        break;
+    case PickKind::Material:
+        picked = GetMaterialLot(QStringLiteral("d"), at, l.byName ? QStringLiteral("m") : QStringLiteral("l"),
+                                QString(l.materialKind));
+        pick = GetMaterialLotResult.Selected;
+        break;
+    default:
+        return false;
+    }
+    if (!picked) return false;
+    pick = pick.trimmed();
+    if (l.upper) pick = pick.toUpper();
+    g->SetCells(nameCol, row, pick);
+    g->FocusCell(nameCol, row);
+    g->ShowInplaceEdit();
+    return true;
+}
+
+void TfrmGradeEdit::mnuF2ListClick() {
+    DataGrid* g = ActiveGrid();
+    if (!g || !mnuF2List->isEnabled()) return;
+    if (g->IsEditing()) g->HideInplaceEdit(false);
+    const int row = g->Row(), col = g->Col();
+    const QString typeCell = iTabIdx == tabAddDelRes
+                                 ? g->Cells(1, row)
+                                 : (IsRestrictionTab(iTabIdx) ? g->Cells(2, row) : QString());
+    const auto available = [](QChar kind) {
+        return GetTEditCode(QStringLiteral("i"), QString(), QString(kind));
+    };
+    const TPlantData plant = PlantData();
+    const TF2List l = F2ListRule(iTabIdx, cChgRequest, row, col, typeCell, plant, available);
+    const QString at = l.atCell ? g->Cells(col, row) : QString();
+    auto put = [&](QString text) {
+        if (l.trim) text = text.trimmed();
+        if (l.upper) text = text.toUpper();
+        g->SetCells(col, row, text);
+        SetChanged(true);
+        if (iTabIdx == tabCodeName || iTabIdx == tabChgFunction) ModifiedRows.insert(row);
+    };
+    switch (l.kind) {
+    case PickKind::None:
+        return;
+    case PickKind::CodeMissing:
+        ZynErr(16, QStringLiteral("2"));
+        return;
+    case PickKind::Code:
+        if (GetTEditCode(QStringLiteral("d"), at, QString(l.codeKind))) put(GetTEditCodeResult.Selected);
+        return;
+    case PickKind::Element:
+        if (GetElement(QStringLiteral("d"), at)) put(GetElementResult.Selected);
+        return;
+    case PickKind::RestrictType:
+        if (GetRestrictCode(QStringLiteral("d"), at)) {
+            put(GetRestrictCodeResult.Selected.trimmed().left(1));
+            GridEditCellDone(col, row); // the description and limits of the type
+        }
+        return;
+    case PickKind::RestrictTypeWord:
+        if (GetRestrictCode(QStringLiteral("d"), at)) {
+            put(GetRestrictCodeResult.Result.value(1));
+            GridEditCellDone(col, row);
+        }
+        return;
+    case PickKind::CtrlMeth:
+        if (GetCtrlMeth(QStringLiteral("d"), at)) put(GetCtrlMethResult.Selected.left(1));
+        return;
+    case PickKind::Class:
+        if (IsRestrictionTab(iTabIdx) || iTabIdx == tabAddDelRes) {
+            if (PickRestrictionName(row, col, l.ctrlCol, QLatin1Char('C'))) SetChanged(true);
+        } else if (GetClass(QStringLiteral("d"), at) && !GetClassResult.Selected.isEmpty()) {
+            put(GetClassResult.Selected);
+        }
+        return;
+    case PickKind::File:
+    case PickKind::Material:
+        if (IsRestrictionTab(iTabIdx) || iTabIdx == tabAddDelRes) {
+            const QString t = typeCell.trimmed();
+            QChar letter = t.isEmpty() ? QChar() : t.at(0).toUpper();
+            if (iTabIdx == tabAddDelRes) {
+                if (t.compare(plant.word(QStringLiteral("vc_loc")), Qt::CaseInsensitive) == 0)
+                    letter = QLatin1Char('O');
+                else if (t.compare(plant.word(QStringLiteral("vc_mtype")), Qt::CaseInsensitive) == 0)
+                    letter = QLatin1Char('T');
+            }
+            if (PickRestrictionName(row, col, l.ctrlCol, letter)) SetChanged(true);
+        } else if (GetMaterialLot(QStringLiteral("d"), at,
+                                  l.byName ? QStringLiteral("m") : QStringLiteral("l"),
+                                  QString(l.materialKind))) {
+            put(GetMaterialLotResult.Selected);
+        }
+        return;
+    }
 }
 
 // ---- the main window's commands ----

@@ -12,14 +12,17 @@
 // Execute (mode "a" add, "c" change, "d" delete; a request word choosing the pages; a stage
 // mask) opens the form; each page's grid is filled from the grade record (EditGrade, a
 // grade of the global collection, edited in place) or from the main window's sorted grade
-// list when the page is shown. What each grid offers per cell is uGradeEditRules; the grid
-// handlers ask those rules by the active page.
+// list when the page is shown. What each grid offers per cell is uGradeEditRules, what an
+// edit does (validation, the end of an edit, Del boxes, keys, the F2 lists) uGradeEditCells;
+// the grid handlers ask those rules by the active page and apply their outcomes. A refused
+// cell leaves its message pending (ValErr) until the edit-done handler reports it (ZynErr).
 //
 // A grade appended for an add and never saved leaves the collection again when the form
 // closes, however it closes.
 //
 // Thread rule: user-interface thread.
 
+#include "uGradeEditCells.h"
 #include "uGradeEditRules.h"
 
 #include <QDialog>
@@ -27,7 +30,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -59,6 +64,16 @@ QString GradeListField(const QStringList& sortedGrades, int Line, int Field);
 // The grade collection's entry that line Line names in its field 12; nullptr when the line
 // is outside the list or the number outside the collection.
 TGrdDatTuq* GradeOfListLine(const QStringList& sortedGrades, int Line);
+
+// The pending validation error: set when a check refuses a cell, reported (ZynErr) and cleared
+// by the edit-done handler.
+struct TValErr {
+    bool trigger = false;
+    int ErrMsg = 0;
+    QString ErrFile;
+};
+extern TValErr ValErr;
+void SetValErr(int ErrMsg, const QString& ErrFile);
 
 class TfrmGradeEdit : public QDialog {
     Q_OBJECT
@@ -103,6 +118,29 @@ public:
     bool CloseQuery();
     // The window caption "ggggg Edit" / "ggggg Add" in the program's caption form.
     QString CaptionText() const;
+
+    // ---- cell editing (the grids' validate, edit-done, check-box and key handlers) ----
+    void GridCellValidate(int ACol, int ARow, QString& Value, bool& Valid);
+    void GridEditCellDone(int ACol, int ARow);
+    void GridCheckBoxChange(int ACol, int ARow, bool State);
+    void GridKeyDn(int& Key, Qt::KeyboardModifiers Shift);
+    // "F2 - List": the pick list of the current cell.
+    void mnuF2ListClick();
+    // The list of a restriction name by its type letter: the pick goes into column nameCol of
+    // the row (a class's control method into ctrlCol) and the cell's editor opens.
+    bool PickRestrictionName(int row, int nameCol, int ctrlCol, QChar type);
+    // What the cell rules know of the plant and the grade in work.
+    gradeedit::TPlantData PlantData() const;
+    // The active grid's texts.
+    TCellTable GridTexts() const;
+    // Rows of tabs 13 and 14 edited since the tab was loaded (the save changes only these).
+    std::set<int> ModifiedRows;
+    // Steps other parts of the form fill: the Proceed step (Page keys at the grid's edges),
+    // the next sweep step (posted while a sweep step is in work), the next match of the
+    // delete tab's search text (Alt+F3).
+    std::function<void(bool Forward)> MovePageStep;
+    std::function<void()> PostSweepStep;
+    std::function<void()> FindNextDelete;
 
     // ---- state ----
     bool bChanged = false;

@@ -141,6 +141,24 @@ e2e_keys() {
   done
 }
 
+# Sends keys to window $2 until a window titled $1 appears: up to three tries of $3 seconds
+# each, while window $2 is still there. A key that reaches a window before Qt made it active is
+# lost on a machine under load; sending it again is harmless as long as its window still
+# waits. Prints the new window's id.
+e2e_keys_until() {
+  local pattern=$1 wid=$2 wait=$3 try id
+  shift 3
+  for try in 1 2 3; do
+    e2e_keys "$wid" "$@"
+    if id=$(wait_window "$pattern" "$wait"); then
+      echo "$id"
+      return 0
+    fi
+    xdotool getwindowname "$wid" >/dev/null 2>&1 || return 1
+  done
+  return 1
+}
+
 e2e_type() {
   e2e_focus "$1"
   xdotool type --delay 60 "$2"

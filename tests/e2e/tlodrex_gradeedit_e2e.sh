@@ -5,6 +5,10 @@
 # page and C, A with Proceed the change of all grades, each closed the same way. Nothing is
 # saved: the grade files are byte for byte as before, and the licence-plate counter is one
 # number on (the add drew a plate for its new grade).
+# A refused edit: the aims of all grades (C, A, the second option, Charge ticked) open on the
+# charge aims of the first grade, 1008; 0 typed over the first aim's maximum is refused with
+# an error box (answered Ignore), Esc puts the old value back and the form closes with Yes
+# after "Do you want to EXIT?" (nothing changed); no grade change log is written.
 # Usage: tlodrex_gradeedit_e2e.sh TLODREX MAKE_SAMPLE_INSTALL DUMP_GRADES
 set -euo pipefail
 tlodrex=$1
@@ -51,10 +55,37 @@ if [ -n "$main" ]; then
   e2e_keys "$main" a
   chg=$(e2e_wait_title '^Valid Change Options are:$' 20 || true)
   e2e_check "C, A opens the change-all options" '[ -n "$chg" ]'
-  [ -n "$chg" ] && e2e_keys "$chg" alt+p
-  form=$(e2e_wait_title '\(Grade Edit\)' 20 || true)
+  form=
+  [ -n "$chg" ] && form=$(e2e_keys_until '\(Grade Edit\)' "$chg" 7 alt+p || true)
   e2e_check "Proceed opens the form for all grades" '[ -n "$form" ]'
   [ -n "$form" ] && close_form "$form" change-all
+
+  # C, A, the aims option with Charge: 0 over the first aim's maximum of 1008
+  e2e_keys "$main" a
+  chg=$(e2e_wait_title '^Valid Change Options are:$' 20 || true)
+  ask=
+  if [ -n "$chg" ]; then
+    e2e_keys "$chg" Down
+    ask=$(e2e_keys_until '^Select all the Tabs you wish access to:$' "$chg" 7 alt+p || true)
+  fi
+  e2e_check "the aims option asks for the stages" '[ -n "$ask" ]'
+  form=
+  if [ -n "$ask" ]; then
+    e2e_keys "$ask" space
+    form=$(e2e_keys_until '\(Grade Edit\)' "$ask" 7 alt+p || true)
+  fi
+  e2e_check "the form opens on the charge aims" '[ -n "$form" ]'
+  if [ -n "$form" ]; then
+    sleep 1
+    e2e_keys "$form" Right Right Right 0 Return
+    err=$(e2e_wait_title '^Grade Editor$' 20 || true)
+    e2e_check "0 over a maximum is refused with an error box" '[ -n "$err" ]'
+    [ -n "$err" ] && e2e_keys "$err" Return # Ignore, the default button
+    e2e_check "Ignore closes the error box" "e2e_wait_gone '^Grade Editor\$' 10"
+    e2e_keys "$form" Escape
+    sleep 0.5
+    close_form "$form" aims
+  fi
 
   # D: delete, from the main menu
   e2e_keys "$main" Escape d
@@ -69,6 +100,7 @@ e2e_check "the program ends with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
 "$dump" "$data" >"$E2E_WORK/after.txt"
 sum_after=$(cd "$data" && sha256sum grddat.tuq grdptr.tuq)
 e2e_check "the grade files are byte for byte unchanged" '[ "$sum_before" = "$sum_after" ]'
+e2e_check "no grade change log was written" '[ -z "$(find "$E2E_WORK" -iname "adjg*" | head -n 1)" ]'
 lic_before=$(grep '^license Zyn_No=' "$E2E_WORK/before.txt" | cut -d= -f2)
 lic_after=$(grep '^license Zyn_No=' "$E2E_WORK/after.txt" | cut -d= -f2)
 echo "licence plates: counter $lic_before -> $lic_after"
