@@ -379,7 +379,7 @@ bool MakeSampleInstallation(const QString& root, QString* error) {
     return WriteMaterialFiles(l, error) && WriteMaterialProgramFiles(l, error) && WriteGradeFiles(l, error) &&
            WriteMessagesDb(l, error) &&
            WriteHelpFiles(l, 1, error) && WriteSiteSettings(l, error) && WritePlantConfiguration(l, error) &&
-           WriteCodesAndCounters(l, error);
+           WriteCodesAndCounters(l, error) && WritePurchaseSpecifications(l, error);
 }
 
 bool WriteZynIni(const Layout& l, QString* error) {

@@ -55,5 +55,8 @@ bool WritePlantConfiguration(const Layout& l, QString* error);
 // license.tuq with the highest licence plate they carry as its last number, dfp.tuq with a
 // few formulas and NONMETAL.TUQ.
 bool WriteCodesAndCounters(const Layout& l, QString* error);
+// pspdat.tuq: purchase specifications for two sample materials, one of them also with a
+// deleted older specification of the same name.
+bool WritePurchaseSpecifications(const Layout& l, QString* error);
 
 } // namespace sample

@@ -12,6 +12,11 @@
 //        text changes from its value to "NEW"), waits while the reason form is open, and
 //        prints the lines the change wrote: "monthly: ", "adjust: " or "history <number>: "
 //        and the line
+//   lookup OPTION [PTRFILE DATFILE]
+//        opens the lookup list of OPTION (1 to 14) with its search box, on the material file
+//        pair PTRFILE DATFILE (names in the home data directory; the inventory when not
+//        given), and prints what was chosen: "key: ", "result2: ", for option 1 "codes: ",
+//        for option 14 one "selected: " line per row; 1 when nothing was chosen
 //   list KIND [SORT]
 //        prints the sorted list of a file kind's live materials (KIND a kind letter: m, a, v, s,
 //        p, c, e, d; SORT a sort label such as "Lot Number", default "Material Name")
@@ -32,6 +37,7 @@
 #include "messages/udmZynMsgsDb.h"
 #include "platform/AnsiCodec.h"
 #include "records/uFenroTuq.h"
+#include "uLookupList.h"
 #include "uMatLog.h"
 #include "uMatLog3.h"
 #include "uMatStartup.h"
@@ -196,6 +202,34 @@ int matLog(const QStringList& args) {
     return 0;
 }
 
+int lookupList(const QStringList& args) {
+    QTextStream out(stdout);
+    bool ok = false;
+    const int option = args.isEmpty() ? 0 : args.first().toInt(&ok);
+    if (!ok || (args.size() != 1 && args.size() != 3)) {
+        QTextStream(stderr) << "usage: matcore-host lookup OPTION [PTRFILE DATFILE]\n";
+        return 2;
+    }
+    TfLookupList list;
+    list.setSearchBox(true);
+    QString key, result2;
+    QChar c1, c2, c3, c4;
+    if (args.size() == 3)
+        key = list.LookupData(option, QString(), args.at(1), args.at(2), result2);
+    else if (option == 1)
+        key = list.LookupData(option, QString(), result2, c1, c2, c3, c4);
+    else
+        key = list.LookupData(option, QString(), result2);
+    for (const auto& item : list.SelectionList())
+        out << "selected: " << QStringList{item->str1, item->str2, item->str3, item->str4}.join(QStringLiteral(" | "))
+            << "\n";
+    if (key.isEmpty()) return list.SelectionList().empty() ? 1 : 0;
+    out << "key: " << key << "\n";
+    out << "result2: " << result2 << "\n";
+    if (option == 1) out << "codes: " << (QString(c1) + c2 + c3 + c4) << "\n";
+    return 0;
+}
+
 // The options of a kind letter; null for an unknown letter.
 std::unique_ptr<TFenroOptions> kindOptions(const QString& letter) {
     for (int t = 1; t < FileTypeCount; ++t)
@@ -295,6 +329,7 @@ const std::map<QString, std::function<int(const QStringList&)>>& commands() {
     static const std::map<QString, std::function<int(const QStringList&)>> c = {
         {QStringLiteral("dm"), printDm},
         {QStringLiteral("matlog"), matLog},
+        {QStringLiteral("lookup"), lookupList},
         {QStringLiteral("list"), listKind},
         {QStringLiteral("copy"), copyMaterial},
         {QStringLiteral("delete"), deleteMaterial},

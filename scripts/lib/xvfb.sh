@@ -11,8 +11,13 @@ start_xvfb() {
       local i
       for i in $(seq 1 50); do
         if [ -e "/tmp/.X11-unix/X${n}" ]; then
-          export DISPLAY=":${n}"
-          return 0
+          # Two runs that started at the same moment may both have picked this display: the
+          # server is ours only when its lock file names our process.
+          if [ "$(tr -d ' \n' < "/tmp/.X${n}-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
+            export DISPLAY=":${n}"
+            return 0
+          fi
+          break
         fi
         if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
         sleep 0.1

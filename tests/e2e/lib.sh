@@ -159,6 +159,19 @@ e2e_keys_until() {
   return 1
 }
 
+# Sends keys to window $2 until no window titled $1 is left: up to three tries of $3 seconds
+# each, while window $2 is still there (the same lost-key guard as e2e_keys_until).
+e2e_keys_until_gone() {
+  local pattern=$1 wid=$2 wait=$3 try
+  shift 3
+  for try in 1 2 3; do
+    e2e_keys "$wid" "$@"
+    e2e_wait_gone "$pattern" "$wait" && return 0
+    xdotool getwindowname "$wid" >/dev/null 2>&1 || return 1
+  done
+  return 1
+}
+
 e2e_type() {
   e2e_focus "$1"
   xdotool type --delay 60 "$2"

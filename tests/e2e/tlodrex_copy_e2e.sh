@@ -38,8 +38,7 @@ if [ -n "$main" ]; then
     e2e_check "Add says the record was added" '[ -n "$msg" ]'
     [ -n "$msg" ] && e2e_keys "$msg" Return
     e2e_wait_gone '^Grade Editor$' 10 || true
-    e2e_keys "$copy" Escape
-    e2e_check "Esc closes the copy window" "e2e_wait_gone '^Copy Existing Grade\$' 10"
+    e2e_check "Esc closes the copy window" "e2e_keys_until_gone '^Copy Existing Grade\$' \"\$copy\" 5 Escape"
   fi
   # The help file goes to the program the private desktop associates with it: the recorder.
   e2e_keys "$main" alt+a

@@ -63,19 +63,25 @@ if [ -n "$main" ]; then
   # C, A, the aims option with Charge: 0 over the first aim's maximum of 1008
   e2e_keys "$main" a
   chg=$(e2e_wait_title '^Valid Change Options are:$' 20 || true)
-  [ -n "$chg" ] && e2e_keys "$chg" Down alt+p
-  ask=$(e2e_wait_title '^Select all the Tabs you wish access to:$' 20 || true)
+  ask=
+  if [ -n "$chg" ]; then
+    e2e_keys "$chg" Down
+    ask=$(e2e_keys_until '^Select all the Tabs you wish access to:$' "$chg" 7 alt+p || true)
+  fi
   e2e_check "the aims option asks for the stages" '[ -n "$ask" ]'
-  [ -n "$ask" ] && e2e_keys "$ask" space alt+p
-  form=$(e2e_wait_title '\(Grade Edit\)' 20 || true)
+  form=
+  if [ -n "$ask" ]; then
+    e2e_keys "$ask" space
+    form=$(e2e_keys_until '\(Grade Edit\)' "$ask" 7 alt+p || true)
+  fi
   e2e_check "the form opens on the charge aims" '[ -n "$form" ]'
   if [ -n "$form" ]; then
     sleep 1
     e2e_keys "$form" Right Right Right 0 Return
-    err=$(e2e_wait_title '^tLodrex$' 20 || true)
+    err=$(e2e_wait_title '^Grade Editor$' 20 || true)
     e2e_check "0 over a maximum is refused with an error box" '[ -n "$err" ]'
     [ -n "$err" ] && e2e_keys "$err" Return # Ignore, the default button
-    e2e_check "Ignore closes the error box" "e2e_wait_gone '^tLodrex\$' 10"
+    e2e_check "Ignore closes the error box" "e2e_wait_gone '^Grade Editor\$' 10"
     e2e_keys "$form" Escape
     sleep 0.5
     close_form "$form" aims
