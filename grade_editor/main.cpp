@@ -1,5 +1,7 @@
 // tLodrex: the grade editor.
+#include "uExport.h"
 #include "uGetItemDocked.h"
+#include "uImport.h"
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     // The commands whose windows are built.
     RegisterCopyGradeHandler();
     RegisterGradeEditHandlers();
+    RegisterExportHandler();
+    RegisterImportHandler();
     TfMain w(args);
     // Made once and kept until the program ends: the help handler, the aims-retrieval window
     // and the pick list.

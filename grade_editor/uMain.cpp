@@ -422,7 +422,7 @@ TfMain::TfMain(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
     // 18: unattended import.
     if (m_switches.import) {
         RunTarget(TCommandTarget::ImportGrades);
-        RequestEnd(0);
+        RequestEnd(m_unattendedExit);
         return;
     }
 }

@@ -134,6 +134,8 @@ public:
     // says so in a message box.
     using TTargetHandler = std::function<void(TfMain&)>;
     static void SetTargetHandler(TCommandTarget t, TTargetHandler h);
+    // The exit code of the unattended import (start switches "fu" and "i"); 0 unless set.
+    void SetUnattendedExitCode(int code) { m_unattendedExit = code; }
 
     // State the tests read.
     int MenuLevel() const { return iMnuLvl; }
@@ -185,6 +187,7 @@ private:
     int iBtnCnt = 7;
     int iCmdIdx = 0;
     bool m_endRequested = false;
+    int m_unattendedExit = 0;
     TStartSwitches m_switches;
     QStringList m_sortedGrades;
 

@@ -8,11 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-TSpoolFile Spool;
-
 namespace {
 const QString kDefaultName = QStringLiteral("Spool.txt");
 }
+
+// After the default name, which its construction reads.
+TSpoolFile Spool;
 
 TSpoolFile::TSpoolFile(const QString& Filename)
     : FFileName(Filename.trimmed().isEmpty() ? kDefaultName : Filename) {}

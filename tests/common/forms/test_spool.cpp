@@ -59,3 +59,8 @@ TEST_F(SpoolTest, AWriteErrorIsReportedAndKeepsTheLines) {
     EXPECT_FALSE(s.Write(QStringLiteral("now"), -1, true));
     EXPECT_EQ(s.Count(), 2);
 }
+
+// The program-wide buffer has a file name from the start (it is built after the default name).
+TEST(SpoolGlobal, StartsWithTheDefaultName) {
+    EXPECT_FALSE(Spool.Filename().isEmpty());
+}
