@@ -23,6 +23,8 @@
 #include "uGetRestrictCode.h"
 #include "uGetTEditCode.h"
 #include "uGradeDialogs.h"
+#include "uGradeLog.h"
+#include "uGradeSave.h"
 #include "uMain.h"
 #include "uPageControl.h"
 #include "util/uJxUtils.h"
@@ -43,6 +45,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 using platform::DataGrid;
 using namespace gradeedit;
@@ -647,6 +650,96 @@ void TfrmGradeEdit::ShowTab(int tab) {
     iTabIdx = tab;
     pcGradeEditing->SetActivePage(tab - 1);
     LoadTab();
+}
+
+namespace {
+
+TCellTable textsOf(const DataGrid* g) {
+    TCellTable t;
+    if (!g) return t;
+    t.resize(size_t(g->RowCount()));
+    for (int r = 0; r < g->RowCount(); ++r)
+        for (int c = 0; c < g->ColCount(); ++c)
+            t[size_t(r)] << g->Cells(c, r);
+    return t;
+}
+
+// The Del boxes (column 1) of a grid, by row.
+std::vector<bool> delBoxesOf(const DataGrid* g) {
+    std::vector<bool> d;
+    if (!g) return d;
+    d.resize(size_t(g->RowCount()), false);
+    for (int r = 1; r < g->RowCount(); ++r) {
+        bool state = false;
+        if (g->GetCheckBoxState(1, r, state)) d[size_t(r)] = state;
+    }
+    return d;
+}
+
+} // namespace
+
+bool TfrmGradeEdit::SaveTab(int TabNo) {
+    if (TabNo < 1 || TabNo > TabCount) return true;
+    bool modified = false;
+    // The grade as it was, put back when the files cannot be written.
+    std::optional<TGrdDatTuq> before;
+    TGrdDatTuq* const saved = EditGrade;
+    const bool askReason = GradeLogAskReason;
+    const qsizetype logLines = GradeLogLines.size();
+    const qsizetype histLines = GradeHistLines.size();
+    if (EditGrade) {
+        before = *EditGrade;
+        const DataGrid* g = Grid(TabNo);
+        const TCellTable cells = textsOf(g);
+        switch (TabNo) {
+        case tabGeneral:
+            modified = gradesave::SaveGeneral(*EditGrade, cells, DirectTuq.IsCustOpt(34, QStringLiteral("y")),
+                                              {SiteWord(QStringLiteral("vc_no")), SiteWord(QStringLiteral("vc_yes"))});
+            break;
+        case tabChgCom:
+        case tabIntCom:
+        case tabFinCom:
+            modified = gradesave::SaveComments(*EditGrade, StageOfTab(TabNo), cells);
+            break;
+        case tabChgAims:
+        case tabIntAims:
+        case tabFinAims:
+            modified = gradesave::SaveAims(*EditGrade, StageOfTab(TabNo), cells, delBoxesOf(g));
+            break;
+        case tabChgRes:
+        case tabIntRes:
+        case tabFinRes:
+            modified = gradesave::SaveRestrictions(*EditGrade, StageOfTab(TabNo), cells, delBoxesOf(g));
+            break;
+        default:
+            break;
+        }
+    }
+    if (modified && EditGrade) {
+        const int today = ZynY2k_Date(QDate::currentDate().toString(QStringLiteral("MM/dd/yy")));
+        EditGrade->SetDch(today);
+        if (GradeEditMode == QLatin1String("a")) EditGrade->SetDcr(today);
+        const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
+        if (!GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
+                                             home + QStringLiteral("grdptr.tuq"))) {
+            // The change never reached the files: memory and the log stay as the files are.
+            if (saved && before) saved->Assign(*before);
+            GradeLogLines = GradeLogLines.mid(0, logLines);
+            GradeHistLines = GradeHistLines.mid(0, histLines);
+            GradeLogAskReason = askReason;
+            return false;
+        }
+        if (GradeEditMode == QLatin1String("a")) bAddedGradeSaved = true;
+        FlushGradeLog();
+        if (fMain) fMain->LoadSortedGrades();
+    }
+    const int active = iTabIdx;
+    iTabIdx = TabNo;
+    SetChanged(false);
+    iTabIdx = active;
+    pcGradeEditing->SetCaption(TabNo - 1,
+                               QString::number(TabNo) + QStringLiteral(" - ") + fix(TabTable()[size_t(TabNo)].sTitle));
+    return true;
 }
 
 void TfrmGradeEdit::SetChanged(bool flag) {

@@ -111,6 +111,12 @@ public:
     platform::DataGrid* ActiveGrid() const { return Grid(iTabIdx); }
     QWidget* Sheet(int tab) const;
     QLabel* CountLabel(int tab) const;
+    // Copies tab TabNo into the grade in work and, when that changed the grade, stamps its
+    // change date, writes the grade files, the change log and rebuilds the main window's
+    // list; the tab then loses its " *". False when the files could not be written: the
+    // grade in memory is put back as it was, the lines of this save are dropped and the tab
+    // stays marked, so that a later Proceed tries again.
+    bool SaveTab(int TabNo);
     // Makes tab the active page (no saving) and loads it.
     void ShowTab(int tab);
     // The closing question: true when the form may close. Esc, "<Esc>-Cancel" and the
