@@ -153,6 +153,9 @@ TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
 
     tmrClock.setInterval(1000);
     connect(&tmrClock, &QTimer::timeout, this, &TfrmGradeEdit::tmrClockTimer);
+    connect(btnOk, &QPushButton::clicked, this, [this] { MovePage(true); });
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmGradeEdit::CloseEditor);
+    MovePageStep = [this](bool Forward) { MovePage(Forward); };
 }
 
 TfrmGradeEdit::~TfrmGradeEdit() {
@@ -297,7 +300,7 @@ void TfrmGradeEdit::BuildControls() {
 
     pcGradeEditing->Changing = [this](int NewPage, bool& Allow) {
         Q_UNUSED(NewPage);
-        Allow = !bStartup;
+        Allow = !bStartup && LeaveActiveTab();
     };
     pcGradeEditing->Changed = [this] {
         iTabIdx = pcGradeEditing->ActivePage() + 1;
@@ -740,6 +743,76 @@ bool TfrmGradeEdit::SaveTab(int TabNo) {
     pcGradeEditing->SetCaption(TabNo - 1,
                                QString::number(TabNo) + QStringLiteral(" - ") + fix(TabTable()[size_t(TabNo)].sTitle));
     return true;
+}
+
+bool TfrmGradeEdit::LeaveActiveTab() {
+    if (iTabIdx == tabGeneral && asgGradeInfo()->Cells(1, 1).trimmed().isEmpty()) {
+        platform::ShowMessage(QStringLiteral("A valid Grade Code must be entered in order to proceed"));
+        return false;
+    }
+    return !bChanged || SaveTab(iTabIdx);
+}
+
+void TfrmGradeEdit::MovePage(bool Forward) {
+    static const QStringList onePage{QStringLiteral("n"), QStringLiteral("1"), QStringLiteral("2"),
+                                     QStringLiteral("3"), QStringLiteral("del"), QStringLiteral("u")};
+    if (onePage.contains(cChgRequest)) {
+        if (bChanged && !SaveTab(iTabIdx)) return;
+        if (cChgRequest != QLatin1String("u")) {
+            bQuit = true;
+            done(QDialog::Accepted);
+        }
+        return;
+    }
+    const int n = pcGradeEditing->PageCount();
+    const int cur = pcGradeEditing->ActivePage();
+    int next = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((cur + (Forward ? k : -k)) % n + n) % n;
+        if (pcGradeEditing->TabVisible(i)) {
+            next = i;
+            break;
+        }
+    }
+    if (next < 0) return;
+    if (!LeaveActiveTab()) return;
+    const bool wraps = next == cur || (Forward ? next < cur : next > cur);
+    if (wraps && !MoveGrade(Forward)) return;
+    pcGradeEditing->SetActivePage(next);
+    iTabIdx = next + 1;
+    LoadTab();
+    FocusTabGrid();
+}
+
+bool TfrmGradeEdit::MoveGrade(bool Forward) {
+    if (bChanged && !SaveTab(iTabIdx)) return false;
+    if (cChgRequest == QLatin1String("one")) return true;
+    const QStringList sorted = SortedGrades();
+    if (sorted.isEmpty()) return true;
+    const int n = int(sorted.size());
+    CurrentListIdx = ((CurrentListIdx + (Forward ? 1 : -1)) % n + n) % n;
+    EditGrade = GradeOfListLine(sorted, CurrentListIdx);
+    if (EditGrade) {
+        GradeLogCode = EditGrade->Gcode();
+        GradeLogLic = EditGrade->Grd_License();
+    }
+    return true;
+}
+
+void TfrmGradeEdit::CloseEditor() {
+    ClearGradeLog();
+    // The sweep lists belong to the sweeps, which free them as they finish.
+    aAims = nullptr;
+    aRestrictions = nullptr;
+    // An add never saved leaves the collection before it is read again (EditGrade would no
+    // longer name a grade of it).
+    GiveUpUnsavedAdd();
+    if (fMain) {
+        fMain->LoadLodrexTuq();
+        EditGrade = nullptr;
+    }
+    bQuit = true;
+    done(QDialog::Accepted);
 }
 
 void TfrmGradeEdit::SetChanged(bool flag) {

@@ -117,6 +117,22 @@ public:
     // grade in memory is put back as it was, the lines of this save are dropped and the tab
     // stays marked, so that a later Proceed tries again.
     bool SaveTab(int TabNo);
+    // The Proceed step: with a one-page request ("n", "1", "2", "3", "del", "u") saves the
+    // tab when it is marked and closes with OK (a sweep "u" stays open); otherwise saves and
+    // moves to the next (Forward) or previous visible tab, moving to the next or previous
+    // grade of the sorted list when the move wraps round. A save that fails moves nowhere.
+    void MovePage(bool Forward);
+    // Saves a marked tab, then (requests other than "one") moves CurrentListIdx by one in
+    // the sorted grade list, wrapping round, and makes that grade the grade in work. False
+    // when the save failed.
+    bool MoveGrade(bool Forward);
+    // "Exit": unwritten change lines are dropped, the main window reads the grade files
+    // again, and the form closes with OK without a question. Edits of the active tab that
+    // were not saved are lost.
+    void CloseEditor();
+    // Whether the active tab may be left (tab 1 needs a code; reported) and, when it is
+    // marked, its save went through.
+    bool LeaveActiveTab();
     // Makes tab the active page (no saving) and loads it.
     void ShowTab(int tab);
     // The closing question: true when the form may close. Esc, "<Esc>-Cancel" and the

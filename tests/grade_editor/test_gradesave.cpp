@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <functional>
 
 using namespace testing_support;
@@ -324,4 +325,109 @@ TEST_F(GradeSaveForm, AFailedWriteLeavesMemoryTheFilesAndTheLogAsTheyWere) {
     ASSERT_TRUE(QDir(home).rmdir(QStringLiteral("grddat.tuq")));
     EXPECT_TRUE(f->SaveTab(1));
     EXPECT_EQ(f->EditGrade->Charge_Var(), 3.f);
+}
+
+class GradeMoveForm : public GradeSaveForm {
+protected:
+    std::unique_ptr<TfrmGradeEdit> openAt(int line, const char* what) {
+        auto f = std::make_unique<TfrmGradeEdit>(main.get());
+        EXPECT_TRUE(f->PrepareExecute(line, QStringLiteral("c"), QString::fromLatin1(what), QStringLiteral("CIF")));
+        f->FirstActivation();
+        return f;
+    }
+    static int visibleTabs(const TfrmGradeEdit& f) {
+        int n = 0;
+        for (int i = 0; i < f.pcGradeEditing->PageCount(); ++i)
+            n += f.pcGradeEditing->TabVisible(i) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(GradeMoveForm, ProceedRunsThroughEveryTabOfEveryGradeAndBackwardWraps) {
+    auto f = openAt(0, "all");
+    const int tabs = visibleTabs(*f);
+    const int grades = int(main->SortedGrades().size());
+    ASSERT_GT(tabs, 1);
+    ASSERT_GT(grades, 1);
+    const int first = f->iTabIdx;
+    QStringList seen;
+    for (int g = 0; g < grades; ++g) {
+        for (int t = 0; t < tabs; ++t) {
+            EXPECT_EQ(f->CurrentListIdx, g);
+            ASSERT_TRUE(f->EditGrade);
+            seen << f->EditGrade->Gcode().trimmed();
+            EXPECT_EQ(f->iTabIdx - 1, f->pcGradeEditing->ActivePage());
+            f->btnOk->click();
+        }
+        EXPECT_EQ(f->iTabIdx, first);
+    }
+    EXPECT_EQ(f->CurrentListIdx, 0); // round the list
+    EXPECT_EQ(seen.size(), tabs * grades);
+    // Backward from the first tab of the first grade: the last tab of the last grade.
+    f->MovePage(false);
+    EXPECT_EQ(f->CurrentListIdx, grades - 1);
+    EXPECT_TRUE(f->isVisible() || !f->bQuit);
+    // Nothing was edited: the grade files are as they were.
+    EXPECT_TRUE(GradeLogLines.isEmpty());
+}
+
+TEST_F(GradeMoveForm, ProceedSavesAMarkedTabBeforeMovingAndAOneGradeRequestKeepsItsGrade) {
+    auto f = open("1008");
+    const int line = f->CurrentListIdx;
+    f->asgGradeInfo()->SetCells(1, 6, QStringLiteral("93.00"));
+    f->SetChanged(true);
+    f->btnOk->click();
+    EXPECT_EQ(f->iTabIdx, 2);
+    EXPECT_FALSE(f->bChanged);
+    TGrdDatTuqs again;
+    ASSERT_TRUE(again.LoadFromDataFile(home + QStringLiteral("grddat.tuq"), false));
+    EXPECT_EQ(again.GetGrdDatByCode(QStringLiteral("1008"), TGrdCodeLookup::SkipDeleted)->Stdy(), 93.f);
+    for (int k = 0; k < 30; ++k)
+        f->btnOk->click();
+    EXPECT_EQ(f->CurrentListIdx, line);
+    EXPECT_EQ(f->EditGrade->Gcode().trimmed(), QStringLiteral("1008"));
+}
+
+TEST_F(GradeMoveForm, TabOneWithoutACodeCannotBeLeftAndAFailedSaveStaysPut) {
+    auto f = open("1008");
+    f->asgGradeInfo()->SetCells(1, 1, QString());
+    dlg->clear();
+    f->btnOk->click();
+    EXPECT_EQ(f->iTabIdx, 1);
+    EXPECT_EQ(dlg->texts(), QStringList{"A valid Grade Code must be entered in order to proceed"});
+    f->pcGradeEditing->ClickTab(2);
+    EXPECT_EQ(f->pcGradeEditing->ActivePage(), 0);
+
+    f->asgGradeInfo()->SetCells(1, 1, QStringLiteral("1008"));
+    f->asgGradeInfo()->SetCells(1, 6, QStringLiteral("93.00"));
+    f->SetChanged(true);
+    ASSERT_TRUE(QFile::remove(home + QStringLiteral("grddat.tuq")));
+    ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("grddat.tuq")));
+    f->btnOk->click();
+    EXPECT_EQ(f->iTabIdx, 1);
+    EXPECT_EQ(f->pcGradeEditing->ActivePage(), 0);
+    EXPECT_TRUE(f->bChanged);
+    EXPECT_EQ(f->EditGrade->Stdy(), 92.5f);
+}
+
+TEST_F(GradeMoveForm, ExitDropsUnsavedEditsAndOnePageRequestsCloseWithOk) {
+    const QByteArray before = bytes(QStringLiteral("grddat.tuq"));
+    {
+        auto f = open("1008");
+        f->asgGradeInfo()->SetCells(1, 6, QStringLiteral("93.00"));
+        f->SetChanged(true);
+        dlg->clear();
+        f->btnCancel->click();
+        EXPECT_EQ(f->result(), int(QDialog::Accepted));
+        EXPECT_TRUE(f->bQuit);
+        EXPECT_TRUE(dlg->texts().isEmpty()); // no question
+        EXPECT_EQ(bytes(QStringLiteral("grddat.tuq")), before);
+        EXPECT_EQ(GrdDatTuqs.GetGrdDatByCode(QStringLiteral("1008"), TGrdCodeLookup::SkipDeleted)->Stdy(), 92.5f);
+    }
+    {
+        auto f = openAt(0, "n");
+        f->btnOk->click();
+        EXPECT_EQ(f->result(), int(QDialog::Accepted));
+        EXPECT_TRUE(f->bQuit);
+    }
 }
