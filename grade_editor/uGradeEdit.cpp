@@ -13,6 +13,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "records/uGrdDatTuq.h"
+#include "records/uGrdPtrTuq.h"
 #include "records/uLicenseTuq.h"
 #include "uGetClass.h"
 #include "uGetCtrlMeth.h"
@@ -683,21 +684,42 @@ std::vector<bool> delBoxesOf(const DataGrid* g) {
 
 bool TfrmGradeEdit::SaveTab(int TabNo) {
     if (TabNo < 1 || TabNo > TabCount) return true;
-    bool modified = false;
-    // The grade as it was, put back when the files cannot be written.
-    std::optional<TGrdDatTuq> before;
-    TGrdDatTuq* const saved = EditGrade;
+    // What the save changes, as it was: put back when the files cannot be written.
+    std::vector<std::pair<TGrdDatTuq*, TGrdDatTuq>> before;
+    std::vector<std::pair<TGrdPtrTuq*, TGrdPtrTuq>> ptrBefore;
+    std::vector<TGrdDatTuq*> changed;
+    std::vector<const TGrdDatTuq*> deleted;
+    TGrdDatTuq* const editGrade = EditGrade;
+    const QString logCode = GradeLogCode;
+    const QString logLic = GradeLogLic;
     const bool askReason = GradeLogAskReason;
     const qsizetype logLines = GradeLogLines.size();
     const qsizetype histLines = GradeHistLines.size();
-    if (EditGrade) {
-        before = *EditGrade;
-        const DataGrid* g = Grid(TabNo);
-        const TCellTable cells = textsOf(g);
+    const DataGrid* g = Grid(TabNo);
+    const TCellTable cells = textsOf(g);
+    const gradesave::TSiteWords words{SiteWord(QStringLiteral("vc_no")), SiteWord(QStringLiteral("vc_yes"))};
+    const bool altName = DirectTuq.IsCustOpt(34, QStringLiteral("y"));
+    // The grade of a row of tabs 13 to 15 (column 0 holds its list line + 1) becomes the
+    // grade in work and the grade being logged.
+    const QStringList sorted = TabNo >= tabCodeName ? SortedGrades() : QStringList();
+    const auto rowGrade = [&](int row) -> TGrdDatTuq* {
+        bool ok = false;
+        const int line = cells[size_t(row)].value(0).trimmed().toInt(&ok) - 1;
+        TGrdDatTuq* gr = ok ? GradeOfListLine(sorted, line) : nullptr;
+        if (gr) {
+            EditGrade = gr;
+            GradeLogCode = gr->Gcode();
+            GradeLogLic = gr->Grd_License();
+            before.emplace_back(gr, *gr);
+        }
+        return gr;
+    };
+    if (EditGrade && TabNo < tabCodeName) {
+        before.emplace_back(EditGrade, *EditGrade);
+        bool modified = false;
         switch (TabNo) {
         case tabGeneral:
-            modified = gradesave::SaveGeneral(*EditGrade, cells, DirectTuq.IsCustOpt(34, QStringLiteral("y")),
-                                              {SiteWord(QStringLiteral("vc_no")), SiteWord(QStringLiteral("vc_yes"))});
+            modified = gradesave::SaveGeneral(*EditGrade, cells, altName, words);
             break;
         case tabChgCom:
         case tabIntCom:
@@ -714,28 +736,68 @@ bool TfrmGradeEdit::SaveTab(int TabNo) {
         case tabFinRes:
             modified = gradesave::SaveRestrictions(*EditGrade, StageOfTab(TabNo), cells, delBoxesOf(g));
             break;
+        case tabCompanySpecs:
+            modified = gradesave::SaveCompanySpecs(*EditGrade, cells);
+            break;
+        case tabScrap:
+            modified = gradesave::SaveScrap(*EditGrade, cells);
+            break;
         default:
             break;
         }
+        if (modified) changed.push_back(EditGrade);
+    } else if (TabNo == tabCodeName || TabNo == tabChgFunction) {
+        for (int row : ModifiedRows) {
+            if (row < 1 || size_t(row) >= cells.size()) continue;
+            TGrdDatTuq* gr = rowGrade(row);
+            if (!gr) continue;
+            const bool m = TabNo == tabCodeName
+                               ? gradesave::SaveCodeNameRow(*gr, cells[size_t(row)], cChgRequest, altName)
+                               : gradesave::SaveFunctionRow(*gr, cells[size_t(row)], cChgRequest, words);
+            if (m) changed.push_back(gr);
+        }
+    } else if (TabNo == tabDelete) {
+        const std::vector<bool> del = delBoxesOf(g);
+        for (int row = 1; row < int(cells.size()); ++row) {
+            if (!del[size_t(row)]) continue;
+            TGrdDatTuq* gr = rowGrade(row);
+            if (!gr) continue;
+            TGrdPtrTuq* entry = GrdPtrTuqs.ItemsByGrade(gr->Gcode());
+            if (entry) ptrBefore.emplace_back(entry, *entry);
+            // The pointer file is written with the data file by the pair save below, so that
+            // the two never disagree about a deletion.
+            gradesave::DeleteGrade(*gr, entry);
+            changed.push_back(gr);
+            deleted.push_back(gr);
+        }
     }
-    if (modified && EditGrade) {
+    if (!changed.empty()) {
         const int today = ZynY2k_Date(QDate::currentDate().toString(QStringLiteral("MM/dd/yy")));
-        EditGrade->SetDch(today);
-        if (GradeEditMode == QLatin1String("a")) EditGrade->SetDcr(today);
+        for (TGrdDatTuq* gr : changed) {
+            gr->SetDch(today);
+            if (GradeEditMode == QLatin1String("a")) gr->SetDcr(today);
+        }
         const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
         if (!GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
-                                             home + QStringLiteral("grdptr.tuq"))) {
+                                             home + QStringLiteral("grdptr.tuq"), deleted)) {
             // The change never reached the files: memory and the log stay as the files are.
-            if (saved && before) saved->Assign(*before);
+            for (auto it = before.rbegin(); it != before.rend(); ++it)
+                it->first->Assign(it->second);
+            for (auto it = ptrBefore.rbegin(); it != ptrBefore.rend(); ++it)
+                it->first->Assign(it->second);
             GradeLogLines = GradeLogLines.mid(0, logLines);
             GradeHistLines = GradeHistLines.mid(0, histLines);
             GradeLogAskReason = askReason;
+            EditGrade = editGrade;
+            GradeLogCode = logCode;
+            GradeLogLic = logLic;
             return false;
         }
         if (GradeEditMode == QLatin1String("a")) bAddedGradeSaved = true;
         FlushGradeLog();
         if (fMain) fMain->LoadSortedGrades();
     }
+    ModifiedRows.clear();
     const int active = iTabIdx;
     iTabIdx = TabNo;
     SetChanged(false);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TGrdDatTuq;
+class TGrdPtrTuq;
 
 namespace gradesave {
 
@@ -33,6 +34,19 @@ bool SaveAims(TGrdDatTuq& g, const QString& stage, const TCellTable& cells, cons
 // Tabs 8 to 10: the restrictions of stage. True when a line was logged.
 bool SaveRestrictions(TGrdDatTuq& g, const QString& stage, const TCellTable& cells,
                       const std::vector<bool>& del);
+// Tab 11: the company specifications. True when a value changed or a line went.
+bool SaveCompanySpecs(TGrdDatTuq& g, const TCellTable& cells);
+// Tab 12: the scrap profile. True when a value changed or a line went.
+bool SaveScrap(TGrdDatTuq& g, const TCellTable& cells);
+// Tab 13, one grade's row (columns 3 and 4): code and name with request "n", else the
+// evaluation weight and the charge variance. True when a value changed.
+bool SaveCodeNameRow(TGrdDatTuq& g, const QStringList& row, const QString& request, bool altName);
+// Tab 14, one grade's row (columns 3 to 6): with request "1" the balance element, base
+// weight, family name and master alloy, else cost, remelt value, yield and account.
+bool SaveFunctionRow(TGrdDatTuq& g, const QStringList& row, const QString& request, const TSiteWords& words);
+// Tab 15, one grade: flagged deleted, its pointer entry (when given) blank with the deleted
+// flag, and its line 99. The files are written by the save.
+void DeleteGrade(TGrdDatTuq& g, TGrdPtrTuq* entry);
 // The fixed texts the comparisons use ("0", "0.00", "0.00000").
 QString NumberText(float value, int decimals);
 // The cell text as a number, 0 when it is not one.

@@ -5,6 +5,7 @@
 #include "config/uZynComTuq.h"
 #include "iLodrex.h"
 #include "platform/DataGrid.h"
+#include "records/uGrdPtrTuq.h"
 #include "uGradeEdit.h"
 #include "uGradeLog.h"
 #include "uGradeSave.h"
@@ -19,6 +20,7 @@
 
 using namespace testing_support;
 using namespace gradesave;
+using platform::DataGrid;
 
 namespace {
 
@@ -83,6 +85,32 @@ TCellTable aimCells(const TGrdDatTuq& g) {
                                    NumberText(g.Get_Rec(r), 2),
                                    NumberText(g.Get_Con(r), 2)};
     return t;
+}
+
+// The company specifications C, MN, SI of the sample grade with row blank (0: none) emptied.
+TCellTable specCells(TGrdDatTuq& g, int blank) {
+    const char* els[] = {"C", "MN", "SI"};
+    for (int i = 1; i <= 3; ++i) {
+        g.SetSel(i, QString::fromLatin1(els[i - 1]));
+        g.SetSmin(i, 0.f);
+        g.SetSmax(i, 0.1f * i);
+        g.SetSaim(i, 0.f);
+    }
+    g.SetNspc(3);
+    TCellTable t(4);
+    for (int r = 1; r <= 3; ++r)
+        t[size_t(r)] = QStringList{QString::number(r), r == blank ? QString() : g.Sel(r).trimmed(),
+                                   NumberText(g.Smin(r), 5), NumberText(g.Smax(r), 5), NumberText(g.Saim(r), 5)};
+    return t;
+}
+
+TGrdDatTuq withScrap(TGrdDatTuq g) {
+    g.SetScrap_Name(1, QStringLiteral("HMS"));
+    g.SetScrap_Class(1, QStringLiteral("HEAVY"));
+    g.SetScrap_Pct(1, 10);
+    g.SetScrap_Days(1, 3);
+    g.SetNo_Scraps(1);
+    return g;
 }
 
 class SaveTable : public ::testing::Test {
@@ -226,6 +254,50 @@ TEST_F(SaveTable, EachTabsCopyAndItsLines) {
          true,
          {"91"},
          [](const TGrdDatTuq& g) { EXPECT_EQ(g.I_Nr(), 0); }},
+        {"the third company specification blanked",
+         [](TGrdDatTuq& g) { return SaveCompanySpecs(g, specCells(g, 3)); },
+         true,
+         {"92"},
+         [](const TGrdDatTuq& g) {
+             EXPECT_EQ(g.Nspc(), 2);
+             EXPECT_EQ(messageOf(GradeLogLines.value(0)), QStringLiteral("SI   "));
+         }},
+        {"the second of three company specifications blanked",
+         [](TGrdDatTuq& g) { return SaveCompanySpecs(g, specCells(g, 2)); },
+         true,
+         {"92"},
+         [](const TGrdDatTuq& g) {
+             EXPECT_EQ(g.Nspc(), 2);
+             EXPECT_EQ(g.Sel(2).trimmed(), QStringLiteral("SI"));
+             EXPECT_FLOAT_EQ(g.Smax(2), 0.3f);
+         }},
+        {"company specifications unchanged", [](TGrdDatTuq& g) { return SaveCompanySpecs(g, specCells(g, 0)); },
+         false, {}, nullptr},
+        {"a scrap line's per cent and a new line",
+         [](TGrdDatTuq& g) {
+             TCellTable t(3);
+             t[1] = QStringList{"1", "HMS", "HEAVY", "12.50", "3"};
+             t[2] = QStringList{"2", "PIG", "IRON", "5.00", "0"};
+             return SaveScrap(g, t);
+         },
+         true,
+         {"33", "31", "32", "33"},
+         [](const TGrdDatTuq& g) {
+             EXPECT_EQ(g.No_Scraps(), 2);
+             EXPECT_EQ(g.Scrap_Pct(1), 12.5f);
+             EXPECT_EQ(g.Scrap_Name(2).trimmed(), QStringLiteral("PIG"));
+         }},
+        {"tab 14 with request 2: the account",
+         [&](TGrdDatTuq& g) {
+             return SaveFunctionRow(g, {"2", "1008", "Low carbon", "0.11800", "0.06000", "92.50", "B7"}, "2",
+                                    words);
+         },
+         true,
+         {"10"},
+         [](const TGrdDatTuq& g) { EXPECT_EQ(g.Grd_Acct().trimmed(), QStringLiteral("B7")); }},
+        {"tab 13 with request 3: weight and variance unchanged",
+         [](TGrdDatTuq& g) { return SaveCodeNameRow(g, {"1", "1008", "x", "100.00", "2.00"}, "3", false); }, false,
+         {}, nullptr},
         {"comments: count to the last line, blank rows one blank",
          [](TGrdDatTuq& g) {
              TCellTable t(5);
@@ -246,7 +318,8 @@ TEST_F(SaveTable, EachTabsCopyAndItsLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearGradeLog();
-        TGrdDatTuq g = sampleGrade();
+        TGrdDatTuq g = withScrap(sampleGrade());
+        g.SetMorT(QStringLiteral("mix"));
         EXPECT_EQ(c.save(g), c.modified);
         QStringList codes;
         for (const QString& l : GradeLogLines)
@@ -430,4 +503,83 @@ TEST_F(GradeMoveForm, ExitDropsUnsavedEditsAndOnePageRequestsCloseWithOk) {
         EXPECT_EQ(f->result(), int(QDialog::Accepted));
         EXPECT_TRUE(f->bQuit);
     }
+}
+
+TEST_F(GradeMoveForm, TabFourteenChangesOnlyTheEditedRowsGrade) {
+    auto f = openAt(0, "2");
+    ASSERT_EQ(f->iTabIdx, 14);
+    DataGrid* g = f->Grid(14);
+    ASSERT_GE(g->RowCount(), 3);
+    const QString code2 = g->Cells(1, 2).trimmed();
+    const QString code1 = g->Cells(1, 1).trimmed();
+    TGrdDatTuq first = *GrdDatTuqs.GetGrdDatByCode(code1, TGrdCodeLookup::SkipDeleted);
+    g->SetCells(6, 2, QStringLiteral("B7"));
+    f->ModifiedRows.insert(2);
+    f->SetChanged(true);
+    ASSERT_TRUE(f->SaveTab(14));
+    TGrdDatTuqs again;
+    ASSERT_TRUE(again.LoadFromDataFile(home + QStringLiteral("grddat.tuq"), false));
+    EXPECT_EQ(again.GetGrdDatByCode(code2, TGrdCodeLookup::SkipDeleted)->Grd_Acct().trimmed(), QStringLiteral("B7"));
+    const TGrdDatTuq* other = again.GetGrdDatByCode(code1, TGrdCodeLookup::SkipDeleted);
+    EXPECT_EQ(other->Grd_Acct(), first.Grd_Acct());
+    EXPECT_EQ(other->Dch(), first.Dch());
+}
+
+TEST_F(GradeMoveForm, DeletingTwoGradesFlagsBothAndLogsEachUnderItsOwnPlate) {
+    auto f = openAt(0, "del");
+    ASSERT_EQ(f->iTabIdx, 15);
+    DataGrid* g = f->Grid(15);
+    ASSERT_GE(g->RowCount(), 3);
+    const QString c1 = g->Cells(2, 1).trimmed();
+    const QString c2 = g->Cells(2, 2).trimmed();
+    const QString lic1 = GrdDatTuqs.GetGrdDatByCode(c1, TGrdCodeLookup::SkipDeleted)->Grd_License();
+    const QString lic2 = GrdDatTuqs.GetGrdDatByCode(c2, TGrdCodeLookup::SkipDeleted)->Grd_License();
+    g->SetCheckBoxState(1, 1, true);
+    g->SetCheckBoxState(1, 2, true);
+    f->SetChanged(true);
+    ASSERT_TRUE(f->SaveTab(15));
+
+    TGrdDatTuqs again;
+    ASSERT_TRUE(again.LoadFromDataFile(home + QStringLiteral("grddat.tuq"), false));
+    EXPECT_EQ(again.GetGrdDatByCode(c1, TGrdCodeLookup::AnyGrade)->Grd_Rec_flag(), QStringLiteral("y"));
+    EXPECT_EQ(again.GetGrdDatByCode(c2, TGrdCodeLookup::AnyGrade)->Grd_Rec_flag(), QStringLiteral("y"));
+    TGrdPtrTuqs ptrs;
+    ASSERT_TRUE(ptrs.LoadFromDataFile(home + QStringLiteral("grdptr.tuq"), false));
+    EXPECT_FALSE(ptrs.ItemsByGrade(c1));
+    EXPECT_FALSE(ptrs.ItemsByGrade(c2));
+
+    QFile log(GradeLogFileName(home, LogClock().date().year()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString& l : QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n")))
+        if (codeOf(l) == QLatin1String("99")) lines << l;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].mid(16, 5), lic1);
+    EXPECT_EQ(lines[0].mid(25, 10).trimmed(), c1);
+    EXPECT_EQ(lines[1].mid(16, 5), lic2);
+    EXPECT_EQ(lines[1].mid(25, 10).trimmed(), c2);
+    EXPECT_EQ(lines[0].mid(38), QStringLiteral(" ") + QString(10, ' '));
+    // Both entries blank with the deleted flag, in their places.
+    int blank = 0;
+    for (int i = 0; i < ptrs.Count(); ++i)
+        if (ptrs.Items(i)->grd_ptr_code().trimmed().isEmpty() && ptrs.Items(i)->grd_del_flag() == "y") ++blank;
+    EXPECT_GE(blank, 2);
+    EXPECT_EQ(ptrs.Count(), again.Count());
+}
+
+TEST_F(GradeMoveForm, AFailedDeletionLeavesBothFilesAndThePointerEntriesAsTheyWere) {
+    auto f = openAt(0, "del");
+    DataGrid* g = f->Grid(15);
+    const QString c1 = g->Cells(2, 1).trimmed();
+    const QByteArray ptr = bytes(QStringLiteral("grdptr.tuq"));
+    ASSERT_TRUE(QFile::remove(home + QStringLiteral("grddat.tuq")));
+    ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("grddat.tuq")));
+    g->SetCheckBoxState(1, 1, true);
+    f->SetChanged(true);
+    EXPECT_FALSE(f->SaveTab(15));
+    EXPECT_EQ(bytes(QStringLiteral("grdptr.tuq")), ptr);
+    EXPECT_NE(GrdDatTuqs.GetGrdDatByCode(c1, TGrdCodeLookup::AnyGrade)->Grd_Rec_flag(), QStringLiteral("y"));
+    ASSERT_TRUE(GrdPtrTuqs.ItemsByGrade(c1));
+    EXPECT_NE(GrdPtrTuqs.ItemsByGrade(c1)->grd_del_flag(), QStringLiteral("y"));
+    EXPECT_TRUE(GradeLogLines.isEmpty());
 }
