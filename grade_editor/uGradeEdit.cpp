@@ -26,12 +26,15 @@
 #include "uGradeDialogs.h"
 #include "uGradeLog.h"
 #include "uGradeSave.h"
+#include "udmHelpKludge.h"
 #include "uMain.h"
 #include "uPageControl.h"
 #include "util/uJxUtils.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDate>
 #include <QDateTime>
 #include <QGroupBox>
@@ -157,6 +160,80 @@ TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
     connect(btnOk, &QPushButton::clicked, this, [this] { MovePage(true); });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmGradeEdit::CloseEditor);
     MovePageStep = [this](bool Forward) { MovePage(Forward); };
+    FindNextDelete = [this] { SearchDeleteNext(); };
+    connect(mnuF1, &QAction::triggered, this, &TfrmGradeEdit::mnuF1Click);
+    connect(mnuPgUp, &QAction::triggered, this, [this] { mnuPgKey(false); });
+    connect(mnuPgDn, &QAction::triggered, this, [this] { mnuPgKey(true); });
+    connect(mnuF4Oeach, &QAction::triggered, this, &TfrmGradeEdit::mnuF4OeachClick);
+    connect(mnuAbtOverview, &QAction::triggered, this, &TfrmGradeEdit::mnuAbtOverviewClick);
+    connect(mnuF10, &QAction::triggered, this, &TfrmGradeEdit::mnuF10Click);
+    connect(bSearch, &QPushButton::clicked, this, &TfrmGradeEdit::SearchDelete);
+    connect(eDeleteSearch, &QLineEdit::returnPressed, this, &TfrmGradeEdit::SearchDelete);
+}
+
+void TfrmGradeEdit::mnuF1Click() {
+    const DataGrid* g = ActiveGrid();
+    if (!g || !dmHelpKludge) return;
+    const int topic = HelpTopicOf(iTabIdx, g->Col(), g->Row(), MorT);
+    if (topic > 0) dmHelpKludge->Help(topic, QStringLiteral("b"));
+}
+
+void TfrmGradeEdit::mnuPgKey(bool Down) {
+    if (!((iTabIdx >= tabGeneral && iTabIdx <= tabCompanySpecs) || iTabIdx == tabDelete)) return;
+    DataGrid* g = ActiveGrid();
+    if (!g) return;
+    const int key = Down ? Qt::Key_PageDown : Qt::Key_PageUp;
+    QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+}
+
+void TfrmGradeEdit::mnuF4OeachClick() {
+    DataGrid* g = ActiveGrid();
+    if (!g || !(IsAimsTab(iTabIdx) || iTabIdx == tabAddDelAim)) return;
+    // Tab 17's columns are one less than the aims grids'.
+    const int shift = iTabIdx == tabAddDelAim ? 1 : 0;
+    const int col = g->Col() + shift;
+    const int row = g->Row();
+    if (col == 3) {
+        g->SetCells(g->Col(), row, QStringLiteral("*"));
+    } else if (col == 4) {
+        g->SetCells(g->Col(), row, OpenMaxText(g->Cells(3 - shift, row)));
+    } else {
+        return;
+    }
+    SetChanged(true);
+    g->FocusCell(g->Col(), row);
+    g->ShowInplaceEdit();
+}
+
+void TfrmGradeEdit::mnuAbtOverviewClick() {
+    const TOverviewTopic t = OverviewTopicOf(iTabIdx);
+    if (!t.topic.isEmpty()) ShowHlp(Prog.HelpFile, t.topic, t.mapId);
+}
+
+void TfrmGradeEdit::mnuF10Click() {
+    bQuit = true;
+    ConfirmQuit();
+}
+
+void TfrmGradeEdit::SearchDelete() {
+    DataGrid* g = asgDeleteGrade();
+    const QString text = eDeleteSearch->text();
+    int col = 0;
+    int row = 0; // above the data rows: from the top
+    if (!text.isEmpty() && g->FindNext(text, col, row)) {
+        g->FocusCell(col, row);
+        g->setFocus();
+    } else {
+        platform::ShowMessage(text + QStringLiteral(" not found"));
+    }
+}
+
+void TfrmGradeEdit::SearchDeleteNext() {
+    DataGrid* g = asgDeleteGrade();
+    const QString text = eDeleteSearch->text();
+    int col = g->Col();
+    int row = g->Row();
+    if (!text.isEmpty() && g->FindNext(text, col, row)) g->FocusCell(col, row);
 }
 
 TfrmGradeEdit::~TfrmGradeEdit() {

@@ -146,6 +146,18 @@ public:
     void GridEditCellDone(int ACol, int ARow);
     void GridCheckBoxChange(int ACol, int ARow, bool State);
     void GridKeyDn(int& Key, Qt::KeyboardModifiers Shift);
+    // The menu commands: F1 the help topic of the current cell, the Page keys posted to the
+    // grid (tabs 1 to 11 and 15), F4 the open limits of an aim, the overview of the tab, F10
+    // the program's quit question.
+    void mnuF1Click();
+    void mnuPgKey(bool Down);
+    void mnuF4OeachClick();
+    void mnuAbtOverviewClick();
+    void mnuF10Click();
+    // The delete tab's search: the first cell holding the box's text (Enter, "Go"), the
+    // next one (Alt+F3).
+    void SearchDelete();
+    void SearchDeleteNext();
     // "F2 - List": the pick list of the current cell.
     void mnuF2ListClick();
     // The list of a restriction name by its type letter: the pick goes into column nameCol of

@@ -131,6 +131,18 @@ QString AimLimitText(float X);
 // A fixed number with 5 decimals and thousands separators (company specifications in an
 // aims grid).
 QString Fixed5Text(float X);
+// The help topic (message file "b") of cell (col, row) of tab; 0 when the cell has none.
+int HelpTopicOf(int tab, int col, int row, const QString& stage);
+// The named topic and map number of the program's help for tab's overview; an empty topic
+// when the tab has none.
+struct TOverviewTopic {
+    QString topic;
+    int mapId = 0;
+};
+TOverviewTopic OverviewTopicOf(int tab);
+// "Open limits" on an aims grid: the text of the Min Value column ("*") and of the Max Value
+// column (the minimum plus 0.0001 in fixed 5, 0.00009 under "*").
+QString OpenMaxText(const QString& minText);
 // "0.00", "0.00000": fixed decimals without thousands separators.
 QString DecimalsText(float X, int decimals);
 

@@ -7,6 +7,8 @@
 #include "platform/DataGrid.h"
 #include "records/uGrdPtrTuq.h"
 #include "uGradeEdit.h"
+#include "uGradeEditRules.h"
+#include "udmHelpKludge.h"
 #include "uGradeLog.h"
 #include "uGradeSave.h"
 #include "util/uLogFile.h"
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QCoreApplication>
 #include <functional>
 
 using namespace testing_support;
@@ -582,4 +586,68 @@ TEST_F(GradeMoveForm, AFailedDeletionLeavesBothFilesAndThePointerEntriesAsTheyWe
     ASSERT_TRUE(GrdPtrTuqs.ItemsByGrade(c1));
     EXPECT_NE(GrdPtrTuqs.ItemsByGrade(c1)->grd_del_flag(), QStringLiteral("y"));
     EXPECT_TRUE(GradeLogLines.isEmpty());
+}
+
+TEST(GradeEditHelpTable, HelpTopicsOverviewsAndOpenLimits) {
+    using namespace gradeedit;
+    struct H {
+        int tab, col, row;
+        const char* stage;
+        int topic;
+    } helps[] = {{1, 1, 1, "mix", 31}, {1, 1, 5, "mix", 30}, {1, 1, 10, "mix", 28}, {1, 1, 13, "mix", 0},
+                 {3, 1, 4, "int", 41},  {6, 3, 1, "int", 20},  {8, 2, 1, "mix", 10},  {9, 2, 1, "int", 9},
+                 {10, 7, 2, "tap", 14}, {11, 4, 1, "mix", 27}, {12, 1, 1, "mix", 44}, {15, 5, 9, "mix", 16},
+                 {16, 1, 1, "mix", 10}, {16, 1, 1, "tap", 9},  {16, 5, 1, "mix", 14}, {13, 3, 1, "mix", 0}};
+    for (const H& h : helps)
+        EXPECT_EQ(HelpTopicOf(h.tab, h.col, h.row, QString::fromLatin1(h.stage)), h.topic)
+            << h.tab << "/" << h.col << "/" << h.row;
+    EXPECT_EQ(OverviewTopicOf(1).topic, QStringLiteral("Running_Lodrex"));
+    EXPECT_EQ(OverviewTopicOf(16).mapId, 230);
+    EXPECT_EQ(OverviewTopicOf(15).mapId, 280);
+    EXPECT_TRUE(OverviewTopicOf(13).topic.isEmpty());
+    EXPECT_EQ(OpenMaxText(QStringLiteral("12.50000")), QStringLiteral("12.50010"));
+    EXPECT_EQ(OpenMaxText(QStringLiteral("*")), QStringLiteral("0.00009"));
+}
+
+TEST_F(GradeMoveForm, MenuCommandsOfTheForm) {
+    auto f = open("1008");
+    // F1 on the charge variance.
+    f->asgGradeInfo()->FocusCell(1, 5);
+    f->mnuF1Click();
+    EXPECT_EQ(dmHelpKludge->iHelpItem, 30);
+    EXPECT_EQ(dmHelpKludge->sHelpFile, QStringLiteral("b"));
+    // Page Down on the last row moves on to the next tab.
+    f->asgGradeInfo()->FocusCell(1, f->asgGradeInfo()->RowCount() - 1);
+    f->mnuPgKey(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->iTabIdx, 2);
+    // F4 on the charge aims.
+    f->ShowTab(5);
+    DataGrid* g = f->Grid(5);
+    ASSERT_GE(g->RowCount(), 2);
+    g->SetCells(3, 1, QStringLiteral("12.50000"));
+    g->FocusCell(4, 1);
+    f->mnuF4OeachClick();
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("12.50010"));
+    EXPECT_TRUE(f->bChanged);
+    g->HideInplaceEdit(false);
+}
+
+TEST_F(GradeMoveForm, TheDeleteTabsSearch) {
+    auto f = openAt(0, "del");
+    DataGrid* g = f->Grid(15);
+    const QString code = g->Cells(2, 2).trimmed();
+    f->eDeleteSearch->setText(code.toLower());
+    f->SearchDelete();
+    EXPECT_TRUE(g->Cells(g->Col(), g->Row()).contains(code, Qt::CaseInsensitive));
+    EXPECT_LE(g->Row(), 2);
+    const int firstRow = g->Row();
+    const int firstCol = g->Col();
+    f->SearchDeleteNext(); // Alt+F3: the next match, or stays
+    EXPECT_TRUE(g->Cells(g->Col(), g->Row()).contains(code, Qt::CaseInsensitive));
+    EXPECT_TRUE(g->Row() > firstRow || (g->Row() == firstRow && g->Col() >= firstCol));
+    dlg->clear();
+    f->eDeleteSearch->setText(QStringLiteral("zzqq"));
+    f->SearchDelete();
+    EXPECT_EQ(dlg->texts(), QStringList{"zzqq not found"});
 }
