@@ -167,6 +167,7 @@ TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
     connect(mnuF4Oeach, &QAction::triggered, this, &TfrmGradeEdit::mnuF4OeachClick);
     connect(mnuAbtOverview, &QAction::triggered, this, &TfrmGradeEdit::mnuAbtOverviewClick);
     connect(mnuF10, &QAction::triggered, this, &TfrmGradeEdit::mnuF10Click);
+    connect(mnuF6LoadAims, &QAction::triggered, this, &TfrmGradeEdit::mnuF6LoadAimsClick);
     connect(bSearch, &QPushButton::clicked, this, &TfrmGradeEdit::SearchDelete);
     connect(eDeleteSearch, &QLineEdit::returnPressed, this, &TfrmGradeEdit::SearchDelete);
 }
@@ -213,6 +214,75 @@ void TfrmGradeEdit::mnuAbtOverviewClick() {
 void TfrmGradeEdit::mnuF10Click() {
     bQuit = true;
     ConfirmQuit();
+}
+
+void TfrmGradeEdit::mnuF6LoadAimsClick() {
+    DataGrid* g = ActiveGrid();
+    const bool spec = iTabIdx == tabCompanySpecs;
+    if (!g || !(IsAimsTab(iTabIdx) || spec)) return;
+    const TCellTable cells = GridTexts();
+    if ((spec ? CountSpecRows(cells) : CountAimRows(cells)) > 0) {
+        ZynErr(2, QStringLiteral("5"));
+        return;
+    }
+    if (!frmPullSpc || !frmPullSpc->Execute(!spec)) return;
+    const QString cif = DirectTuq.Cif_aims();
+    const TGrdDatTuq* gr = EditGrade;
+    QString source;
+    bool exists = false;
+    switch (frmPullSpc->iChoice) {
+    case 0:
+        source = QStringLiteral("mix");
+        exists = cif.mid(0, 1) == QLatin1String("C") && gr && gr->C_Na() > 0;
+        break;
+    case 1:
+        source = QStringLiteral("int");
+        exists = cif.mid(1, 1) == QLatin1String("I") && gr && gr->I_Na() > 0;
+        break;
+    case 2:
+        source = QStringLiteral("tap");
+        exists = cif.mid(2, 1) == QLatin1String("F") && gr && gr->F_Na() > 0;
+        break;
+    default:
+        source = QStringLiteral("spc");
+        exists = gr && gr->Nspc() > 0;
+        break;
+    }
+    if (!exists) {
+        ZynErr(1, QStringLiteral("5"));
+        PrepareGrid(g);
+        if (!spec) g->AddCheckBox(1, 1, false);
+        FinishGrid(g);
+        if (QLabel* l = CountLabel(iTabIdx)) l->setText(QStringLiteral("0"));
+        return;
+    }
+    if (spec)
+        LoadSpecsFromAims(source);
+    else
+        CountLabel(iTabIdx)->setText(QString::number(LoadAimsGrid(g, source)));
+    SetChanged(true);
+}
+
+void TfrmGradeEdit::LoadSpecsFromAims(const QString& source) {
+    DataGrid* g = asg[tabCompanySpecs];
+    PrepareGrid(g);
+    int n = 0;
+    if (EditGrade) {
+        const QString stage = EditGrade->MorT();
+        EditGrade->SetMorT(source);
+        n = TGrdDatTuq::Bounded(EditGrade->Na(), TGrdDatTuq::MaxAims);
+        if (n > 0) g->SetRowCount(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            g->SetCells(0, i, QString::number(i));
+            g->SetCells(1, i, EditGrade->El(i).trimmed());
+            g->SetCells(2, i, Fixed5Text(EditGrade->Amin(i)));
+            g->SetCells(3, i, Fixed5Text(EditGrade->Amax(i)));
+            g->SetCells(4, i, QStringLiteral("0.00000"));
+        }
+        if (!stage.isEmpty()) EditGrade->SetMorT(stage);
+    }
+    lblRecords[tabCompanySpecs]->setText(QString::number(n));
+    FinishGrid(g);
 }
 
 void TfrmGradeEdit::SearchDelete() {

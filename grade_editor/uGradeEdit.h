@@ -154,6 +154,12 @@ public:
     void mnuF4OeachClick();
     void mnuAbtOverviewClick();
     void mnuF10Click();
+    // F6: an empty aims grid (or the company specifications) filled from the aims of a stage
+    // (or the company specifications) the user chooses; nothing reaches the grade until the
+    // tab is saved.
+    void mnuF6LoadAimsClick();
+    // The company-specification grid filled from the aims of source ("mix", "int", "tap").
+    void LoadSpecsFromAims(const QString& source);
     // The delete tab's search: the first cell holding the box's text (Enter, "Go"), the
     // next one (Alt+F3).
     void SearchDelete();

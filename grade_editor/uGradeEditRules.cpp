@@ -681,4 +681,23 @@ QString OpenMaxText(const QString& minText) {
     return Fixed5Text(float(v + 0.0001));
 }
 
+int CountAimRows(const TCellTable& cells) {
+    int n = 0;
+    for (size_t r = 1; r < cells.size(); ++r) {
+        const QStringList& row = cells[r];
+        const QString rec = row.value(5).trimmed();
+        if (!row.value(2).trimmed().isEmpty() || (IsNumber(rec) && StrToFloatDef(rec, 0) != 0)) ++n;
+    }
+    return n;
+}
+
+int CountSpecRows(const TCellTable& cells) {
+    int n = 0;
+    for (size_t r = 1; r < cells.size(); ++r) {
+        const QStringList& row = cells[r];
+        if (!row.value(1).trimmed().isEmpty() && StrToFloatDef(row.value(3).trimmed(), 0) != 0) ++n;
+    }
+    return n;
+}
+
 } // namespace gradeedit

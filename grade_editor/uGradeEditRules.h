@@ -11,6 +11,7 @@
 // Thread rule: any thread (pure functions).
 
 #include "platform/GridRules.h"
+#include "uGridUtils.h"
 
 #include <QColor>
 #include <QString>
@@ -143,6 +144,10 @@ TOverviewTopic OverviewTopicOf(int tab);
 // "Open limits" on an aims grid: the text of the Min Value column ("*") and of the Max Value
 // column (the minimum plus 0.0001 in fixed 5, 0.00009 under "*").
 QString OpenMaxText(const QString& minText);
+// The rows of an aims grid that hold data (an element, or a recovery that is a number other
+// than 0), and of the company-specification grid (an element and a maximum other than 0).
+int CountAimRows(const TCellTable& cells);
+int CountSpecRows(const TCellTable& cells);
 // "0.00", "0.00000": fixed decimals without thousands separators.
 QString DecimalsText(float X, int decimals);
 

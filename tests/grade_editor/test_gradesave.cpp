@@ -3,6 +3,9 @@
 // the files, the change log, the list, the caption, and a write that fails.
 #include "GradeEditorEnv.h"
 #include "config/uZynComTuq.h"
+#include "config/uDirectTuq.h"
+#include "messages/uZynUtils.h"
+#include "uGradeDialogs.h"
 #include "iLodrex.h"
 #include "platform/DataGrid.h"
 #include "records/uGrdPtrTuq.h"
@@ -650,4 +653,44 @@ TEST_F(GradeMoveForm, TheDeleteTabsSearch) {
     f->eDeleteSearch->setText(QStringLiteral("zzqq"));
     f->SearchDelete();
     EXPECT_EQ(dlg->texts(), QStringList{"zzqq not found"});
+}
+
+TEST_F(GradeMoveForm, RetrievingAimsNeedsAnEmptyGridAndAStageThatIsUsed) {
+    using namespace gradeedit;
+    {
+        TCellTable t(3);
+        t[1] = QStringList{"1", "", "C", "", "", "", ""};
+        t[2] = QStringList{"2", "", "", "", "", "0.00", ""};
+        EXPECT_EQ(CountAimRows(t), 1);
+        t[2][5] = QStringLiteral("95");
+        EXPECT_EQ(CountAimRows(t), 2);
+        TCellTable s(2);
+        s[1] = QStringList{"1", "C", "0.00000", "0.00000", "0.00000"};
+        EXPECT_EQ(CountSpecRows(s), 0);
+        s[1][3] = QStringLiteral("0.10000");
+        EXPECT_EQ(CountSpecRows(s), 1);
+    }
+    auto f = open("1008");
+    f->ShowTab(5);
+    DataGrid* g = f->Grid(5);
+    g->SetCells(2, 1, QStringLiteral("C"));
+    dlg->clear();
+    f->mnuF6LoadAimsClick();
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().contains(GetZynErr(2, QStringLiteral("5"))));
+
+    // An empty grid, intermediate chosen while the plant does not use that stage.
+    f->ShowTab(6);
+    DataGrid* gi = f->Grid(6);
+    f->PrepareGrid(gi);
+    DirectTuq.SetCif_aims(QStringLiteral("C F"));
+    dlg->clear();
+    WhenModal<TfrmPullSpc>([](TfrmPullSpc* w) {
+        w->rgPullSpc->SetItemIndex(1);
+        w->btnOk->click();
+    });
+    f->mnuF6LoadAimsClick();
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().contains(GetZynErr(1, QStringLiteral("5"))));
+    EXPECT_EQ(CountAimRows(f->GridTexts()), 0);
 }
