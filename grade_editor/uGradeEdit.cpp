@@ -13,6 +13,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "records/uGrdDatTuq.h"
+#include "records/uGrdPtrTuq.h"
 #include "records/uLicenseTuq.h"
 #include "uGetClass.h"
 #include "uGetCtrlMeth.h"
@@ -23,12 +24,17 @@
 #include "uGetRestrictCode.h"
 #include "uGetTEditCode.h"
 #include "uGradeDialogs.h"
+#include "uGradeLog.h"
+#include "uGradeSave.h"
+#include "udmHelpKludge.h"
 #include "uMain.h"
 #include "uPageControl.h"
 #include "util/uJxUtils.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDate>
 #include <QDateTime>
 #include <QGroupBox>
@@ -43,6 +49,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 using platform::DataGrid;
 using namespace gradeedit;
@@ -150,6 +157,153 @@ TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
 
     tmrClock.setInterval(1000);
     connect(&tmrClock, &QTimer::timeout, this, &TfrmGradeEdit::tmrClockTimer);
+    connect(btnOk, &QPushButton::clicked, this, [this] { MovePage(true); });
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmGradeEdit::CloseEditor);
+    MovePageStep = [this](bool Forward) { MovePage(Forward); };
+    FindNextDelete = [this] { SearchDeleteNext(); };
+    connect(mnuF1, &QAction::triggered, this, &TfrmGradeEdit::mnuF1Click);
+    connect(mnuPgUp, &QAction::triggered, this, [this] { mnuPgKey(false); });
+    connect(mnuPgDn, &QAction::triggered, this, [this] { mnuPgKey(true); });
+    connect(mnuF4Oeach, &QAction::triggered, this, &TfrmGradeEdit::mnuF4OeachClick);
+    connect(mnuAbtOverview, &QAction::triggered, this, &TfrmGradeEdit::mnuAbtOverviewClick);
+    connect(mnuF10, &QAction::triggered, this, &TfrmGradeEdit::mnuF10Click);
+    connect(mnuF6LoadAims, &QAction::triggered, this, &TfrmGradeEdit::mnuF6LoadAimsClick);
+    connect(bSearch, &QPushButton::clicked, this, &TfrmGradeEdit::SearchDelete);
+    connect(eDeleteSearch, &QLineEdit::returnPressed, this, &TfrmGradeEdit::SearchDelete);
+}
+
+void TfrmGradeEdit::mnuF1Click() {
+    const DataGrid* g = ActiveGrid();
+    if (!g || !dmHelpKludge) return;
+    const int topic = HelpTopicOf(iTabIdx, g->Col(), g->Row(), MorT);
+    if (topic > 0) dmHelpKludge->Help(topic, QStringLiteral("b"));
+}
+
+void TfrmGradeEdit::mnuPgKey(bool Down) {
+    if (!((iTabIdx >= tabGeneral && iTabIdx <= tabCompanySpecs) || iTabIdx == tabDelete)) return;
+    DataGrid* g = ActiveGrid();
+    if (!g) return;
+    const int key = Down ? Qt::Key_PageDown : Qt::Key_PageUp;
+    QCoreApplication::postEvent(g, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+}
+
+void TfrmGradeEdit::mnuF4OeachClick() {
+    DataGrid* g = ActiveGrid();
+    if (!g || !(IsAimsTab(iTabIdx) || iTabIdx == tabAddDelAim)) return;
+    // Tab 17's columns are one less than the aims grids'.
+    const int shift = iTabIdx == tabAddDelAim ? 1 : 0;
+    const int col = g->Col() + shift;
+    const int row = g->Row();
+    if (col == 3) {
+        g->SetCells(g->Col(), row, QStringLiteral("*"));
+    } else if (col == 4) {
+        g->SetCells(g->Col(), row, OpenMaxText(g->Cells(3 - shift, row)));
+    } else {
+        return;
+    }
+    SetChanged(true);
+    g->FocusCell(g->Col(), row);
+    g->ShowInplaceEdit();
+}
+
+void TfrmGradeEdit::mnuAbtOverviewClick() {
+    const TOverviewTopic t = OverviewTopicOf(iTabIdx);
+    if (!t.topic.isEmpty()) ShowHlp(Prog.HelpFile, t.topic, t.mapId);
+}
+
+void TfrmGradeEdit::mnuF10Click() {
+    bQuit = true;
+    ConfirmQuit();
+}
+
+void TfrmGradeEdit::mnuF6LoadAimsClick() {
+    DataGrid* g = ActiveGrid();
+    const bool spec = iTabIdx == tabCompanySpecs;
+    if (!g || !(IsAimsTab(iTabIdx) || spec)) return;
+    const TCellTable cells = GridTexts();
+    if ((spec ? CountSpecRows(cells) : CountAimRows(cells)) > 0) {
+        ZynErr(2, QStringLiteral("5"));
+        return;
+    }
+    if (!frmPullSpc || !frmPullSpc->Execute(!spec)) return;
+    const QString cif = DirectTuq.Cif_aims();
+    const TGrdDatTuq* gr = EditGrade;
+    QString source;
+    bool exists = false;
+    switch (frmPullSpc->iChoice) {
+    case 0:
+        source = QStringLiteral("mix");
+        exists = cif.mid(0, 1) == QLatin1String("C") && gr && gr->C_Na() > 0;
+        break;
+    case 1:
+        source = QStringLiteral("int");
+        exists = cif.mid(1, 1) == QLatin1String("I") && gr && gr->I_Na() > 0;
+        break;
+    case 2:
+        source = QStringLiteral("tap");
+        exists = cif.mid(2, 1) == QLatin1String("F") && gr && gr->F_Na() > 0;
+        break;
+    default:
+        source = QStringLiteral("spc");
+        exists = gr && gr->Nspc() > 0;
+        break;
+    }
+    if (!exists) {
+        ZynErr(1, QStringLiteral("5"));
+        PrepareGrid(g);
+        if (!spec) g->AddCheckBox(1, 1, false);
+        FinishGrid(g);
+        if (QLabel* l = CountLabel(iTabIdx)) l->setText(QStringLiteral("0"));
+        return;
+    }
+    if (spec)
+        LoadSpecsFromAims(source);
+    else
+        CountLabel(iTabIdx)->setText(QString::number(LoadAimsGrid(g, source)));
+    SetChanged(true);
+}
+
+void TfrmGradeEdit::LoadSpecsFromAims(const QString& source) {
+    DataGrid* g = asg[tabCompanySpecs];
+    PrepareGrid(g);
+    int n = 0;
+    if (EditGrade) {
+        const QString stage = EditGrade->MorT();
+        EditGrade->SetMorT(source);
+        n = TGrdDatTuq::Bounded(EditGrade->Na(), TGrdDatTuq::MaxAims);
+        if (n > 0) g->SetRowCount(n + 1);
+        for (int i = 1; i <= n; ++i) {
+            g->SetCells(0, i, QString::number(i));
+            g->SetCells(1, i, EditGrade->El(i).trimmed());
+            g->SetCells(2, i, Fixed5Text(EditGrade->Amin(i)));
+            g->SetCells(3, i, Fixed5Text(EditGrade->Amax(i)));
+            g->SetCells(4, i, QStringLiteral("0.00000"));
+        }
+        if (!stage.isEmpty()) EditGrade->SetMorT(stage);
+    }
+    lblRecords[tabCompanySpecs]->setText(QString::number(n));
+    FinishGrid(g);
+}
+
+void TfrmGradeEdit::SearchDelete() {
+    DataGrid* g = asgDeleteGrade();
+    const QString text = eDeleteSearch->text();
+    int col = 0;
+    int row = 0; // above the data rows: from the top
+    if (!text.isEmpty() && g->FindNext(text, col, row)) {
+        g->FocusCell(col, row);
+        g->setFocus();
+    } else {
+        platform::ShowMessage(text + QStringLiteral(" not found"));
+    }
+}
+
+void TfrmGradeEdit::SearchDeleteNext() {
+    DataGrid* g = asgDeleteGrade();
+    const QString text = eDeleteSearch->text();
+    int col = g->Col();
+    int row = g->Row();
+    if (!text.isEmpty() && g->FindNext(text, col, row)) g->FocusCell(col, row);
 }
 
 TfrmGradeEdit::~TfrmGradeEdit() {
@@ -294,7 +448,7 @@ void TfrmGradeEdit::BuildControls() {
 
     pcGradeEditing->Changing = [this](int NewPage, bool& Allow) {
         Q_UNUSED(NewPage);
-        Allow = !bStartup;
+        Allow = !bStartup && LeaveActiveTab();
     };
     pcGradeEditing->Changed = [this] {
         iTabIdx = pcGradeEditing->ActivePage() + 1;
@@ -647,6 +801,227 @@ void TfrmGradeEdit::ShowTab(int tab) {
     iTabIdx = tab;
     pcGradeEditing->SetActivePage(tab - 1);
     LoadTab();
+}
+
+namespace {
+
+TCellTable textsOf(const DataGrid* g) {
+    TCellTable t;
+    if (!g) return t;
+    t.resize(size_t(g->RowCount()));
+    for (int r = 0; r < g->RowCount(); ++r)
+        for (int c = 0; c < g->ColCount(); ++c)
+            t[size_t(r)] << g->Cells(c, r);
+    return t;
+}
+
+// The Del boxes (column 1) of a grid, by row.
+std::vector<bool> delBoxesOf(const DataGrid* g) {
+    std::vector<bool> d;
+    if (!g) return d;
+    d.resize(size_t(g->RowCount()), false);
+    for (int r = 1; r < g->RowCount(); ++r) {
+        bool state = false;
+        if (g->GetCheckBoxState(1, r, state)) d[size_t(r)] = state;
+    }
+    return d;
+}
+
+} // namespace
+
+bool TfrmGradeEdit::SaveTab(int TabNo) {
+    if (TabNo < 1 || TabNo > TabCount) return true;
+    // What the save changes, as it was: put back when the files cannot be written.
+    std::vector<std::pair<TGrdDatTuq*, TGrdDatTuq>> before;
+    std::vector<std::pair<TGrdPtrTuq*, TGrdPtrTuq>> ptrBefore;
+    std::vector<TGrdDatTuq*> changed;
+    std::vector<const TGrdDatTuq*> deleted;
+    TGrdDatTuq* const editGrade = EditGrade;
+    const QString logCode = GradeLogCode;
+    const QString logLic = GradeLogLic;
+    const bool askReason = GradeLogAskReason;
+    const qsizetype logLines = GradeLogLines.size();
+    const qsizetype histLines = GradeHistLines.size();
+    const DataGrid* g = Grid(TabNo);
+    const TCellTable cells = textsOf(g);
+    const gradesave::TSiteWords words{SiteWord(QStringLiteral("vc_no")), SiteWord(QStringLiteral("vc_yes"))};
+    const bool altName = DirectTuq.IsCustOpt(34, QStringLiteral("y"));
+    // The grade of a row of tabs 13 to 15 (column 0 holds its list line + 1) becomes the
+    // grade in work and the grade being logged.
+    const QStringList sorted = TabNo >= tabCodeName ? SortedGrades() : QStringList();
+    const auto rowGrade = [&](int row) -> TGrdDatTuq* {
+        bool ok = false;
+        const int line = cells[size_t(row)].value(0).trimmed().toInt(&ok) - 1;
+        TGrdDatTuq* gr = ok ? GradeOfListLine(sorted, line) : nullptr;
+        if (gr) {
+            EditGrade = gr;
+            GradeLogCode = gr->Gcode();
+            GradeLogLic = gr->Grd_License();
+            before.emplace_back(gr, *gr);
+        }
+        return gr;
+    };
+    if (EditGrade && TabNo < tabCodeName) {
+        before.emplace_back(EditGrade, *EditGrade);
+        bool modified = false;
+        switch (TabNo) {
+        case tabGeneral:
+            modified = gradesave::SaveGeneral(*EditGrade, cells, altName, words);
+            break;
+        case tabChgCom:
+        case tabIntCom:
+        case tabFinCom:
+            modified = gradesave::SaveComments(*EditGrade, StageOfTab(TabNo), cells);
+            break;
+        case tabChgAims:
+        case tabIntAims:
+        case tabFinAims:
+            modified = gradesave::SaveAims(*EditGrade, StageOfTab(TabNo), cells, delBoxesOf(g));
+            break;
+        case tabChgRes:
+        case tabIntRes:
+        case tabFinRes:
+            modified = gradesave::SaveRestrictions(*EditGrade, StageOfTab(TabNo), cells, delBoxesOf(g));
+            break;
+        case tabCompanySpecs:
+            modified = gradesave::SaveCompanySpecs(*EditGrade, cells);
+            break;
+        case tabScrap:
+            modified = gradesave::SaveScrap(*EditGrade, cells);
+            break;
+        default:
+            break;
+        }
+        if (modified) changed.push_back(EditGrade);
+    } else if (TabNo == tabCodeName || TabNo == tabChgFunction) {
+        for (int row : ModifiedRows) {
+            if (row < 1 || size_t(row) >= cells.size()) continue;
+            TGrdDatTuq* gr = rowGrade(row);
+            if (!gr) continue;
+            const bool m = TabNo == tabCodeName
+                               ? gradesave::SaveCodeNameRow(*gr, cells[size_t(row)], cChgRequest, altName)
+                               : gradesave::SaveFunctionRow(*gr, cells[size_t(row)], cChgRequest, words);
+            if (m) changed.push_back(gr);
+        }
+    } else if (TabNo == tabDelete) {
+        const std::vector<bool> del = delBoxesOf(g);
+        for (int row = 1; row < int(cells.size()); ++row) {
+            if (!del[size_t(row)]) continue;
+            TGrdDatTuq* gr = rowGrade(row);
+            if (!gr) continue;
+            TGrdPtrTuq* entry = GrdPtrTuqs.ItemsByGrade(gr->Gcode());
+            if (entry) ptrBefore.emplace_back(entry, *entry);
+            // The pointer file is written with the data file by the pair save below, so that
+            // the two never disagree about a deletion.
+            gradesave::DeleteGrade(*gr, entry);
+            changed.push_back(gr);
+            deleted.push_back(gr);
+        }
+    }
+    if (!changed.empty()) {
+        const int today = ZynY2k_Date(QDate::currentDate().toString(QStringLiteral("MM/dd/yy")));
+        for (TGrdDatTuq* gr : changed) {
+            gr->SetDch(today);
+            if (GradeEditMode == QLatin1String("a")) gr->SetDcr(today);
+        }
+        const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
+        if (!GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
+                                             home + QStringLiteral("grdptr.tuq"), deleted)) {
+            // The change never reached the files: memory and the log stay as the files are.
+            for (auto it = before.rbegin(); it != before.rend(); ++it)
+                it->first->Assign(it->second);
+            for (auto it = ptrBefore.rbegin(); it != ptrBefore.rend(); ++it)
+                it->first->Assign(it->second);
+            GradeLogLines = GradeLogLines.mid(0, logLines);
+            GradeHistLines = GradeHistLines.mid(0, histLines);
+            GradeLogAskReason = askReason;
+            EditGrade = editGrade;
+            GradeLogCode = logCode;
+            GradeLogLic = logLic;
+            return false;
+        }
+        if (GradeEditMode == QLatin1String("a")) bAddedGradeSaved = true;
+        FlushGradeLog();
+        if (fMain) fMain->LoadSortedGrades();
+    }
+    ModifiedRows.clear();
+    const int active = iTabIdx;
+    iTabIdx = TabNo;
+    SetChanged(false);
+    iTabIdx = active;
+    pcGradeEditing->SetCaption(TabNo - 1,
+                               QString::number(TabNo) + QStringLiteral(" - ") + fix(TabTable()[size_t(TabNo)].sTitle));
+    return true;
+}
+
+bool TfrmGradeEdit::LeaveActiveTab() {
+    if (iTabIdx == tabGeneral && asgGradeInfo()->Cells(1, 1).trimmed().isEmpty()) {
+        platform::ShowMessage(QStringLiteral("A valid Grade Code must be entered in order to proceed"));
+        return false;
+    }
+    return !bChanged || SaveTab(iTabIdx);
+}
+
+void TfrmGradeEdit::MovePage(bool Forward) {
+    static const QStringList onePage{QStringLiteral("n"), QStringLiteral("1"), QStringLiteral("2"),
+                                     QStringLiteral("3"), QStringLiteral("del"), QStringLiteral("u")};
+    if (onePage.contains(cChgRequest)) {
+        if (bChanged && !SaveTab(iTabIdx)) return;
+        if (cChgRequest != QLatin1String("u")) {
+            bQuit = true;
+            done(QDialog::Accepted);
+        }
+        return;
+    }
+    const int n = pcGradeEditing->PageCount();
+    const int cur = pcGradeEditing->ActivePage();
+    int next = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((cur + (Forward ? k : -k)) % n + n) % n;
+        if (pcGradeEditing->TabVisible(i)) {
+            next = i;
+            break;
+        }
+    }
+    if (next < 0) return;
+    if (!LeaveActiveTab()) return;
+    const bool wraps = next == cur || (Forward ? next < cur : next > cur);
+    if (wraps && !MoveGrade(Forward)) return;
+    pcGradeEditing->SetActivePage(next);
+    iTabIdx = next + 1;
+    LoadTab();
+    FocusTabGrid();
+}
+
+bool TfrmGradeEdit::MoveGrade(bool Forward) {
+    if (bChanged && !SaveTab(iTabIdx)) return false;
+    if (cChgRequest == QLatin1String("one")) return true;
+    const QStringList sorted = SortedGrades();
+    if (sorted.isEmpty()) return true;
+    const int n = int(sorted.size());
+    CurrentListIdx = ((CurrentListIdx + (Forward ? 1 : -1)) % n + n) % n;
+    EditGrade = GradeOfListLine(sorted, CurrentListIdx);
+    if (EditGrade) {
+        GradeLogCode = EditGrade->Gcode();
+        GradeLogLic = EditGrade->Grd_License();
+    }
+    return true;
+}
+
+void TfrmGradeEdit::CloseEditor() {
+    ClearGradeLog();
+    // The sweep lists belong to the sweeps, which free them as they finish.
+    aAims = nullptr;
+    aRestrictions = nullptr;
+    // An add never saved leaves the collection before it is read again (EditGrade would no
+    // longer name a grade of it).
+    GiveUpUnsavedAdd();
+    if (fMain) {
+        fMain->LoadLodrexTuq();
+        EditGrade = nullptr;
+    }
+    bQuit = true;
+    done(QDialog::Accepted);
 }
 
 void TfrmGradeEdit::SetChanged(bool flag) {

@@ -111,6 +111,28 @@ public:
     platform::DataGrid* ActiveGrid() const { return Grid(iTabIdx); }
     QWidget* Sheet(int tab) const;
     QLabel* CountLabel(int tab) const;
+    // Copies tab TabNo into the grade in work and, when that changed the grade, stamps its
+    // change date, writes the grade files, the change log and rebuilds the main window's
+    // list; the tab then loses its " *". False when the files could not be written: the
+    // grade in memory is put back as it was, the lines of this save are dropped and the tab
+    // stays marked, so that a later Proceed tries again.
+    bool SaveTab(int TabNo);
+    // The Proceed step: with a one-page request ("n", "1", "2", "3", "del", "u") saves the
+    // tab when it is marked and closes with OK (a sweep "u" stays open); otherwise saves and
+    // moves to the next (Forward) or previous visible tab, moving to the next or previous
+    // grade of the sorted list when the move wraps round. A save that fails moves nowhere.
+    void MovePage(bool Forward);
+    // Saves a marked tab, then (requests other than "one") moves CurrentListIdx by one in
+    // the sorted grade list, wrapping round, and makes that grade the grade in work. False
+    // when the save failed.
+    bool MoveGrade(bool Forward);
+    // "Exit": unwritten change lines are dropped, the main window reads the grade files
+    // again, and the form closes with OK without a question. Edits of the active tab that
+    // were not saved are lost.
+    void CloseEditor();
+    // Whether the active tab may be left (tab 1 needs a code; reported) and, when it is
+    // marked, its save went through.
+    bool LeaveActiveTab();
     // Makes tab the active page (no saving) and loads it.
     void ShowTab(int tab);
     // The closing question: true when the form may close. Esc, "<Esc>-Cancel" and the
@@ -124,6 +146,24 @@ public:
     void GridEditCellDone(int ACol, int ARow);
     void GridCheckBoxChange(int ACol, int ARow, bool State);
     void GridKeyDn(int& Key, Qt::KeyboardModifiers Shift);
+    // The menu commands: F1 the help topic of the current cell, the Page keys posted to the
+    // grid (tabs 1 to 11 and 15), F4 the open limits of an aim, the overview of the tab, F10
+    // the program's quit question.
+    void mnuF1Click();
+    void mnuPgKey(bool Down);
+    void mnuF4OeachClick();
+    void mnuAbtOverviewClick();
+    void mnuF10Click();
+    // F6: an empty aims grid (or the company specifications) filled from the aims of a stage
+    // (or the company specifications) the user chooses; nothing reaches the grade until the
+    // tab is saved.
+    void mnuF6LoadAimsClick();
+    // The company-specification grid filled from the aims of source ("mix", "int", "tap").
+    void LoadSpecsFromAims(const QString& source);
+    // The delete tab's search: the first cell holding the box's text (Enter, "Go"), the
+    // next one (Alt+F3).
+    void SearchDelete();
+    void SearchDeleteNext();
     // "F2 - List": the pick list of the current cell.
     void mnuF2ListClick();
     // The list of a restriction name by its type letter: the pick goes into column nameCol of

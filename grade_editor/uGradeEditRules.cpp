@@ -1,7 +1,9 @@
 #include "uGradeEditRules.h"
 
 #include "iLodrex.h"
+#include "platform/FormatSettings.h"
 #include "records/uGrdDatTuq.h"
+#include "util/uJxUtils.h"
 
 #include <QSet>
 #include <algorithm>
@@ -615,6 +617,87 @@ QStringList CommaTextToList(const QString& text) {
         }
     }
     return out;
+}
+
+} // namespace gradeedit
+
+namespace gradeedit {
+
+int HelpTopicOf(int tab, int col, int row, const QString& stage) {
+    const auto pick = [](int i, std::initializer_list<std::pair<int, int>> l) {
+        for (const auto& [k, v] : l)
+            if (k == i) return v;
+        return 0;
+    };
+    switch (tab) {
+    case tabGeneral:
+        return pick(row, {{1, 31}, {2, 32}, {3, 33}, {4, 34}, {5, 30}, {6, 35}, {7, 36},
+                          {8, 37}, {9, 38}, {10, 28}, {11, 39}, {12, 40}});
+    case tabChgCom:
+    case tabIntCom:
+    case tabFinCom:
+        return 41;
+    case tabChgAims:
+    case tabIntAims:
+    case tabFinAims:
+        return pick(col, {{2, 4}, {3, 20}, {4, 21}, {5, 22}, {6, 23}});
+    case tabChgRes:
+        return pick(col, {{2, 10}, {4, 11}, {5, 12}, {6, 13}, {7, 14}});
+    case tabIntRes:
+    case tabFinRes:
+        return pick(col, {{2, 9}, {4, 11}, {5, 12}, {6, 13}, {7, 14}});
+    case tabCompanySpecs:
+        return pick(col, {{2, 25}, {3, 26}, {4, 27}});
+    case tabScrap:
+        return pick(col, {{1, 44}, {2, 45}, {3, 46}, {4, 47}});
+    case tabDelete:
+        return 16;
+    case tabAddDelRes:
+        if (col == 1) return stage == QLatin1String("mix") ? 10 : 9;
+        return pick(col, {{2, 11}, {3, 12}, {4, 13}, {5, 14}});
+    default:
+        return 0;
+    }
+}
+
+TOverviewTopic OverviewTopicOf(int tab) {
+    if (tab == tabGeneral) return {QStringLiteral("Running_Lodrex"), 200};
+    if (tab >= tabChgCom && tab <= tabFinCom) return {QStringLiteral("Grade_Comments"), 210};
+    if (tab >= tabChgAims && tab <= tabFinAims) return {QStringLiteral("Grade_Aims"), 220};
+    if ((tab >= tabChgRes && tab <= tabFinRes) || tab == tabAddDelRes)
+        return {QStringLiteral("Grade_Restrictions"), 230};
+    if (tab == tabCompanySpecs) return {QStringLiteral("Company_Specs"), 240};
+    if (tab == tabScrap) return {QStringLiteral("Scrap_Profile"), 260};
+    if (tab == tabDelete) return {QStringLiteral("Delete_Grade"), 280};
+    return {};
+}
+
+QString OpenMaxText(const QString& minText) {
+    if (minText.trimmed() == QLatin1String("*")) return Fixed5Text(0.00009f);
+    // The minimum as shown (thousands separators dropped); not a number counts 0.
+    QString t = minText.trimmed();
+    t.remove(platform::formatSettings().ThousandSeparator);
+    const double v = StrToFloatDef(t, 0);
+    return Fixed5Text(float(v + 0.0001));
+}
+
+int CountAimRows(const TCellTable& cells) {
+    int n = 0;
+    for (size_t r = 1; r < cells.size(); ++r) {
+        const QStringList& row = cells[r];
+        const QString rec = row.value(5).trimmed();
+        if (!row.value(2).trimmed().isEmpty() || (IsNumber(rec) && StrToFloatDef(rec, 0) != 0)) ++n;
+    }
+    return n;
+}
+
+int CountSpecRows(const TCellTable& cells) {
+    int n = 0;
+    for (size_t r = 1; r < cells.size(); ++r) {
+        const QStringList& row = cells[r];
+        if (!row.value(1).trimmed().isEmpty() && StrToFloatDef(row.value(3).trimmed(), 0) != 0) ++n;
+    }
+    return n;
 }
 
 } // namespace gradeedit

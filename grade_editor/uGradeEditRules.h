@@ -11,6 +11,7 @@
 // Thread rule: any thread (pure functions).
 
 #include "platform/GridRules.h"
+#include "uGridUtils.h"
 
 #include <QColor>
 #include <QString>
@@ -131,6 +132,22 @@ QString AimLimitText(float X);
 // A fixed number with 5 decimals and thousands separators (company specifications in an
 // aims grid).
 QString Fixed5Text(float X);
+// The help topic (message file "b") of cell (col, row) of tab; 0 when the cell has none.
+int HelpTopicOf(int tab, int col, int row, const QString& stage);
+// The named topic and map number of the program's help for tab's overview; an empty topic
+// when the tab has none.
+struct TOverviewTopic {
+    QString topic;
+    int mapId = 0;
+};
+TOverviewTopic OverviewTopicOf(int tab);
+// "Open limits" on an aims grid: the text of the Min Value column ("*") and of the Max Value
+// column (the minimum plus 0.0001 in fixed 5, 0.00009 under "*").
+QString OpenMaxText(const QString& minText);
+// The rows of an aims grid that hold data (an element, or a recovery that is a number other
+// than 0), and of the company-specification grid (an element and a maximum other than 0).
+int CountAimRows(const TCellTable& cells);
+int CountSpecRows(const TCellTable& cells);
 // "0.00", "0.00000": fixed decimals without thousands separators.
 QString DecimalsText(float X, int decimals);
 

@@ -321,7 +321,8 @@ bool TGrdDatTuqs::SaveToDataFile(const QString& AFileName, bool AskOverwrite) {
                                       rec::WriteErrorMessage(AFileName), platform::ShowMessage);
 }
 
-bool TGrdDatTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& AFilePtr) {
+bool TGrdDatTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& AFilePtr,
+                                       const std::vector<const TGrdDatTuq*>& DeletedNow) {
     // Without grades the data file gets its header alone, the result is False and the pointer
     // file is left as it was.
     if (Count() == 0) return SaveToDataFile(AFileData, false);
@@ -331,14 +332,15 @@ bool TGrdDatTuqs::SaveToDataAndPtrFile(const QString& AFileData, const QString& 
     };
     const auto writePtr = [&](rec::RecordFileWriter& out) {
         TGrdPtrTuqs ptrs;
-        PointerEntries(AFilePtr, ptrs);
+        PointerEntries(AFilePtr, ptrs, DeletedNow);
         return ptrs.WritePointerFile(AFilePtr, out);
     };
     return rec::SavePair(AFileData, R, writeData, AFilePtr, TGrdPtrTuqs::RecordLength, writePtr,
                          platform::ShowMessage);
 }
 
-void TGrdDatTuqs::PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs) const {
+void TGrdDatTuqs::PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs,
+                                 const std::vector<const TGrdDatTuq*>& DeletedNow) const {
     // Which old entries were live.
     ptrs.LoadFromDataFile(AFilePtr, /*IgnoreNonExist=*/true);
     const int oldCount = ptrs.Count();
@@ -382,7 +384,8 @@ void TGrdDatTuqs::PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs) con
     for (int i = 0; i < Count(); ++i) {
         const TGrdDatTuq& g = *m_items[size_t(i)];
         TGrdPtrTuq* e = ptrs.Add();
-        if (i < oldCount && !wasLive[size_t(i)]) {
+        const bool deletedNow = std::find(DeletedNow.begin(), DeletedNow.end(), &g) != DeletedNow.end();
+        if (deletedNow || (i < oldCount && !wasLive[size_t(i)])) {
             e->Setgrd_ptr_code(QString());
             e->Setgrd_ptr_name(QString());
             e->Setgrd_ptr_vesk(QString());

@@ -17,6 +17,7 @@
 #include "engine/uRecordFile.h"
 
 #include <QStringList>
+#include <vector>
 
 class TGrdPtrTuqs;
 
@@ -381,7 +382,10 @@ public:
     // replaced together by the engine's pair save: a failure leaves the old pair as it was,
     // and after a crash at any moment the next open finds the old pair or the new pair.
     // Without grades only the data file is written (header alone) and the result is False.
-    bool SaveToDataAndPtrFile(const QString& AFileData, const QString& AFilePtr);
+    // The grades of DeletedNow (deleted by the caller since the files were last written) get
+    // a blank entry with the flag "y", as an entry that was not live does.
+    bool SaveToDataAndPtrFile(const QString& AFileData, const QString& AFilePtr,
+                              const std::vector<const TGrdDatTuq*>& DeletedNow = {});
 
     TGrdDatTuq* GetGrdDatTuq(int Index) const { return Items(Index); }
     // Copies Value into grade Index.
@@ -408,7 +412,8 @@ public:
 
 private:
     // The pointer entries the grades give, from the old pointer file AFilePtr (above).
-    void PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs) const;
+    void PointerEntries(const QString& AFilePtr, TGrdPtrTuqs& ptrs,
+                        const std::vector<const TGrdDatTuq*>& DeletedNow = {}) const;
 };
 
 extern TGrdDatTuqs GrdDatTuqs;
