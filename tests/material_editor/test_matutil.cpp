@@ -1,0 +1,209 @@
+// The material utility engine on plain cell tables: totals, results of the original in both
+// quantity modes, the unit-weight warning, row deletion, number texts and the save onto the
+// file as it stands at saving time.
+#include "platform/Dialogs.h"
+#include "uMatUtilityBase.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TFenroTuq* addMaterial(TFenroTuqs& tuqs, const QString& name, const QString& lot, float quant, float book,
+                       float punit) {
+    TFenroTuq* t = tuqs.Add();
+    t->SetNptr(1);
+    t->SetName_X(name);
+    t->SetLot(lot);
+    t->SetQuant(quant);
+    t->SetBquant(book);
+    t->SetPunit(punit);
+    t->SetLoc(QStringLiteral("YARD"));
+    return t;
+}
+
+// A utility whose rows top up existing materials only.
+class TTopUp : public TMatUtilBase {
+public:
+    using TMatUtilBase::TMatUtilBase;
+    bool ProcessMaterial(const QString& Name, const QString& Lot, float Qty, const QString& Location,
+                         QStringList&) override {
+        TFenroTuq* t = FFenroTuqs->GetItemsByNameLot(Name, Lot);
+        if (!t) return false;
+        t->SetQuant(t->Quant() + Qty);
+        t->SetBquant(t->Bquant() + Qty);
+        t->SetLoc(Location);
+        return true;
+    }
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString dat() const { return dir.filePath("Fenro.tuq"); }
+    QString ptr() const { return dir.filePath("Matptr.tuq"); }
+    void write(float quant, float book, float punit) {
+        TFenroTuqs tuqs;
+        addMaterial(tuqs, "SHRED", "L1", quant, book, punit);
+        addMaterial(tuqs, "SHRED", "L1/1", 5, 5, 1);
+        addMaterial(tuqs, "PIG", "P1", 7, 7, 1);
+        ASSERT_TRUE(tuqs.SaveToDataAndPtrFile(dat(), ptr()));
+    }
+    TMatUtilGrid top{7, 2};
+    TMatUtilGrid list{7, 2};
+    bool pick(TMatUtilBase& u) {
+        u.Setup(&top, &list, dat(), ptr());
+        top.SetCells(1, 1, "shred ");
+        QString lot = "l1";
+        bool valid = true;
+        u.ValidateOrigMatl(2, 1, lot, valid);
+        return valid;
+    }
+};
+
+} // namespace
+
+TEST(MatUtilBase, OriginalFoundOrRefusedAndTotalsInBothModes) {
+    platform::ScopedScriptedDialogs dlg;
+    struct Case {
+        int decimals;
+        std::vector<QString> qtys;
+        QString avail, book;
+    } cases[] = {
+        {0, {"1,200", "", "abc", "-5", "0"}, "-1100", "-1100"}, // 100.7 counts as 100
+        {0, {"30", "20"}, "50", "50"},      // 100.7 available: the fraction is dropped
+        {2, {"30", "20.25"}, "50.45", "49.75"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.write(100.7f, 100, 1);
+        TTopUp u(c.decimals);
+        ASSERT_TRUE(f.pick(u));
+        EXPECT_EQ(f.top.Cells(1, 1), "SHRED");
+        EXPECT_EQ(f.list.RowCount(), 64);
+        EXPECT_EQ(f.top.FixedCols, 6);
+        for (size_t i = 0; i < c.qtys.size(); ++i) f.list.SetCells(4, int(i) + 1, c.qtys[i]);
+        u.SumTransferQty();
+        u.SubTractTotQty();
+        EXPECT_EQ(f.top.Cells(3, 1), c.avail) << c.decimals;
+        EXPECT_EQ(f.top.Cells(4, 1), c.book) << c.decimals;
+        EXPECT_TRUE(u.DirtyFlag());
+    }
+    Fixture f;
+    f.write(1, 1, 1);
+    TTopUp u(0);
+    f.top.SetCells(1, 1, "SHRED");
+    u.Setup(&f.top, &f.list, f.dat(), f.ptr());
+    QString lot = "NOPE";
+    bool valid = true;
+    u.ValidateOrigMatl(2, 1, lot, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(f.top.InvalidEntryTitle, "Material/Lot not found");
+    EXPECT_EQ(f.top.InvalidEntryText, "Invalid entry");
+}
+
+TEST(MatUtilBase, UnitWeightWarning) {
+    struct Case {
+        float unit, book;
+        int qty;
+        bool ok;
+    } cases[] = {{25, 100, 50, true}, {25, 100, 25, true}, {25, 100, 30, false},
+                 {25, 20, 30, true},  {1, 100, 33, true},  {25, 25, 30, true}};
+    for (const Case& c : cases)
+        for (int decimals : {0, 1}) {
+            platform::ScopedScriptedDialogs dlg;
+            Fixture f;
+            f.write(c.book, c.book, c.unit);
+            TTopUp u(decimals);
+            ASSERT_TRUE(f.pick(u));
+            const bool ok = decimals ? u.CheckWarnMultofUnit(1, float(c.qty)) : u.CheckWarnMultofUnit(1, c.qty);
+            EXPECT_EQ(ok, c.ok) << c.unit << " " << c.book << " " << c.qty << " " << decimals;
+            EXPECT_EQ(dlg->count(), c.ok ? 0 : 1);
+        }
+}
+
+TEST(MatUtilBase, DeleteRowMovesItToTheEndAndRenumbers) {
+    TTopUp u(0);
+    TMatUtilGrid g(7, 64);
+    for (int r = 1; r <= 63; ++r) {
+        g.SetCells(0, r, QString::number(r));
+        g.SetCells(1, r, "M" + QString::number(r));
+    }
+    g.Row = 3;
+    u.DeleteGridRow(g, true);
+    EXPECT_EQ(g.RowCount(), 64);
+    EXPECT_EQ(g.Cells(1, 2), "M2");
+    EXPECT_EQ(g.Cells(1, 3), "M4");
+    EXPECT_EQ(g.Cells(1, 62), "M63");
+    EXPECT_EQ(g.Cells(1, 63), "");
+    EXPECT_EQ(g.Cells(0, 63), "63");
+    EXPECT_EQ(g.Cells(0, 3), "3");
+}
+
+TEST(MatUtilBase, NumberTextsFormatsAndEditors) {
+    TTopUp whole(0), dec(2);
+    EXPECT_EQ(whole.FloattoString(100.7f), "101");
+    EXPECT_EQ(dec.FloattoString(100.7f), "100.70");
+    QString fmt;
+    EXPECT_FALSE(whole.GetFloatFormat(4, fmt));
+    EXPECT_TRUE(dec.GetFloatFormat(6, fmt));
+    EXPECT_EQ(fmt, "%.2f");
+    EXPECT_FALSE(dec.GetFloatFormat(5, fmt));
+    EXPECT_EQ(whole.GetEditorType(4, 1), TMatUtilBase::TEditorKind::PositiveNumber);
+    EXPECT_EQ(dec.GetEditorType(6, 1), TMatUtilBase::TEditorKind::Decimal);
+    EXPECT_EQ(dec.GetEditorType(5, 1), TMatUtilBase::TEditorKind::Text);
+    EXPECT_TRUE(whole.RightAligned(3) && whole.RightAligned(4) && whole.RightAligned(6) && !whole.RightAligned(5));
+}
+
+// What another program saved between opening and saving stays; the original takes its
+// reloaded quantities minus the total.
+TEST(MatUtilBase, SaveAppliesTheChangesToTheFileAsItIsNow) {
+    platform::ScopedScriptedDialogs dlg;
+    Fixture f;
+    f.write(100, 100, 1);
+    TTopUp u(0);
+    ASSERT_TRUE(f.pick(u));
+    f.list.SetCells(1, 1, "SHRED");
+    f.list.SetCells(2, 1, "L1/1");
+    f.list.SetCells(4, 1, "30");
+    f.list.SetCells(5, 1, "BAY2");
+    f.list.SetCells(4, 2, "0");
+    u.SumTransferQty();
+    u.SubTractTotQty();
+    {
+        TFenroTuqs other;
+        ASSERT_TRUE(other.LoadFromDataFile(f.dat()));
+        other.GetItemsByNameLot("PIG", "P1")->SetQuant(70);
+        other.GetItemsByNameLot("SHRED", "L1")->SetQuant(110);
+        ASSERT_TRUE(other.SaveToDataAndPtrFile(f.dat(), f.ptr()));
+    }
+    ASSERT_TRUE(u.Process());
+    EXPECT_FALSE(u.DirtyFlag());
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
+    EXPECT_EQ(after.GetItemsByNameLot("PIG", "P1")->Quant(), 70);
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1")->Quant(), 80);
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1")->Bquant(), 70);
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1/1")->Quant(), 35);
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1/1")->Loc().trimmed(), "BAY2");
+
+    // The original gone by the time of saving: a message and nothing saved.
+    TTopUp v(0);
+    Fixture g;
+    g.write(100, 100, 1);
+    ASSERT_TRUE(g.pick(v));
+    g.list.SetCells(1, 1, "SHRED");
+    g.list.SetCells(2, 1, "L1/1");
+    g.list.SetCells(4, 1, "30");
+    {
+        TFenroTuqs other;
+        ASSERT_TRUE(other.LoadFromDataFile(g.dat()));
+        other.GetItemsByNameLot("SHRED", "L1")->SetNptr(0);
+        ASSERT_TRUE(other.SaveToDataAndPtrFile(g.dat(), g.ptr()));
+    }
+    dlg->clear();
+    EXPECT_FALSE(v.Process());
+    EXPECT_EQ(dlg->count(), 1);
+    TFenroTuqs after2;
+    ASSERT_TRUE(after2.LoadFromDataFile(g.dat()));
+    EXPECT_EQ(after2.GetItemsByNameLot("SHRED", "L1/1")->Quant(), 5);
+}
