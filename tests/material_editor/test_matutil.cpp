@@ -207,3 +207,155 @@ TEST(MatUtilBase, SaveAppliesTheChangesToTheFileAsItIsNow) {
     ASSERT_TRUE(after2.LoadFromDataFile(g.dat()));
     EXPECT_EQ(after2.GetItemsByNameLot("SHRED", "L1/1")->Quant(), 5);
 }
+
+// ---- split lot ----
+
+#include "TestSupport.h"
+#include "uMatUtilitySplitLot.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct SplitFixture {
+    QTemporaryDir dir;
+    QString dat() const { return dir.filePath("Fenro.tuq"); }
+    QString ptr() const { return dir.filePath("Matptr.tuq"); }
+    TMatUtilGrid top{7, 2};
+    TMatUtilGrid list{7, 2};
+    // SHRED lot Lot (100 / 100, unit 25, cost 12.5), a deleted material, SHRED Lot/2 (5).
+    void write(const QString& lot) {
+        TFenroTuqs tuqs;
+        addMaterial(tuqs, "SHRED", lot, 100, 100, 25)->SetCost(12.5f);
+        addMaterial(tuqs, "GONE", "X", 1, 1, 1)->SetNptr(0);
+        addMaterial(tuqs, "SHRED", lot + "/2", 5, 5, 1);
+        ASSERT_TRUE(tuqs.SaveToDataAndPtrFile(dat(), ptr()));
+    }
+    bool pick(TMatUtilBase& u, const QString& lot) {
+        u.Setup(&top, &list, dat(), ptr());
+        top.SetCells(1, 1, "SHRED");
+        QString v = lot;
+        bool valid = true;
+        u.ValidateOrigMatl(2, 1, v, valid);
+        return valid;
+    }
+    bool enter(TMatUtilBase& u, int row, const QString& qty) {
+        list.Row = row;
+        list.SetCells(4, row, qty);
+        QString v = qty;
+        bool valid = true;
+        u.MaterialListCellValidate(4, row, v, valid);
+        return valid;
+    }
+};
+
+} // namespace
+
+TEST(MatUtilSplitLot, SublotsToppedUpOrCopiedFromTheOriginal) {
+    platform::ScopedScriptedDialogs dlg;
+    SplitFixture f;
+    f.write("L1");
+    TMatUtilSplitLot u(0);
+    ASSERT_TRUE(f.pick(u, "l1"));
+    EXPECT_TRUE(u.EntryMode());
+    EXPECT_EQ(f.list.FixedCols, 4);
+    EXPECT_EQ(f.list.Cells(2, 1), "L1/1");
+    EXPECT_EQ(f.list.Cells(2, 63), "L1/63");
+    EXPECT_EQ(f.list.Cells(3, 2), "5");
+    EXPECT_EQ(f.list.Cells(5, 2), "YARD");
+    EXPECT_EQ(f.list.Cells(6, 1), "1");
+    EXPECT_TRUE(f.enter(u, 1, "50"));
+    EXPECT_TRUE(f.enter(u, 2, "25"));
+    f.list.SetCells(5, 2, "BAY2");
+    EXPECT_TRUE(f.enter(u, 3, "0"));  // nothing made
+    EXPECT_FALSE(f.enter(u, 4, "-5")); // refused
+    EXPECT_FALSE(f.enter(u, 5, "x"));
+    f.list.SetCells(4, 4, "");
+    f.list.SetCells(4, 5, "");
+    EXPECT_EQ(dlg->count(), 0); // multiples of the unit weight: no warning
+    EXPECT_TRUE(f.enter(u, 6, "30")); // the warning is shown, the quantity kept
+    EXPECT_EQ(dlg->count(), 1);
+    EXPECT_EQ(f.top.Cells(3, 1), "-5");
+    dlg->answers = {platform::Answer::Yes, platform::Answer::Yes};
+    ASSERT_TRUE(u.Execute());
+    EXPECT_TRUE(dlg->texts().last().startsWith("Warning: The Total Transfer Quantity to be split into Lots,\r"));
+
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
+    TFenroTuq* orig = after.GetItemsByNameLot("SHRED", "L1");
+    EXPECT_EQ(orig->Quant(), -5); // saved negative after Yes
+    TFenroTuq* s1 = after.GetItemsByNameLot("SHRED", "L1/1");
+    ASSERT_TRUE(s1);
+    EXPECT_EQ(s1->Quant(), 50);
+    EXPECT_EQ(s1->Bquant(), 50);
+    EXPECT_EQ(s1->Cost(), 12.5f);
+    EXPECT_EQ(s1->Punit(), 25); // the original's unit weight, not the row's
+    EXPECT_EQ(after.Items(1), s1); // the deleted material's place
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1/2")->Quant(), 30);
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1/2")->Loc().trimmed(), "BAY2");
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1/6")->Quant(), 30);
+    EXPECT_FALSE(after.GetItemsByNameLot("SHRED", "L1/3"));
+    EXPECT_FALSE(after.GetItemsByNameLot("SHRED", "L1/4"));
+    EXPECT_FALSE(u.DirtyFlag());
+}
+
+// A sublot name longer than the lot field is refused, never cut to another sublot's name.
+TEST(MatUtilSplitLot, SublotTooLongForTheLotFieldIsRefused) {
+    platform::ScopedScriptedDialogs dlg;
+    SplitFixture f;
+    f.write("ABCDEFGH");
+    TMatUtilSplitLot u(0);
+    ASSERT_TRUE(f.pick(u, "ABCDEFGH"));
+    EXPECT_TRUE(f.enter(u, 9, "5"));  // ABCDEFGH/9 fits
+    EXPECT_FALSE(f.enter(u, 10, "5")); // ABCDEFGH/10 does not
+    EXPECT_EQ(f.list.InvalidEntryTitle, "Lot Number too long");
+    EXPECT_TRUE(f.list.InvalidEntryText.contains("ABCDEFGH/10"));
+    EXPECT_TRUE(f.enter(u, 11, "0")); // no quantity, nothing to refuse
+    // The save refuses it too, and writes nothing.
+    const QByteArray before = readAll(f.dat());
+    f.list.SetCells(4, 10, "5");
+    EXPECT_FALSE(u.Process());
+    EXPECT_EQ(readAll(f.dat()), before);
+    // The F2 path refuses a lot longer than 8 characters.
+    TMatUtilSplitLot v(0);
+    SplitFixture g;
+    g.write("ABCDEFGHI");
+    v.Setup(&g.top, &g.list, g.dat(), g.ptr());
+    dlg->clear();
+    EXPECT_FALSE(v.TakeChosenOriginal("SHRED", "ABCDEFGHI "));
+    EXPECT_EQ(dlg->texts().value(0),
+              "Material SHRED cannot be split with Lot [ABCDEFGHI].  Lot number exceeds maximum length of 8 characters");
+    EXPECT_FALSE(v.ParentMaterial());
+}
+
+// A full disk leaves both files as they were, says so and keeps the entries and the dirty flag.
+TEST(MatUtilSplitLot, FullDiskLeavesBothFiles) {
+    platform::ScopedScriptedDialogs dlg;
+    SplitFixture f;
+    f.write("L1");
+    TMatUtilSplitLot u(0);
+    ASSERT_TRUE(f.pick(u, "L1"));
+    EXPECT_TRUE(f.enter(u, 1, "50"));
+    EXPECT_TRUE(f.enter(u, 5, "25"));
+    const QByteArray dat = readAll(f.dat()), ptr = readAll(f.ptr());
+    {
+        testing_support::FileSizeLimit limit(1000);
+        EXPECT_FALSE(u.Process());
+    }
+    EXPECT_EQ(readAll(f.dat()), dat);
+    EXPECT_EQ(readAll(f.ptr()), ptr);
+    EXPECT_EQ(dlg->texts().last(), "ERROR: Could not save data file " + f.dat());
+    EXPECT_TRUE(u.DirtyFlag());
+    EXPECT_EQ(f.list.Cells(4, 5), "25");
+    // Room again: the same entries save once.
+    ASSERT_TRUE(u.Process());
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1")->Quant(), 25);
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1/5")->Quant(), 25);
+}
