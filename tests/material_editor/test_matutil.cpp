@@ -320,7 +320,7 @@ TEST(MatUtilSplitLot, SublotTooLongForTheLotFieldIsRefused) {
     const QByteArray before = readAll(f.dat());
     f.list.SetCells(4, 10, "5");
     EXPECT_FALSE(u.Process());
-    EXPECT_EQ(readAll(f.dat()), before);
+    EXPECT_TRUE(readAll(f.dat()) == before);
     // The F2 path refuses a lot longer than 8 characters.
     TMatUtilSplitLot v(0);
     SplitFixture g;
@@ -347,8 +347,8 @@ TEST(MatUtilSplitLot, FullDiskLeavesBothFiles) {
         testing_support::FileSizeLimit limit(1000);
         EXPECT_FALSE(u.Process());
     }
-    EXPECT_EQ(readAll(f.dat()), dat);
-    EXPECT_EQ(readAll(f.ptr()), ptr);
+    EXPECT_TRUE(readAll(f.dat()) == dat);
+    EXPECT_TRUE(readAll(f.ptr()) == ptr);
     EXPECT_EQ(dlg->texts().last(), "ERROR: Could not save data file " + f.dat());
     EXPECT_TRUE(u.DirtyFlag());
     EXPECT_EQ(f.list.Cells(4, 5), "25");
@@ -358,4 +358,151 @@ TEST(MatUtilSplitLot, FullDiskLeavesBothFiles) {
     ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
     EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1")->Quant(), 25);
     EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1/5")->Quant(), 25);
+}
+
+// ---- reclassify ----
+
+#include "uMatUtilityReclassify.h"
+
+namespace {
+
+struct ReclassFixture : SplitFixture {
+    QString avg() const { return dir.filePath("Avgmat.tuq"); }
+    void writeAll() {
+        write("L1");
+        TFenroTuqs a;
+        addMaterial(a, "PIG", "AVG", 0, 0, 1)->SetCost(99);
+        ASSERT_TRUE(a.SaveToDataAndPtrFile(avg(), dir.filePath("Avgptr.tuq")));
+        TFenroTuqs tuqs;
+        ASSERT_TRUE(tuqs.LoadFromDataFile(dat()));
+        addMaterial(tuqs, "Turn", "T1", 10, 10, 1);
+        ASSERT_TRUE(tuqs.SaveToDataAndPtrFile(dat(), ptr()));
+    }
+    bool open(TMatUtilReclassify& u) {
+        u.Setup(&top, &list, dat(), ptr(), avg());
+        top.SetCells(1, 1, "SHRED");
+        QString v = "L1";
+        bool valid = true;
+        u.ValidateOrigMatl(2, 1, v, valid);
+        return valid;
+    }
+    bool edit(TMatUtilBase& u, int col, int row, QString& v) {
+        list.Row = row;
+        list.Col = col;
+        list.SetCells(col, row, v);
+        bool valid = false;
+        u.MaterialListCellValidate(col, row, v, valid);
+        list.SetCells(col, row, v);
+        return valid;
+    }
+};
+
+} // namespace
+
+TEST(MatUtilReclassify, TargetsToppedUpOrMadeFromTheirTemplateOrTheOriginal) {
+    platform::ScopedScriptedDialogs dlg;
+    ReclassFixture f;
+    f.writeAll();
+    TMatUtilReclassify u(0);
+    EXPECT_EQ(u.GetCellColor(1, 1), TMatUtilReclassify::TCellColor::ButtonFace);
+    ASSERT_TRUE(f.open(u));
+    EXPECT_EQ(f.list.FixedCols, 1);
+    EXPECT_EQ(u.GetCellColor(1, 1), TMatUtilReclassify::TCellColor::Window);
+    EXPECT_EQ(u.GetCellColor(1, 3), TMatUtilReclassify::TCellColor::ButtonFace);
+    bool can = true;
+    u.CanEditCell(1, 6, can);
+    EXPECT_FALSE(can);
+
+    // An existing target typed in another spelling takes the stored one.
+    QString v = "turn ";
+    EXPECT_TRUE(f.edit(u, 1, 1, v));
+    v = "t1";
+    EXPECT_TRUE(f.edit(u, 2, 1, v));
+    EXPECT_EQ(f.list.Cells(1, 1), "Turn");
+    EXPECT_EQ(f.list.Cells(2, 1), "T1");
+    EXPECT_EQ(f.list.Cells(3, 1), "10");
+    v = "20";
+    EXPECT_TRUE(f.edit(u, 4, 1, v));
+    // New targets: PIG has an average template, CAST has none.
+    for (auto [row, name] : {std::pair{2, "PIG"}, std::pair{3, "CAST"}}) {
+        v = name;
+        EXPECT_TRUE(f.edit(u, 1, row, v));
+        v = "N" + QString::number(row);
+        EXPECT_TRUE(f.edit(u, 2, row, v));
+        EXPECT_EQ(f.list.Cells(6, row), "1");
+        v = "10";
+        EXPECT_TRUE(f.edit(u, 4, row, v));
+    }
+    v = "-1";
+    EXPECT_FALSE(f.edit(u, 4, 4, v));
+    f.list.SetCells(4, 4, "");
+    EXPECT_EQ(f.top.Cells(3, 1), "60");
+    dlg->answers = {platform::Answer::Yes};
+    ASSERT_TRUE(u.Execute());
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
+    EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1")->Quant(), 60);
+    EXPECT_EQ(after.GetItemsByNameLot("Turn", "T1")->Quant(), 30);
+    EXPECT_EQ(after.GetItemsByNameLot("PIG", "N2")->Cost(), 99);
+    EXPECT_EQ(after.GetItemsByNameLot("CAST", "N3")->Cost(), 12.5f);
+    EXPECT_EQ(after.GetItemsByNameLot("CAST", "N3")->Quant(), 10);
+}
+
+TEST(MatUtilReclassify, ChoiceDeleteAndWarning) {
+    platform::ScopedScriptedDialogs dlg;
+    ReclassFixture f;
+    f.writeAll();
+    TMatUtilReclassify u(0);
+    ASSERT_TRUE(f.open(u));
+    f.list.Row = 61;
+    f.list.Col = 1;
+    EXPECT_TRUE(u.OffersMaterialChoice());
+    u.TakeChosenMaterials({{"Turn", "T1"}, {"NONE", "X"}, {"SHRED", "L1/2"}, {"Turn", "T1"}, {"Turn", "T1"}});
+    EXPECT_EQ(f.list.Cells(1, 61), "Turn");
+    EXPECT_EQ(f.list.Cells(1, 62), ""); // not found: the row is used up, unchanged
+    EXPECT_EQ(f.list.Cells(2, 63), "L1/2");
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts()[0].contains("2 of the chosen materials were left out"));
+    EXPECT_FALSE(u.OffersMaterialChoice()); // row 61 holds a name now
+
+    f.list.Row = 61;
+    u.Handle_Delete_Key_nGrid();
+    EXPECT_EQ(f.list.Cells(1, 61), "");
+    EXPECT_EQ(f.list.Cells(2, 62), "L1/2");
+    EXPECT_EQ(f.list.Cells(0, 63), "63");
+
+    // More than is available: the reclassify warning, No changes nothing.
+    QString v = "500";
+    EXPECT_TRUE(f.edit(u, 4, 62, v));
+    const QByteArray before = readAll(f.dat());
+    dlg->clear();
+    dlg->answers = {platform::Answer::Yes, platform::Answer::No};
+    EXPECT_FALSE(u.Execute());
+    EXPECT_EQ(dlg->texts().value(1),
+              "Warning: The Total Transfer Quantity to Reclassify,\r exceeds the Available Quantity of the Original "
+              "Material, Continue?");
+    EXPECT_TRUE(readAll(f.dat()) == before);
+}
+
+TEST(MatUtilReclassify, FullDiskLeavesBothFiles) {
+    platform::ScopedScriptedDialogs dlg;
+    ReclassFixture f;
+    f.writeAll();
+    TMatUtilReclassify u(0);
+    ASSERT_TRUE(f.open(u));
+    QString v = "NEWMAT";
+    f.edit(u, 1, 1, v);
+    v = "N1";
+    f.edit(u, 2, 1, v);
+    v = "5";
+    f.edit(u, 4, 1, v);
+    const QByteArray dat = readAll(f.dat()), ptr = readAll(f.ptr());
+    {
+        testing_support::FileSizeLimit limit(1000);
+        EXPECT_FALSE(u.Process());
+    }
+    EXPECT_TRUE(readAll(f.dat()) == dat);
+    EXPECT_TRUE(readAll(f.ptr()) == ptr);
+    EXPECT_EQ(dlg->texts().last(), "ERROR: Could not save data file " + f.dat());
+    EXPECT_TRUE(u.DirtyFlag());
 }
