@@ -1,0 +1,161 @@
+#pragma once
+// The engine of the material utilities (split lot, reclassify, ...): a working copy of the
+// material file of the selected kind, the two grids of the utility window (the original
+// material in row 1 of the single grid, the target or source lots in rows 1..63 of the list
+// grid), the running total of the typed quantities and the results of the original.
+//
+// The grids are plain cell tables (TMatUtilGrid) so that the logic runs without widgets; the
+// utility window copies them to and from its DataGrid widgets.
+
+#include "records/uFenroTuq.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TFenroOptions;
+
+// A table of texts with a current cell, fixed columns, read-only cells and the invalid-entry
+// title and text the grid shows when it refuses an edit.
+class TMatUtilGrid {
+public:
+    TMatUtilGrid(int ColCount = 7, int RowCount = 2);
+
+    int ColCount() const { return FColCount; }
+    int RowCount() const { return FRowCount; }
+    void SetRowCount(int Value);
+    QString Cells(int ACol, int ARow) const;
+    void SetCells(int ACol, int ARow, const QString& Value);
+    int Row = 1;
+    int Col = 1;
+    int FixedCols = 1;
+    std::vector<bool> RightAligned = std::vector<bool>(7, false);
+    QString InvalidEntryTitle;
+    QString InvalidEntryText;
+    bool ReadOnly(int ACol, int ARow) const;
+    void SetReadOnly(int ACol, int ARow, bool Value);
+
+private:
+    int FColCount;
+    int FRowCount;
+    std::vector<QString> FCells;
+    std::vector<std::pair<int, int>> FReadOnly;
+};
+
+struct TParentRec {
+    int recnum = 0; // index in the working copy x 2
+    QString Name;
+    QString Lot;
+    int AvailQty = 0;
+    float AvailQtyF = 0;
+    float AvailQtyResultF = 0;
+    int BookQty = 0;
+    float BookQtyF = 0;
+    float BookQtyResultF = 0;
+    QString Location;
+    int UnitWeight = 0;
+    float UnitWeightF = 0;
+};
+
+struct Th_rec {
+    int h_recnum = 0;
+    QString h_name;
+    QString h_lot;
+    float h_res = 0;
+    float h_book = 0;
+    QString h_acct;
+    QString h_loc;
+};
+
+class TMatUtilBase {
+public:
+    static constexpr int MaxListRows = 63;
+    static constexpr int MaxHRecs = 65;
+
+    // Quantity decimals from DM.InvQtyOpt.DefaultAccuracy (0 without a data module).
+    TMatUtilBase();
+    // The same with the quantity decimals given.
+    explicit TMatUtilBase(int QtyDecimals);
+    virtual ~TMatUtilBase();
+    TMatUtilBase(const TMatUtilBase&) = delete;
+    TMatUtilBase& operator=(const TMatUtilBase&) = delete;
+
+    bool DirtyFlag() const { return FDirtyFlag; }
+    bool EntryMode() const { return FEntryMode; }
+    int QtyDecimals() const { return FQtyDecimals; }
+    bool DecimalMode() const { return FQtyDecimals > 0; }
+    const TParentRec& ParentRec() const { return FParentRec; }
+    TFenroTuq* ParentMaterial() const { return FParentMaterial; }
+    TFenroTuqs& FenroTuqs() { return *FFenroTuqs; }
+    int TotTransferQty() const { return FtotTransferQty; }
+    float TotTransferQtyF() const { return FtotTransferQtyF; }
+    const Th_rec& h_rec(int i) const { return Fh_rec.at(i - 1); }
+
+    TFenroOptions* pEditOptions = nullptr;
+
+    virtual void Clear();
+    virtual void SetupGridMatlNames(const QString& Name, const QString& Lot);
+    virtual int SumTransferQty();
+    void AddtoTotQty();
+    virtual void AddtoTotQty(int AvailQty, int BookQty);
+    virtual void AddtoTotQty(float BookQtyF, float AvailQtyF);
+    void SubTractTotQty();
+    virtual void SubTractTotQty(int AvailQty, int BookQty);
+    virtual void SubTractTotQty(float BookQtyF, float AvailQtyF);
+    virtual void LockParent();
+    virtual bool CheckWarnMultofUnit(int ARow, int Qty);
+    virtual bool CheckWarnMultofUnit(int ARow, float Qty);
+    virtual bool ProcessMaterial(const QString& Name, const QString& Lot, float Qty, const QString& Location,
+                                 QStringList& List);
+    // Stores the grids and loads the working copy from the data file of the selected kind.
+    virtual void Setup(TMatUtilGrid* grdMaterial, TMatUtilGrid* grdMaterialList);
+    // The working copy from the given data file (the form Setup uses).
+    void Setup(TMatUtilGrid* grdMaterial, TMatUtilGrid* grdMaterialList, const QString& DataFile,
+               const QString& PtrFile);
+    virtual void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid);
+    virtual void CellChanged();
+    virtual void ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid);
+    virtual void Handle_F1_Key() {}
+    virtual void Handle_F2_Key_1Grid();
+    virtual void Handle_F2_Key_nGrid();
+    virtual void Handle_Delete_Key_nGrid() {}
+    void DeleteGridRow(TMatUtilGrid& Grid, bool NumRow);
+    virtual void CanEditTop(int, int, bool&) {}
+    virtual void CanEditCell(int, int, bool&) {}
+    enum class TEditorKind { Default, PositiveNumber, Decimal, Text };
+    virtual TEditorKind GetEditorType(int ACol, int ARow);
+    bool RightAligned(int ACol) const { return ACol == 3 || ACol == 4 || ACol == 6; }
+    // Whether the column is a float column and its format.
+    bool GetFloatFormat(int ACol, QString& FloatFormat) const;
+    QString FloattoString(float Value) const;
+    // "Ready to update the Inventory?" Yes/No.
+    virtual bool Execute();
+    // The standard save.
+    virtual bool Process();
+
+    void PopulateTopMaterial(QString& Name, QString& Lot);
+    void ShowTopMaterial(QString& Name, QString& Lot);
+
+    QString DataFile() const { return FDataFile; }
+    QString PtrFile() const { return FPtrFile; }
+
+protected:
+    QString QtyText(int Whole, float Dec) const;
+
+    bool FDirtyFlag = false;
+    bool FEntryMode = false;
+    bool FLockParent = false;
+    TMatUtilGrid* FgrdMaterial = nullptr;
+    TMatUtilGrid* FgrdMaterialList = nullptr;
+    std::unique_ptr<TFenroTuqs> FFenroTuqs;
+    TFenroTuq* FParentMaterial = nullptr;
+    TParentRec FParentRec;
+    int FtotTransferQty = 0;
+    float FtotTransferQtyF = 0;
+    std::array<Th_rec, MaxHRecs> Fh_rec;
+    int FQtyDecimals = 0;
+    QString FDataFile;
+    QString FPtrFile;
+};
