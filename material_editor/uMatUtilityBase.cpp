@@ -299,6 +299,22 @@ bool TMatUtilBase::Execute() {
     return platform::dialogs().confirm(QStringLiteral("Ready to update the Inventory?"));
 }
 
+void TMatUtilBase::TakeChosenLocation(const QString& Code) {
+    if (!FgrdMaterialList) return;
+    FgrdMaterialList->SetCells(5, FgrdMaterialList->Row, Code.trimmed());
+    FDirtyFlag = true;
+}
+
+bool TMatUtilBase::ExecuteWithOverdrawWarning(const QString& What) {
+    if (!TMatUtilBase::Execute()) return false;
+    if (FParentRec.AvailQtyResultF >= 0) return Process();
+    if (platform::dialogs().confirm(QStringLiteral("Warning: The Total Transfer Quantity ") + What +
+                                    QLatin1Char(',') + QLatin1Char('\r') +
+                                    QStringLiteral(" exceeds the Available Quantity of the Original Material, Continue?")))
+        return Process();
+    return false;
+}
+
 bool TMatUtilBase::Process() {
     if (!FParentMaterial) return false;
     // Other programs may have saved the file since it was loaded: the changes go onto the

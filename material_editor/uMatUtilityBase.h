@@ -134,6 +134,8 @@ public:
     virtual bool Execute();
     // The standard save.
     virtual bool Process();
+    // What the F2 lookup in the location column does with the chosen code.
+    void TakeChosenLocation(const QString& Code);
 
     void PopulateTopMaterial(QString& Name, QString& Lot);
     void ShowTopMaterial(QString& Name, QString& Lot);
@@ -143,6 +145,10 @@ public:
 
 protected:
     QString QtyText(int Whole, float Dec) const;
+    // Execute of the utilities that move quantity off the original: after "Ready to update the
+    // Inventory?", an original left below zero asks "Warning: The Total Transfer Quantity " +
+    // What + "," then " exceeds the Available Quantity of the Original Material, Continue?".
+    bool ExecuteWithOverdrawWarning(const QString& What);
 
     bool FDirtyFlag = false;
     bool FEntryMode = false;

@@ -179,18 +179,6 @@ void TMatUtilReclassify::TakeChosenMaterials(const std::vector<std::pair<QString
             platform::MsgKind::Information);
 }
 
-void TMatUtilReclassify::TakeChosenLocation(const QString& Code) {
-    if (!FgrdMaterialList) return;
-    FgrdMaterialList->SetCells(5, FgrdMaterialList->Row, Code.trimmed());
-    FDirtyFlag = true;
-}
-
 bool TMatUtilReclassify::Execute() {
-    if (!TMatUtilBase::Execute()) return false;
-    if (FParentRec.AvailQtyResultF >= 0) return Process();
-    if (platform::dialogs().confirm(QStringLiteral("Warning: The Total Transfer Quantity to Reclassify,") +
-                                    QLatin1Char('\r') +
-                                    QStringLiteral(" exceeds the Available Quantity of the Original Material, Continue?")))
-        return Process();
-    return false;
+    return ExecuteWithOverdrawWarning(QStringLiteral("to Reclassify"));
 }

@@ -39,7 +39,6 @@ public:
     // The chosen materials written from the current row down, one row each, up to row 63;
     // the number of chosen materials that found no row is told.
     void TakeChosenMaterials(const std::vector<std::pair<QString, QString>>& Chosen);
-    void TakeChosenLocation(const QString& Code);
     bool Execute() override;
 
 private:

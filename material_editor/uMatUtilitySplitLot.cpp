@@ -117,18 +117,6 @@ bool TMatUtilSplitLot::TakeChosenOriginal(const QString& Name, const QString& Lo
     return true;
 }
 
-void TMatUtilSplitLot::TakeChosenLocation(const QString& Code) {
-    if (!FgrdMaterialList) return;
-    FgrdMaterialList->SetCells(5, FgrdMaterialList->Row, Code.trimmed());
-    FDirtyFlag = true;
-}
-
 bool TMatUtilSplitLot::Execute() {
-    if (!TMatUtilBase::Execute()) return false;
-    if (FParentRec.AvailQtyResultF >= 0) return Process();
-    if (platform::dialogs().confirm(QStringLiteral("Warning: The Total Transfer Quantity to be split into Lots,") +
-                                    QLatin1Char('\r') +
-                                    QStringLiteral(" exceeds the Available Quantity of the Original Material, Continue?")))
-        return Process();
-    return false;
+    return ExecuteWithOverdrawWarning(QStringLiteral("to be split into Lots"));
 }

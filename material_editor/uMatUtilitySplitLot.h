@@ -21,7 +21,5 @@ public:
     // column 1; a lot longer than 8 characters is refused with a message; else the live
     // material becomes the original. True when it was taken.
     bool TakeChosenOriginal(const QString& Name, const QString& Lot);
-    // What the F2 lookup in the location column does with the chosen code.
-    void TakeChosenLocation(const QString& Code);
     bool Execute() override;
 };
