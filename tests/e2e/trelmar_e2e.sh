@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End to end: the receipts program TRelmar as a process under a private X server. The receipt
+# window appears by its title; a second start ends with 0 and shows nothing; a lot that is
+# not on file asks whether to add it (answered No), a row typed for a material on file (name,
+# Enter, lot, Enter) is accepted without a question and takes a weight; Close with rows entered asks
+# whether to save, No ends the program with 0, and the start/stop log has one start and one
+# stop line (code 0).
+# Usage: trelmar_e2e.sh TRELMAR MAKE_SAMPLE_INSTALL
+set -euo pipefail
+trelmar=$1
+make_sample=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+title='^Add / Receive New Material$'
+e2e_init "$make_sample"
+bin=$(e2e_program_folder "$trelmar")
+
+e2e_start_in "$bin" TRelmar -a
+wid=$(e2e_wait_title "$title" 60 || true)
+e2e_check "the receipt window appears with its title" '[ -n "$wid" ]'
+if [ -z "$wid" ]; then
+  e2e_finish
+  exit 1
+fi
+sleep 0.5 # the first show writes the start line and loads the material data
+
+e2e_run_again "$bin" TRelmar
+e2e_check "a second start ends with 0 (got $E2E_RC2)" '[ "$E2E_RC2" -eq 0 ]'
+e2e_check "the first still runs" 'kill -0 "$E2E_PID" 2>/dev/null'
+e2e_check "the second start wrote no start line" '[ "$(e2e_startstop_count TRelmar Up)" -eq 1 ]'
+e2e_check "the second start showed no window" '[ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -eq 1 ]'
+
+windows() { xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | wc -l; }
+
+# A lot not on file: the question comes; No clears the row and goes back to its name.
+e2e_type "$wid" FEMN
+e2e_keys "$wid" Return
+e2e_type "$wid" NOLOT
+e2e_keys "$wid" Return
+asked=0
+for i in $(seq 1 50); do
+  if [ "$(windows)" -ge 2 ]; then asked=1; break; fi
+  sleep 0.1
+done
+e2e_check "a lot not on file asks whether to add it" '[ "$asked" -eq 1 ]'
+if [ "$asked" -eq 1 ]; then
+  q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
+  e2e_keys "$q" n
+  sleep 0.5
+fi
+e2e_check "No closes the question" '[ "$(windows)" -eq 1 ]'
+
+# A material on file: FEMN, lot H3301. No question; the cursor moves on to the weight.
+e2e_type "$wid" FEMN
+e2e_keys "$wid" Return
+e2e_type "$wid" H3301
+e2e_keys "$wid" Return
+sleep 1
+e2e_check "a lot on file is taken without a question" '[ "$(windows)" -eq 1 ]'
+e2e_type "$wid" 100
+e2e_keys "$wid" Return
+sleep 0.3
+e2e_check "the weight is taken without a message" '[ "$(windows)" -eq 1 ]'
+
+# Close (Alt+C) with rows entered: the save question; No ends the program.
+e2e_keys "$wid" alt+c
+asked=0
+for i in $(seq 1 50); do
+  if [ "$(windows)" -ge 2 ]; then asked=1; break; fi
+  sleep 0.1
+done
+e2e_check "Close asks whether to save" '[ "$asked" -eq 1 ]'
+if [ "$asked" -eq 1 ]; then
+  q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
+  e2e_keys "$q" n
+fi
+e2e_wait_end 10
+e2e_check "No ends the program with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
+e2e_check "the start/stop log has the start line" 'e2e_startstop_line TRelmar Up'
+e2e_check "the start/stop log has the stop line with code 0" 'e2e_startstop_line TRelmar Down 0'
+e2e_check "one stop line" '[ "$(e2e_startstop_count TRelmar Down)" -eq 1 ]'
+e2e_finish
