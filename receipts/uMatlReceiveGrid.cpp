@@ -13,9 +13,11 @@
 #include "messages/udmZynMsgsDb.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "uFinishRcptsRpt.h"
 #include "uLookupList.h"
 #include "uMatStartup.h"
 #include "uReceiptEditForm.h"
+#include "uReceiptReport.h"
 #include "uSelectFile.h"
 #include "util/uJxUtils.h"
 
@@ -189,8 +191,8 @@ void TAddReceiveMaterialFrm::FormCreate(const QStringList& Args) {
     FMaterialEdTuqs->LoadFromDataFile(FEditOptions->SelectDatFileFullPath(), false);
     FAverageTemplateEdTuqs->LoadFromDataFile(FAvgOptions->SelectDatFileFullPath(), false);
     FView = std::make_unique<GridView>(*this);
-    FRows = std::make_unique<TReceiptRows>(*FView, *FEditOptions, *FSearchOptions, *FMaterialEdTuqs,
-                                           *FAverageTemplateEdTuqs);
+    FRows = std::make_unique<TReceiptRows>(*FView, *FEditOptions, *FAvgOptions, *FSearchOptions,
+                                           *FMaterialEdTuqs, *FAverageTemplateEdTuqs);
     FRows->OnDirtyChanged = [this](bool d) { onDirtyChanged(d); };
     FRows->EditMaterial = [this](TFenroOptions& o, const QString& n, const QString& l, TFenroTuq& r,
                                  TEditMode m) {
@@ -201,6 +203,19 @@ void TAddReceiveMaterialFrm::FormCreate(const QStringList& Args) {
         f.setSearchBox(true);
         if (option == 11) return f.LookupData(option, QString(), ptr, dat, second);
         return f.LookupData(option, QString());
+    };
+    FRows->FinishDialog = [this](bool& Update, bool& Print, bool PrintEnable) {
+        TFinishRecRprtFrm f(this);
+        f.UpdateFiles = Update;
+        f.PrintReport = Print;
+        f.PrintReportEnable = PrintEnable;
+        if (f.exec() != QDialog::Accepted) return false;
+        Update = f.UpdateFiles;
+        Print = f.PrintReport;
+        return true;
+    };
+    FRows->ReceiptsReport = [](const std::vector<TMaterialItem*>& Items) {
+        return OutputReceiptsReport(Items);
     };
     FRows->SelectFile = [this](TFenroOptions& o) {
         TSelectFileFrm f(this);
@@ -490,10 +505,7 @@ void TAddReceiveMaterialFrm::PasteMaterial() {
 }
 
 bool TAddReceiveMaterialFrm::SaveAll() {
-    platform::dialogs().message(
-        QStringLiteral("Posting is not available in this version of the Receipts program."),
-        platform::MsgKind::Information);
-    return false;
+    return FRows->SaveAll(FUpdateInventoryFiles, FPrintReceiptsReport);
 }
 
 void TAddReceiveMaterialFrm::btnSaveAllClick() {

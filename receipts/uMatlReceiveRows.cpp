@@ -143,10 +143,11 @@ bool optionIsY(int n) {
 
 } // namespace
 
-TReceiptRows::TReceiptRows(TReceiptGrid& Grid, TFenroOptions& EditOptions, TFenroOptions& SearchOptions,
-                           TFenroTuqs& MaterialEdTuqs, TFenroTuqs& AverageTemplateEdTuqs)
-    : FGrid(Grid), FEditOptions(EditOptions), FSearchOptions(SearchOptions), FMaterialEdTuqs(MaterialEdTuqs),
-      FAverageTemplateEdTuqs(AverageTemplateEdTuqs) {}
+TReceiptRows::TReceiptRows(TReceiptGrid& Grid, TFenroOptions& EditOptions, TFenroOptions& AvgOptions,
+                           TFenroOptions& SearchOptions, TFenroTuqs& MaterialEdTuqs,
+                           TFenroTuqs& AverageTemplateEdTuqs)
+    : FGrid(Grid), FEditOptions(EditOptions), FAvgOptions(AvgOptions), FSearchOptions(SearchOptions),
+      FMaterialEdTuqs(MaterialEdTuqs), FAverageTemplateEdTuqs(AverageTemplateEdTuqs) {}
 
 TReceiptRows::~TReceiptRows() = default;
 

@@ -147,8 +147,8 @@ private:
 class TReceiptRows {
 public:
     // The grid, the window's three option sets and its two collections; all outlive the rows.
-    TReceiptRows(TReceiptGrid& Grid, TFenroOptions& EditOptions, TFenroOptions& SearchOptions,
-                 TFenroTuqs& MaterialEdTuqs, TFenroTuqs& AverageTemplateEdTuqs);
+    TReceiptRows(TReceiptGrid& Grid, TFenroOptions& EditOptions, TFenroOptions& AvgOptions,
+                 TFenroOptions& SearchOptions, TFenroTuqs& MaterialEdTuqs, TFenroTuqs& AverageTemplateEdTuqs);
     ~TReceiptRows();
     TReceiptRows(const TReceiptRows&) = delete;
     TReceiptRows& operator=(const TReceiptRows&) = delete;
@@ -169,6 +169,11 @@ public:
     std::function<bool(TFenroOptions& Options)> SelectFile;
     // Told whenever the dirty flag is set or cleared.
     std::function<void(bool Dirty)> OnDirtyChanged;
+    // The finish dialog of a posting: Update and Print in and out; PrintEnable is off under
+    // custom option 57. False when cancelled. Unset: the choices stand.
+    std::function<bool(bool& Update, bool& Print, bool PrintEnable)> FinishDialog;
+    // The receipts report over the posted entries. Unset: no report.
+    std::function<bool(const std::vector<TMaterialItem*>& Items)> ReceiptsReport;
 
     // ---- the state ----
     bool DirtyFlag() const { return FDirtyFlag; }
@@ -231,6 +236,24 @@ public:
     // Today as a record date text in the user's date style.
     static QString Today();
 
+    // ---- posting (uMatlReceivePost) ----
+    // Posts every accepted row: asks the finish dialog (UpdateInventoryFiles and
+    // PrintReceiptsReport in and out, kept for the next posting), reloads the material and
+    // average files, adds the received weights to the materials on file (when updating), adds
+    // the new materials (lot "AVERAGE" to the average file) with new lot-tag numbers, saves the
+    // pair(s), then logs the receipts of each file that was saved, rewrites the sort outputs
+    // and produces the report. True when every file was written.
+    //
+    // A failed material save writes nothing and keeps every row; a failed average save after a
+    // good material save keeps only the rows bound for the average file, so that a retry posts
+    // those alone. Rows whose material is no longer on file are named in one message. A log
+    // that cannot be written is reported once per file; the posting stands.
+    bool SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport);
+    bool _checkPrintReceiptsReport(bool& Update, bool& Print);
+    // A material on file takes the record as it is now on file (the quantities with it).
+    void _resyncLiveRecord(TMaterialItem& Item, const TFenroTuq* Live);
+    bool _saveTemplates();
+
 private:
     TMaterialItem* appendEntry(const TFenroTuq& Record, TEditMode Mode, const QString& MatlName,
                                const QString& LotNo);
@@ -240,6 +263,7 @@ private:
 
     TReceiptGrid& FGrid;
     TFenroOptions& FEditOptions;
+    TFenroOptions& FAvgOptions;
     TFenroOptions& FSearchOptions;
     TFenroTuqs& FMaterialEdTuqs;
     TFenroTuqs& FAverageTemplateEdTuqs;

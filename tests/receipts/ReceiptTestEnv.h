@@ -64,7 +64,7 @@ public:
         mats.LoadFromDataFile(edit.SelectDatFileFullPath(), false);
         avgs.LoadFromDataFile(avg.SelectDatFileFullPath(), false);
         EXPECT_TRUE(dm->GetData(edit));
-        rows = std::make_unique<TReceiptRows>(sheet, edit, search, mats, avgs);
+        rows = std::make_unique<TReceiptRows>(sheet, edit, avg, search, mats, avgs);
         rows->EditMaterial = [this](TFenroOptions&, const QString& n, const QString& l, TFenroTuq& r,
                                     TEditMode m) {
             forms.push_back({n, l, m});

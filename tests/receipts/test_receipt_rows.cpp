@@ -566,7 +566,7 @@ TEST_F(ReceiptRowsTest, MissingFilesLeaveEmptyCollectionsAndAUsableSheet) {
     EXPECT_EQ(avgs.Count(), 0);
     EXPECT_GE(dlg->count(), 1); // the loader's message
     TReceiptSheet sheet;
-    TReceiptRows rows(sheet, b.edit, b.search, b.mats, avgs);
+    TReceiptRows rows(sheet, b.edit, b.avg, b.search, b.mats, avgs);
     QString name;
     TFenroTuq* t = nullptr;
     EXPECT_FALSE(rows.FindAverageMatlTemplate(Q("HBI"), name, t));

@@ -4,6 +4,7 @@
 // entries, the close question, and the file choice on its own.
 #include "ReceiptTestEnv.h"
 #include "platform/DataGrid.h"
+#include "uFinishRcptsRpt.h"
 #include "uLookupList.h"
 #include "uMatlReceiveGrid.h"
 #include "uSelectFile.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -46,6 +48,7 @@ protected:
     void TearDown() override {
         TAddReceiveMaterialFrm::EditMaterialForm = nullptr;
         TSelectFileFrm::OnShown = nullptr;
+        TFinishRecRprtFrm::OnShown = nullptr;
         TfLookupList::OnShown = nullptr;
         w.reset();
         msgs.reset();
@@ -107,6 +110,12 @@ TEST_F(ReceiptWindowTest, StartsOnTheMaterialFileWithItsLayout) {
     EXPECT_EQ(w->btnSaveAll->text(), Q("&Save All"));
     EXPECT_FALSE(w->btnSaveAll->isEnabled());
     EXPECT_EQ(w->btnCancel->text(), Q("&Close"));
+    // names and lots beyond 10 characters cannot be typed; the other editors' limits
+    const int lengths[] = {0, 10, 10, 19, 0, 8, 6, 21};
+    for (int c = 1; c < ColCount; ++c)
+        EXPECT_EQ(grid()->editorPropsOf(c, 1).MaxLength, lengths[c]) << c;
+    EXPECT_EQ(grid()->editorPropsOf(colAvailable, 1).Items, (QStringList{Q("Y-es"), Q("N-o")}));
+    EXPECT_EQ(grid()->keyFilterOf(colWeight), Q("0123456789-"));
     EXPECT_EQ(w->mnuCopyName->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(w->mnuPasteName->shortcut(), QKeySequence(Qt::Key_F6));
 }
@@ -272,22 +281,60 @@ TEST_F(ReceiptWindowTest, TheCloseQuestionDecides) {
     grid()->SetCellValidated(colName, 1, Q("FEMN"));
     grid()->SetCellValidated(colLot, 1, Q("H3301"));
     dlg->clear();
-    // Cancel keeps it open; Yes posts, which this version cannot: open too
+    // Cancel keeps it open; Yes with the posting cancelled in its finish dialog too
+    int finishShown = 0;
+    TFinishRecRprtFrm::OnShown = [&finishShown](TFinishRecRprtFrm& f) {
+        ++finishShown;
+        f.btnCancel->click();
+    };
     dlg->answers = {platform::Answer::Cancel, platform::Answer::Yes, platform::Answer::No};
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(finishShown, 0);
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(finishShown, 1);
     EXPECT_TRUE(exits.empty());
     EXPECT_EQ(dlg->texts(),
-              (QStringList{Q("Do you want to save your changes?"), Q("Do you want to save your changes?"),
-                           Q("Posting is not available in this version of the Receipts program.")}));
+              (QStringList{Q("Do you want to save your changes?"), Q("Do you want to save your changes?")}));
+    EXPECT_EQ(w->Rows().Count(), 1);
     // No: closes without saving
     EXPECT_TRUE(w->close());
     EXPECT_EQ(exits, std::vector<int>{0});
-    // Save All says the same and keeps the rows
+}
+
+TEST_F(ReceiptWindowTest, SaveAllPostsThroughTheFinishDialog) {
+    open();
+    ASSERT_TRUE(grid()->SetCellValidated(colName, 1, Q("FEMN")));
+    grid()->SetCellValidated(colLot, 1, Q("H3301"));
+    ASSERT_TRUE(grid()->SetCellValidated(colWeight, 1, Q("100")));
+    QStringList seen;
+    TFinishRecRprtFrm::OnShown = [&seen](TFinishRecRprtFrm& f) {
+        seen << f.windowTitle() << f.gbUpdate->title() << f.gbPrint->title();
+        seen << (f.rbUpdateYes->isChecked() ? Q("update yes") : Q("update no"));
+        seen << (f.rbPrintNo->isChecked() ? Q("print no") : Q("print yes"));
+        seen << (f.gbPrint->isEnabled() ? Q("print enabled") : Q("print disabled"));
+        f.rbPrintYes->setChecked(true);
+        f.btnOK->click();
+    };
+    exits.clear();
+    dlg->clear();
     w->btnSaveAll->click();
-    EXPECT_EQ(w->Rows().Count(), 1);
+    EXPECT_EQ(seen,
+              (QStringList{Q("Finish Recording Receipts"), Q("Update Inventory Files"),
+                           Q("Print Receipts Report"), Q("update yes"), Q("print no"), Q("print enabled")}));
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(u'|').toStdString();
+    // posted: the rows cleared, the window closed, the choice kept
+    EXPECT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(w->Rows().Count(), 0);
+    EXPECT_FALSE(w->DirtyFlag());
+    EXPECT_TRUE(w->PrintReceiptsReport());
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(tmp.path() + Q("/data/Fenro.tuq"), false));
+    const TFenroTuq* femn = mats.GetItemsByNameLot(Q("FEMN"), Q("H3301"));
+    ASSERT_NE(femn, nullptr);
+    EXPECT_EQ(femn->Bquant(), 12100.0f);
+    EXPECT_EQ(femn->Quant(), 12100.0f);
 }
 
 TEST_F(ReceiptWindowTest, ADamagedMaterialFileIsReportedAndTheWindowStaysUsable) {
@@ -298,6 +345,15 @@ TEST_F(ReceiptWindowTest, ADamagedMaterialFileIsReportedAndTheWindowStaysUsable)
     EXPECT_EQ(w->MaterialEdTuqs().Count(), 0);
     EXPECT_TRUE(dlg->texts().join(u'|').contains(Q("Fenro.tuq")));
     EXPECT_TRUE(grid()->SetCellValidated(colName, 1, Q("FEMN")));
+    w.reset();
+    msgs.reset();
+    // no average file: the loader's message, no templates
+    ASSERT_TRUE(QFile::remove(tmp.path() + Q("/data/Average.tuq")));
+    dlg->clear();
+    open();
+    EXPECT_TRUE(exits.empty());
+    EXPECT_EQ(w->AverageTemplateEdTuqs().Count(), 0);
+    EXPECT_TRUE(dlg->texts().join(u'|').contains(Q("Average.tuq"))) << dlg->texts().join(u'|').toStdString();
     w.reset();
     msgs.reset();
     // a file that cannot be read at all: the data fails to load
