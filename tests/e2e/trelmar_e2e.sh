@@ -4,11 +4,16 @@
 # not on file asks whether to add it (answered No), a row typed for a material on file (name,
 # Enter, lot, Enter) is accepted without a question and takes a weight; Close with rows entered asks
 # whether to save, No ends the program with 0, and the start/stop log has one start and one
-# stop line (code 0).
-# Usage: trelmar_e2e.sh TRELMAR MAKE_SAMPLE_INSTALL
+# stop line (code 0). A second run posts: a receipt of 100 for a material on file and a new
+# material of 50, Save All, OK in the finish dialog; the program ends with 0 and the files,
+# read back through the library (dump-materials), hold the added quantity, the new record in
+# the deleted material's blank slot with the next lot-tag number, its pointer entry, two
+# 262-column lines in the monthly receipt log and the sort output.
+# Usage: trelmar_e2e.sh TRELMAR MAKE_SAMPLE_INSTALL DUMP_MATERIALS
 set -euo pipefail
 trelmar=$1
 make_sample=$2
+dump=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
@@ -80,4 +85,59 @@ e2e_check "No ends the program with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
 e2e_check "the start/stop log has the start line" 'e2e_startstop_line TRelmar Up'
 e2e_check "the start/stop log has the stop line with code 0" 'e2e_startstop_line TRelmar Down 0'
 e2e_check "one stop line" '[ "$(e2e_startstop_count TRelmar Down)" -eq 1 ]'
+
+# ---- posting ----
+data=$E2E_WORK/data
+before=$("$dump" "$data" Fenro.tuq Matptr.tuq)
+blank=$(echo "$before" | awk '/^material .* live=0 / {print $2; exit}')
+lic=$(echo "$before" | sed -n 's/^license Zyn_No=//p')
+e2e_start_in "$bin" TRelmar
+wid=$(e2e_wait_title "$title" 60 || true)
+e2e_check "the receipt window appears again" '[ -n "$wid" ]'
+if [ -z "$wid" ]; then
+  e2e_finish
+  exit 1
+fi
+sleep 0.5
+e2e_type "$wid" FEMN
+e2e_keys "$wid" Return
+e2e_type "$wid" H3301
+e2e_keys "$wid" Return
+sleep 1
+e2e_type "$wid" 100
+# the weight, then location, availability and cost to the next row's name
+e2e_keys "$wid" Return Return Return Return
+e2e_type "$wid" NEWMAT
+e2e_keys "$wid" Return
+e2e_type "$wid" N-1
+e2e_keys "$wid" Return
+asked=0
+for i in $(seq 1 50); do
+  if [ "$(windows)" -ge 2 ]; then asked=1; break; fi
+  sleep 0.1
+done
+e2e_check "the new material is asked for" '[ "$asked" -eq 1 ]'
+if [ "$asked" -eq 1 ]; then
+  q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
+  e2e_keys "$q" y
+fi
+sleep 1
+e2e_type "$wid" 50
+e2e_keys "$wid" Return
+fin=$(e2e_keys_until '^Finish Recording Receipts$' "$wid" 5 alt+s || true)
+e2e_check "Save All asks how to finish" '[ -n "$fin" ]'
+[ -n "$fin" ] && e2e_keys "$fin" Return
+e2e_wait_end 20
+e2e_check "the posting closes the window with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
+after=$("$dump" "$data" Fenro.tuq Matptr.tuq)
+e2e_check "FEMN holds the 100 received" 'echo "$after" | grep -q "name=FEMN lot=H3301 lic=00A06 quant=12100 bquant=12100"'
+e2e_check "the new material is in the blank slot ($blank)" 'echo "$after" | grep -q "^material $blank live=1 name=NEWMAT lot=N-1 "'
+newlic=$(echo "$after" | sed -n "s/^material $blank .* lic=\([^ ]*\) .*/\1/p")
+e2e_check "it has the next lot-tag number ($lic, then $newlic)" '[ -n "$newlic" ] && [ "$newlic" \> "$lic" ] && echo "$after" | grep -q "^license Zyn_No=$newlic\$"'
+e2e_check "it holds its 50" 'echo "$after" | grep -q "^material $blank live=1 name=NEWMAT lot=N-1 lic=$newlic quant=50 bquant=50"'
+e2e_check "the pointer file lists it" 'echo "$after" | grep -q "^pointer $blank name=NEWMAT lot=N-1\$"'
+log=$data/re$(date +%m%Y).tuq
+e2e_check "the monthly receipt log has two lines" '[ "$(grep -c . "$log" 2>/dev/null)" -eq 2 ]'
+e2e_check "of 262 columns each" '[ "$(awk "{ sub(/\r\$/, \"\"); print length }" "$log" | sort -u)" = 262 ]'
+e2e_check "the sort output is written" '[ -n "$(find "$E2E_WORK" -name sortn.out)" ]'
 e2e_finish
