@@ -6,6 +6,7 @@
 #include "engine/uRecordFile.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
+#include "platform/SharedLog.h"
 #include "records/uFenroTuq.h"
 #include "records/uLicenseTuq.h"
 #include "uLogReceipt.h"
@@ -45,8 +46,41 @@ bool reload(TFenroTuqs& coll, const QString& path, bool mustExist) {
     return coll.LoadFromDataFile(path, false);
 }
 
-QString keyOf(const QString& name, const QString& lot) {
-    return TrimRight(name).toUpper() + QLatin1Char('\n') + TrimRight(lot).toUpper();
+// The places new materials take in one collection during a posting: the deleted materials
+// before the last live one, in file order, each once; then new ones at the end. The places are
+// worked out once from the materials (the pointer file is derived from them), not per row.
+class TNewPlaces {
+public:
+    TFenroTuq* Take(TFenroTuqs& Mats, QStringList& Reclaimed) {
+        if (!m_planned) {
+            m_planned = true;
+            int last = -1;
+            for (int i = Mats.Count() - 1; i >= 0; --i)
+                if (Mats.Items(i)->IsLive()) {
+                    last = i;
+                    break;
+                }
+            for (int i = 0; i < last; ++i)
+                if (!Mats.Items(i)->IsLive()) m_free.push_back(i);
+        }
+        while (m_next < m_free.size()) {
+            const int i = m_free[m_next++];
+            if (Reclaimed.contains(QString::number(i))) continue;
+            Reclaimed << QString::number(i);
+            return Mats.Items(i);
+        }
+        return Mats.Add();
+    }
+
+private:
+    bool m_planned = false;
+    std::vector<int> m_free;
+    size_t m_next = 0;
+};
+
+void place(TFenroTuqs& Mats, TNewPlaces& Places, QStringList& Reclaimed, TFenroTuq& Copy) {
+    Copy.SetNptr(1);
+    Places.Take(Mats, Reclaimed)->Assign(Copy);
 }
 
 // One receipt line waiting for the save of its file.
@@ -113,8 +147,7 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         if (!_checkPrintReceiptsReport(update, print)) return false;
         // The files as they are now: other programs may have changed them meanwhile.
         const QString dat = FEditOptions.SelectDatFileFullPath(), ptr = FEditOptions.SelectPtrFileFullPath();
-        const QString avgDat = FAvgOptions.SelectDatFileFullPath(),
-                      avgPtr = FAvgOptions.SelectPtrFileFullPath();
+        const QString avgDat = FAvgOptions.SelectDatFileFullPath();
         if (!reload(FMaterialEdTuqs, dat, true)) {
             errorBox(QStringLiteral("ERROR: Failed to Refresh the latest Material data: %1").arg(dat));
             return false;
@@ -128,18 +161,26 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         const QString which = FEditOptions.Which(), avgWhich = FAvgOptions.Which();
 
         // The live materials by name and lot, the first of each.
-        QHash<QString, int> live;
+        QHash<QByteArray, int> live;
         live.reserve(FMaterialEdTuqs.Count());
-        for (int i = 0; i < FMaterialEdTuqs.Count(); ++i) {
+        for (int i = FMaterialEdTuqs.Count() - 1; i >= 0; --i) {
             const TFenroTuq& m = *FMaterialEdTuqs.Items(i);
-            if (m.IsLive()) live.insert(keyOf(m.Name_X(), m.Lot()), i);
+            if (m.IsLive()) live.insert(receipt::MaterialKey(m), i); // the first one stays
         }
+        TNewPlaces matPlaces, avgPlaces;
         auto findLive = [&](const QString& name, const QString& lot) -> TFenroTuq* {
-            const auto it = live.constFind(keyOf(name, lot));
+            const auto it = live.constFind(receipt::MaterialKey(name, lot));
             if (it == live.cend()) return nullptr;
             TFenroTuq* m = FMaterialEdTuqs.Items(it.value());
             return m->IsLive() ? m : nullptr;
         };
+
+        // The lot-tag numbers of the new materials, drawn at once.
+        int newCount = 0;
+        for (const auto& e : FMaterialList)
+            if (e->editMode == emAdd) ++newCount;
+        const QStringList lics = LicTuq.GetNextLics(newCount);
+        int nextLic = 0;
 
         std::vector<PendingLine> matLines, avgLines;
         QSet<int> toAverage; // entries bound for the average file
@@ -168,20 +209,18 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
                 break;
             }
             case emAdd: {
-                copy.SetZyn_Lic_No(LicTuq.GetNextLic());
+                copy.SetZyn_Lic_No(lics.value(nextLic++));
                 copy.SetQuant(e.avail_qty);
                 copy.SetBquant(e.book_qty);
                 if (IsSameText(e.lot.trimmed(), QStringLiteral("AVERAGE"))) {
                     e.lot = QStringLiteral("AVERAGE");
                     copy.SetLot(e.lot);
-                    if (FAverageTemplateEdTuqs.AddFenroItem(avgPtr, copy, avgReclaim) < 0)
-                        throw std::runtime_error("no place for a new material in the average file");
+                    place(FAverageTemplateEdTuqs, avgPlaces, avgReclaim, copy);
                     avgAdded = true;
                     toAverage.insert(i);
                     avgLines.push_back({avgWhich, copy, e.totalRecv, false});
                 } else {
-                    if (FMaterialEdTuqs.AddFenroItem(ptr, copy, matReclaim) < 0)
-                        throw std::runtime_error("no place for a new material in the material file");
+                    place(FMaterialEdTuqs, matPlaces, matReclaim, copy);
                     matLines.push_back({which, copy, e.totalRecv, true});
                 }
                 break;

@@ -5,6 +5,7 @@
 #include "config/uZynIni.h"
 #include "dmFenro.h"
 #include "messages/uZynUtils.h"
+#include "platform/AnsiCodec.h"
 #include "platform/Dialogs.h"
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
@@ -63,6 +64,38 @@ QString receipt::PasteName(const QString& Clipboard) {
     const int eol = first.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (eol >= 0) first.truncate(eol);
     return first.left(NameLength);
+}
+
+namespace {
+
+QByteArray keyPart(const char* p, int n) {
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    QByteArray b(p, n);
+    for (char& c : b)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return b;
+}
+
+} // namespace
+
+QByteArray receipt::MaterialKey(const QString& Name, const QString& Lot) {
+    const QByteArray n = platform::toAnsi(Name), l = platform::toAnsi(Lot);
+    return keyPart(n.constData(), int(n.size())) + '\n' + keyPart(l.constData(), int(l.size()));
+}
+
+QByteArray receipt::MaterialKey(const TFenroTuq& Rec) {
+    return keyPart(Rec.NameField().data(), Rec.NameField().size()) + '\n' +
+           keyPart(Rec.LotField().data(), Rec.LotField().size());
+}
+
+int receipt::IndexOfLive(const TFenroTuqs& Mats, const QString& Name, const QString& Lot) {
+    const QByteArray key = MaterialKey(Name, Lot);
+    for (int i = 0; i < Mats.Count(); ++i) {
+        const TFenroTuq& m = *Mats.Items(i);
+        if (m.IsLive() && MaterialKey(m) == key) return i;
+    }
+    return -1;
 }
 
 // ---- the plain sheet ----
@@ -612,15 +645,8 @@ bool TReceiptRows::RetrieveMaterialData(int ARow, QString& MatlName, QString& Lo
         const TMaterialItem* item = appendEntry(rec, emView, MatlName, LotNo);
         fillRow(ARow, *item);
     } else {
-        TFenroTuq* onFile = nullptr;
-        for (int i = 0; i < FMaterialEdTuqs.Count(); ++i) {
-            TFenroTuq* m = FMaterialEdTuqs.Items(i);
-            if (m->IsLive() && IsSameText(TrimRight(m->Name_X()), MatlName) &&
-                IsSameText(TrimRight(m->Lot()), LotNo)) {
-                onFile = m;
-                break;
-            }
-        }
+        const int at = IndexOfLive(FMaterialEdTuqs, MatlName, LotNo);
+        TFenroTuq* onFile = at >= 0 ? FMaterialEdTuqs.Items(at) : nullptr;
         if (onFile) {
             if (DuplicateListing(ARow, MatlName, DuplicateRow, Index, LotNo)) {
                 _refreshTotals();

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class TFenroTuq;
 class TFenroTuqs;
 class TMatPtrTuq;
 
@@ -69,6 +70,12 @@ std::pair<int, QString> HelpFor(int ACol);
 QString WeightKeys(bool IsFloat);
 // The first line of a pasted text cut to the name cell's length; empty when it is blank.
 QString PasteName(const QString& Clipboard);
+// The key a material is found by: its name and lot in Windows-1252 bytes, trailing blanks
+// removed, letters A-Z in upper case (the record's raw fields, no text conversion).
+QByteArray MaterialKey(const QString& Name, const QString& Lot);
+QByteArray MaterialKey(const TFenroTuq& Rec);
+// The first live material of that name and lot in the collection; -1 when none.
+int IndexOfLive(const TFenroTuqs& Mats, const QString& Name, const QString& Lot);
 } // namespace receipt
 
 // What the row rules ask of the grid they work on. Writing cells never validates them.

@@ -73,7 +73,9 @@ public:
     void addNew(int row, const char* name, const char* lot, const char* weight) {
         dlg->answers.push_back(platform::Answer::Yes);
         ASSERT_TRUE(bench->accept(row, Q(name), Q(lot)));
-        if (*weight) ASSERT_TRUE(bench->type(colWeight, row, Q(weight)));
+        if (*weight) {
+            ASSERT_TRUE(bench->type(colWeight, row, Q(weight)));
+        }
     }
     void receive(int row, const char* name, const char* lot, const char* weight) {
         ASSERT_TRUE(bench->accept(row, Q(name), Q(lot)));
