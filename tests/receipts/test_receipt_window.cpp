@@ -337,6 +337,86 @@ TEST_F(ReceiptWindowTest, SaveAllPostsThroughTheFinishDialog) {
     EXPECT_EQ(femn->Quant(), 12100.0f);
 }
 
+TEST_F(ReceiptWindowTest, YesToTheCloseQuestionPostsAndCloses) {
+    open();
+    grid()->SetCellValidated(colName, 1, Q("LIME"));
+    grid()->SetCellValidated(colLot, 1, Q("F4401"));
+    grid()->SetCellValidated(colWeight, 1, Q("30"));
+    TFinishRecRprtFrm::OnShown = [](TFinishRecRprtFrm& f) { f.btnOK->click(); };
+    dlg->clear();
+    exits.clear();
+    dlg->answers = {platform::Answer::Yes};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(exits, std::vector<int>{0});
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(tmp.path() + Q("/data/Fenro.tuq"), false));
+    EXPECT_EQ(mats.GetItemsByNameLot(Q("LIME"), Q("F4401"))->Bquant(), 40030.0f);
+}
+
+TEST_F(ReceiptWindowTest, WithOption86SaveAllLeavesTheWindowOpenForTheNextBatch) {
+    dm.reset();
+    ClearMaterialGlobals();
+    EditPlant(tmp.path() + Q("/data"), [](TDirectTuq& d) { d.SetSpOpt(86, Q("y")); });
+    Shop = TShopRecord();
+    dm = std::make_unique<TDM>();
+    ASSERT_TRUE(dm->DirEdSpecialOptionAutoPostReceiptsRepeat());
+    open();
+    grid()->SetCellValidated(colName, 1, Q("LIME"));
+    grid()->SetCellValidated(colLot, 1, Q("F4401"));
+    int finishShown = 0;
+    TFinishRecRprtFrm::OnShown = [&finishShown](TFinishRecRprtFrm& f) {
+        ++finishShown;
+        f.btnOK->click();
+    };
+    exits.clear();
+    w->btnSaveAll->click();
+    EXPECT_EQ(finishShown, 0);
+    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(grid()->RowCount(), 2);
+    EXPECT_EQ(grid()->Cells(colName, 1), QString());
+    EXPECT_FALSE(w->btnSaveAll->isEnabled());
+    EXPECT_EQ(w->btnCancel->text(), Q("&Close"));
+}
+
+TEST_F(ReceiptWindowTest, TheFinishDialogShowsAndTakesTheChoices) {
+    const struct {
+        bool update, print, enable;
+        const char* click; // the radio buttons clicked before OK
+        bool updateOut, printOut;
+        bool printChecked; // "Yes" of the print group when shown
+    } cases[] = {
+        {true, false, true, "", true, false, false},
+        {false, true, true, "", false, true, true},
+        {true, true, false, "", true, false, false}, // custom option 57: "No", disabled
+        {true, false, true, "rbUpdateNo rbPrintYes", false, true, false},
+    };
+    for (const auto& c : cases) {
+        TFinishRecRprtFrm f;
+        f.UpdateFiles = c.update;
+        f.PrintReport = c.print;
+        f.PrintReportEnable = c.enable;
+        bool shownPrintYes = false, shownEnabled = true;
+        TFinishRecRprtFrm::OnShown = [&](TFinishRecRprtFrm& s) {
+            shownPrintYes = s.rbPrintYes->isChecked();
+            shownEnabled = s.gbPrint->isEnabled() && s.rbPrintYes->isEnabled();
+            if (Q(c.click).contains(Q("rbUpdateNo"))) s.rbUpdateNo->click();
+            if (Q(c.click).contains(Q("rbPrintYes"))) s.rbPrintYes->click();
+            s.btnOK->click();
+        };
+        EXPECT_EQ(f.exec(), QDialog::Accepted);
+        EXPECT_EQ(shownPrintYes, c.printChecked);
+        EXPECT_EQ(shownEnabled, c.enable);
+        EXPECT_EQ(f.UpdateFiles, c.updateOut);
+        EXPECT_EQ(f.PrintReport, c.printOut);
+    }
+    // Cancel: not accepted
+    TFinishRecRprtFrm f;
+    TFinishRecRprtFrm::OnShown = [](TFinishRecRprtFrm& s) { s.btnCancel->click(); };
+    EXPECT_EQ(f.exec(), QDialog::Rejected);
+    EXPECT_EQ(f.windowTitle(), Q("Finish Recording Receipts"));
+}
+
 TEST_F(ReceiptWindowTest, ADamagedMaterialFileIsReportedAndTheWindowStaysUsable) {
     // a short file: the loader's message, no records
     ASSERT_TRUE(WriteAll(tmp.path() + Q("/data/Fenro.tuq"), QByteArray("not a material file at all")));
