@@ -36,8 +36,8 @@ public:
     explicit TAddReceiveMaterialFrm(const QStringList& Args = {}, QWidget* parent = nullptr);
     ~TAddReceiveMaterialFrm() override;
 
-    // The material edit form the rows open (F4 and new materials). Unset: the form of
-    // ShowMaterialEditForm (uReceiptEditForm).
+    // The material edit form the rows open (F4 and new materials). Unset: the material edit
+    // form itself (ShowMaterialEditForm of uReceiptEditForm).
     static TReceiptRows::TEditForm EditMaterialForm;
 
     bool DirtyFlag() const { return FRows->DirtyFlag(); }

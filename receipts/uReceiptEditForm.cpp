@@ -1,9 +1,14 @@
 #include "uReceiptEditForm.h"
 
-// SEAM: the material edit form (TEditMaterialFrm with EditOne and evtAlreadyLoadedFocused) is
-// not in this build yet. Until it is, the rows' F4 shows nothing and a new material keeps the
-// record it was made from (its template or the plant's defaults).
-bool ShowMaterialEditForm(QWidget* /*Owner*/, TFenroOptions& /*Options*/, const QString& /*Name*/,
-                          const QString& /*Lot*/, TFenroTuq& /*Record*/, TEditMode /*Mode*/) {
-    return false;
+#include "uMaterialEditor.h"
+
+bool ShowMaterialEditForm(QWidget* Owner, TFenroOptions& Options, const QString& Name, const QString& Lot,
+                          TFenroTuq& Record, TEditMode Mode) {
+    TEditMaterialFrm form(Owner);
+    form.pEditOptions = &Options;
+    // The row's own record, changed in memory; the posting saves it.
+    form.EditOne(Name, Lot, evtAlreadyLoadedFocused, &Record, false);
+    form.SetMode(Mode);
+    const int result = form.exec();
+    return Mode != emView && result == QDialog::Accepted && form.OneMaterialItem() == &Record;
 }

@@ -121,6 +121,10 @@ if [ "$asked" -eq 1 ]; then
   q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
   e2e_keys "$q" y
 fi
+# the material edit form opens on the new record in add mode; Esc leaves it as it is
+form=$(e2e_wait_title '^Material$' 20 || true)
+e2e_check "the material edit form opens on the new material" '[ -n "$form" ]'
+[ -n "$form" ] && e2e_keys_until_gone '^Material$' "$form" 5 Escape
 sleep 1
 e2e_type "$wid" 50
 e2e_keys "$wid" Return

@@ -6,6 +6,7 @@
 #include "platform/DataGrid.h"
 #include "uFinishRcptsRpt.h"
 #include "uLookupList.h"
+#include "uMaterialEditor.h"
 #include "uMatlReceiveGrid.h"
 #include "uSelectFile.h"
 
@@ -49,6 +50,7 @@ protected:
         TAddReceiveMaterialFrm::EditMaterialForm = nullptr;
         TSelectFileFrm::OnShown = nullptr;
         TFinishRecRprtFrm::OnShown = nullptr;
+        TEditMaterialFrm::OnShown = nullptr;
         TfLookupList::OnShown = nullptr;
         w.reset();
         msgs.reset();
@@ -236,6 +238,40 @@ TEST_F(ReceiptWindowTest, F2ChoosesTheFileAndTheLotFromTheRealLists) {
     QTest::qWait(700);
     EXPECT_EQ(grid()->Col(), colWeight);
     EXPECT_EQ(grid()->Row(), 1);
+}
+
+TEST_F(ReceiptWindowTest, F4AndNewMaterialsOpenTheMaterialEditForm) {
+    TAddReceiveMaterialFrm::EditMaterialForm = nullptr; // the form itself
+    open();
+    std::vector<FormCall> shown;
+    TEditMaterialFrm::OnShown = [&shown](TEditMaterialFrm& f) {
+        const TFenroTuq* r = f.OneMaterialItem();
+        shown.push_back(
+            {r ? r->Name_X().trimmed() : QString(), r ? r->Lot().trimmed() : QString(), f.Mode()});
+        EXPECT_EQ(f.EditViewType(), evtAlreadyLoadedFocused);
+        f.bttnCancel->click();
+    };
+    // a material on file: F4 shows it for viewing
+    grid()->SetCellValidated(colName, 1, Q("FEMN"));
+    grid()->SetCellValidated(colLot, 1, Q("H3301"));
+    QTest::qWait(600);
+    grid()->HideInplaceEdit(false);
+    grid()->setFocus();
+    grid()->FocusCell(colName, 1);
+    key(Qt::Key_F4);
+    // a new material: the form in add mode on the row's record; Cancel keeps the row
+    dlg->answers = {platform::Answer::Yes};
+    grid()->SetCellValidated(colName, 2, Q("NEWMAT"));
+    grid()->SetCellValidated(colLot, 2, Q("N-2"));
+    TEditMaterialFrm::OnShown = nullptr;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].name, Q("FEMN"));
+    EXPECT_EQ(shown[0].mode, emView);
+    EXPECT_EQ(shown[1].name, Q("NEWMAT"));
+    EXPECT_EQ(shown[1].lot, Q("N-2"));
+    EXPECT_EQ(shown[1].mode, emAdd);
+    EXPECT_TRUE(w->Rows().IsMatlLocked(2));
+    EXPECT_EQ(w->Rows().Entry(1)->editMode, emAdd);
 }
 
 TEST_F(ReceiptWindowTest, TheFileChoiceSetsTheKindOrLeavesIt) {
