@@ -208,6 +208,20 @@ TEST_F(ReceiptPostTest, PostingsAsATable) {
              EXPECT_EQ(lines[2].mid(245, 1), Q(" "));
              EXPECT_EQ(t.bench->rows->Entry(0)->lot, Q("AVERAGE"));
          }},
+        {"the average file is read again: what another program saved there stays",
+         {},
+         [](ReceiptPostTest& t) {
+             t.addNew(1, "SLAG", "AVERAGE", "30");
+             {
+                 auto avgs = t.load("Average.tuq");
+                 avgs->GetItemsByNameLot(Q("HMS-AVG"), Q("AVG"))->SetCost(4.25f);
+                 ASSERT_TRUE(avgs->SaveToDataAndPtrFile(t.data("Average.tuq"), t.data("Avgptr.tuq")));
+             }
+             ASSERT_TRUE(t.post());
+             const auto avgs = t.load("Average.tuq");
+             EXPECT_EQ(avgs->GetItemsByNameLot(Q("HMS-AVG"), Q("AVG"))->Cost(), 4.25f);
+             EXPECT_NE(avgs->GetItemsByNameLot(Q("SLAG"), Q("AVERAGE")), nullptr);
+         }},
         {"option 86: no finish dialog, no report without option 57",
          [](TDirectTuq& d) { d.SetSpOpt(86, Q("y")); },
          [](ReceiptPostTest& t) {
