@@ -195,6 +195,7 @@ void TMatUtilBase::Setup(TMatUtilGrid* grdMaterial, TMatUtilGrid* grdMaterialLis
     FPtrFile = PtrFile;
     if (!FFenroTuqs->LoadFromDataFile(DataFile)) FFenroTuqs->Clear();
     if (FgrdMaterialList && FgrdMaterialList->ColCount() > 4) FgrdMaterialList->RightAligned[4] = true;
+    SetupGrids();
 }
 
 void TMatUtilBase::MaterialListCellValidate(int, int, QString&, bool&) {

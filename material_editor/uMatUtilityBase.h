@@ -32,6 +32,7 @@ public:
     int Row = 1;
     int Col = 1;
     int FixedCols = 1;
+    int FixedRightCols = -1; // -1: as the window designed it
     std::vector<bool> RightAligned = std::vector<bool>(7, false);
     QString InvalidEntryTitle;
     QString InvalidEntryText;
@@ -117,6 +118,8 @@ public:
                const QString& PtrFile);
     virtual void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid);
     virtual void CellChanged();
+    // The utility's own grid settings, once the working copy is loaded.
+    virtual void SetupGrids() {}
     virtual void ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid);
     virtual void Handle_F1_Key() {}
     virtual void Handle_F2_Key_1Grid();

@@ -1,8 +1,10 @@
 #include "uMatlUtilSheet.h"
 
 #include "platform/Dialogs.h"
+#include "uMatUtilityMergMatls.h"
 #include "uMatUtilityReclassify.h"
 #include "uMatUtilitySplitLot.h"
+#include "uMatUtilityWgtManyToOne.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -30,6 +32,12 @@ std::unique_ptr<TMatUtilBase> CreateMatUtil(TMatlUtilType t) {
         return std::make_unique<TMatUtilSplitLot>();
     case TMatlUtilType::mfReclassifyMaterial:
         return std::make_unique<TMatUtilReclassify>();
+    case TMatlUtilType::mfMergeMaterials:
+        return std::make_unique<TMatUtilMergeMatls>();
+    case TMatlUtilType::mfTransferWeight1toM:
+        return std::make_unique<TMatUtilTransWgtOneToMany>();
+    case TMatlUtilType::mfTransferWeightMto1:
+        return std::make_unique<TMatUtilTransWgtManyToOne>();
     default:
         return nullptr;
     }
@@ -192,7 +200,7 @@ void TMatlUtilFrm::fromModel(TMatUtilGrid& m, DataGrid* g, int skipCol, int skip
     for (int r = 0; r < m.RowCount(); ++r)
         for (int c = 0; c < m.ColCount(); ++c) {
             if (c == skipCol && r == skipRow) continue;
-            if (r == 0 && c > 0) continue; // the titles are the window's
+            if (r == 0 && c > 0 && m.Cells(c, r).isEmpty()) continue; // the window's titles
             if (g->Cells(c, r) != m.Cells(c, r)) g->SetCells(c, r, m.Cells(c, r));
             if (g->ReadOnly(c, r) != m.ReadOnly(c, r)) g->SetReadOnly(c, r, m.ReadOnly(c, r));
         }
@@ -218,7 +226,8 @@ void TMatlUtilFrm::fromModels(DataGrid* editing, int skipCol, int skipRow) {
         grdMaterialList->FocusCell(std::min(FMaterialList.FixedCols, grdMaterialList->ColCount() - 1), 1);
     const auto singleShape = [this] {
         const int fixed = FMaterial.FixedCols;
-        const int right = std::min(4, std::max(0, grdMaterial->ColCount() - fixed));
+        const int right = std::min(FMaterial.FixedRightCols >= 0 ? FMaterial.FixedRightCols : 4,
+                                   std::max(0, grdMaterial->ColCount() - fixed));
         if (grdMaterial->FixedCols() != fixed) grdMaterial->SetFixedCols(fixed);
         if (grdMaterial->FixedRightCols() != right) grdMaterial->SetFixedRightCols(right);
     };

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -133,6 +134,10 @@ TEST_F(MatUtilOnScreen, MenuLettersInEitherCaseChooseAndGreyedButtonsDoNothing) 
         EXPECT_EQ(w.windowTitle(), MatlUtilFcnTitle(w.MatlUtilType()));
         EXPECT_EQ(w.MatUtilFcn()->pEditOptions, &options);
         EXPECT_FALSE(w.btnOK->isEnabled());
+        // merge shows its sources on top and the new material below
+        const bool merge = w.MatlUtilType() == T::mfMergeMaterials;
+        EXPECT_EQ(w.pnlGrid->y() < w.pnlSingleMatl->y(), merge);
+        EXPECT_EQ(w.lblSingleMatl->text(), merge ? Q("New Material") : Q("Original Material"));
         w.reject(); // nothing entered: no question
     };
     QTimer::singleShot(0, &menu, [&] {
@@ -143,18 +148,16 @@ TEST_F(MatUtilOnScreen, MenuLettersInEitherCaseChooseAndGreyedButtonsDoNothing) 
         EXPECT_FALSE(menu.btnF->isEnabled());
         EXPECT_EQ(menu.StatusText(0), Q("Pgm: ") + Prog.SysPgm + Q("."));
         for (const char* k : {"s", "R", "x", "1"}) QTest::keyClicks(&menu, Q(k));
-        // The greyed buttons do nothing; their letters still choose (and say here that the
-        // weight transfers are not in this version), as do A and M.
+        // the greyed buttons do nothing; their letters still choose
         QTest::mouseClick(menu.btnT, Qt::LeftButton);
-        for (const char* k : {"t", "F", "a", "m"}) QTest::keyClicks(&menu, Q(k));
+        for (const char* k : {"t", "F", "m", "a"}) QTest::keyClicks(&menu, Q(k));
         QTest::keyClick(&menu, Qt::Key_Escape);
     });
     menu.exec();
-    EXPECT_EQ(opened, (std::vector<T>{T::mfSplitLot, T::mfReclassifyMaterial}));
-    const QString tail = Q(" is not available in this version of the Material Editor.");
-    EXPECT_EQ(dlg->texts(), (QStringList{Q("Transfer Weight - From One Lot to Many") + tail,
-                                         Q("Transfer Weight - From Many Lots to One") + tail,
-                                         Q("Assign Average Chemistry") + tail, Q("Merge Materials") + tail}));
+    EXPECT_EQ(opened, (std::vector<T>{T::mfSplitLot, T::mfReclassifyMaterial, T::mfTransferWeight1toM,
+                                      T::mfTransferWeightMto1, T::mfMergeMaterials}));
+    EXPECT_EQ(dlg->texts(),
+              (QStringList{Q("Assign Average Chemistry is not available in this version of the Material Editor.")}));
 }
 
 TEST_F(MatUtilOnScreen, SplitLotTypedIntoTheGridsIsSaved) {
