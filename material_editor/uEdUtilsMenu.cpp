@@ -9,6 +9,7 @@
 #include "messages/iProgData.h"
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
+#include "uAssignAvgChem.h"
 #include "uMain.h"
 #include "util/uJxUtils.h"
 
@@ -24,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TEditorUtilMenuFrm::TAssignHandler& assignHandler() {
-    static TEditorUtilMenuFrm::TAssignHandler h;
-    return h;
-}
 
 QString notAvailable(const QString& caption) {
     return QStringLiteral("%1 is not available in this version of the Material Editor.").arg(caption);
@@ -52,8 +48,6 @@ void TEditorUtilMenuFrm::Register() {
         menu.exec();
     });
 }
-
-void TEditorUtilMenuFrm::SetAssignHandler(TAssignHandler h) { assignHandler() = std::move(h); }
 
 TEditorUtilMenuFrm::TEditorUtilMenuFrm(QWidget* AOwner) : QDialog(AOwner) {
     setObjectName(QStringLiteral("EditorUtilMenuFrm"));
@@ -204,12 +198,9 @@ void TEditorUtilMenuFrm::keyPressEvent(QKeyEvent* e) {
 }
 
 void TEditorUtilMenuFrm::AssignNewAvgChem() {
-    if (!assignHandler()) {
-        platform::dialogs().message(notAvailable(QStringLiteral("Assign Average Chemistry")),
-                                    platform::MsgKind::Information);
-        return;
-    }
-    assignHandler()(*this, pEditOptions);
+    TAssignAvgChemFrm frm(this);
+    frm.pEditOptions = pEditOptions;
+    frm.exec();
 }
 
 void TEditorUtilMenuFrm::ProcessMatlUtil(TMatlUtilType AType) {

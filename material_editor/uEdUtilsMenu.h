@@ -32,11 +32,6 @@ public:
 
     // Registers the menu as the main window's command U.
     static void Register();
-    // The average-chemistry window, when this version has it: made with the menu as owner,
-    // handed the selection object, shown modally and freed.
-    using TAssignHandler = std::function<void(QWidget& owner, TFenroOptions* pEditOptions)>;
-    static void SetAssignHandler(TAssignHandler h);
-
     void AssignNewAvgChem();
     void ProcessMatlUtil(TMatlUtilType AType);
     QString StatusText(int panel) const;

@@ -7,6 +7,7 @@
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
 #include "records/uFenroTuq.h"
+#include "uAssignAvgChem.h"
 #include "uEdUtilsMenu.h"
 #include "uFenroOptions.h"
 #include "uLookupList.h"
@@ -16,10 +17,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <cmath>
 
@@ -140,6 +144,12 @@ TEST_F(MatUtilOnScreen, MenuLettersInEitherCaseChooseAndGreyedButtonsDoNothing) 
         EXPECT_EQ(w.lblSingleMatl->text(), merge ? Q("New Material") : Q("Original Material"));
         w.reject(); // nothing entered: no question
     };
+    bool assign = false;
+    TAssignAvgChemFrm::OnShown = [&](TAssignAvgChemFrm& w) {
+        assign = true;
+        EXPECT_EQ(w.windowTitle(), Q("Assign Average Chemistry"));
+        w.reject();
+    };
     QTimer::singleShot(0, &menu, [&] {
         if (!waitShown(menu)) ADD_FAILURE() << "the menu was not shown";
         EXPECT_EQ(menu.windowTitle(), Q("ZYN - Material Editor Utilities"));
@@ -156,8 +166,8 @@ TEST_F(MatUtilOnScreen, MenuLettersInEitherCaseChooseAndGreyedButtonsDoNothing) 
     menu.exec();
     EXPECT_EQ(opened, (std::vector<T>{T::mfSplitLot, T::mfReclassifyMaterial, T::mfTransferWeight1toM,
                                       T::mfTransferWeightMto1, T::mfMergeMaterials}));
-    EXPECT_EQ(dlg->texts(),
-              (QStringList{Q("Assign Average Chemistry is not available in this version of the Material Editor.")}));
+    EXPECT_TRUE(assign);
+    TAssignAvgChemFrm::OnShown = nullptr;
 }
 
 TEST_F(MatUtilOnScreen, SplitLotTypedIntoTheGridsIsSaved) {
@@ -350,4 +360,172 @@ TEST_F(MatUtilOnScreen, FullDiskKeepsTheWindowAndBothFiles) {
     EXPECT_TRUE(dlg->texts().contains(Q("ERROR: Could not save data file ") + dat()));
     EXPECT_EQ(ReadAll(dat()), data);
     EXPECT_EQ(ReadAll(ptr()), pointers);
+}
+
+// ---- the average-chemistry assignment ----
+
+namespace {
+
+struct Chem {
+    const char* name;
+    const char* lot;
+    const char* cls;
+    float c, mn;
+};
+
+void writeChem(const QString& dat, const QString& ptr, std::initializer_list<Chem> mats) {
+    TFenroTuqs t;
+    for (const Chem& m : mats) {
+        TFenroTuq* r = t.Add();
+        r->SetNptr(1);
+        r->SetName_X(QString::fromLatin1(m.name));
+        r->SetLot(QString::fromLatin1(m.lot));
+        r->SetClass_X(QString::fromLatin1(m.cls));
+        r->SetNel(2);
+        r->SetElmt(1, Q("C"));
+        r->SetAnal(1, m.c);
+        r->SetElmt(2, Q("MN"));
+        r->SetAnal(2, m.mn);
+        r->SetBal(Q("FE"));
+        r->SetBalan(100 - m.c - m.mn);
+    }
+    ASSERT_TRUE(t.SaveToDataAndPtrFile(dat, ptr));
+}
+
+class AssignOnScreen : public MatUtilOnScreen {
+protected:
+    void SetUp() override {
+        MatUtilOnScreen::SetUp();
+        writeChem(home("Average.tuq"), home("Avgptr.tuq"), {{"SHRED", "AVG", "", 0.5f, 0.7f}, {"PIG", "AVG", "", 4, 0.4f}});
+        writeChem(home("Fenro.tuq"), home("Matptr.tuq"),
+                  {{"SHRED", "L1", "A", 0.1f, 0.2f},
+                   {"SHRED", "L2", "A", 0.2f, 0.3f},
+                   {"SHRED", "L3", "B", 0.3f, 0.4f},
+                   {"SHRED", "L4", "A", 0.5f, 0.7f}, // already the template's
+                   {"PIG", "P1", "A", 1, 1}});
+    }
+    void TearDown() override {
+        TAssignAvgChemFrm::OnShown = nullptr;
+        TAssignAvgChemMatchFrm::OnShown = nullptr;
+        MatUtilOnScreen::TearDown();
+    }
+    QString home(const char* f) const { return IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + Q(f); }
+    float analysis(const char* lot) const {
+        TFenroTuqs t;
+        t.LoadFromDataFile(home("Fenro.tuq"));
+        return t.GetItemsByNameLot(Q("SHRED"), QString::fromLatin1(lot))->Anal(1);
+    }
+    // Runs steps in the assignment window, then closes it.
+    void run(const std::function<void(TAssignAvgChemFrm&)>& steps) {
+        TAssignAvgChemFrm frm;
+        frm.pEditOptions = &options;
+        TAssignAvgChemFrm::OnShown = [&](TAssignAvgChemFrm& w) {
+            if (!waitShown(w)) ADD_FAILURE() << "the assignment window was not shown";
+            steps(w);
+            w.reject();
+        };
+        frm.exec();
+        TAssignAvgChemFrm::OnShown = nullptr;
+    }
+    static QStringList counts(TAssignAvgChemFrm& w, int row) {
+        return {w.grdAssignMatCodes->Cells(3, row), w.grdAssignMatCodes->Cells(4, row), w.grdAssignMatCodes->Cells(5, row)};
+    }
+};
+
+} // namespace
+
+TEST_F(AssignOnScreen, TwoClassesOfOneNameEachFindTheirOwn) {
+    const QByteArray before = ReadAll(home("Fenro.tuq"));
+    run([&](TAssignAvgChemFrm& w) {
+        DataGrid* g = w.grdAssignMatCodes;
+        EXPECT_EQ(g->Cells(0, 15), Q("15"));
+        EXPECT_EQ(w.SearchOptions().FileType(), ftAverageMaterial);
+        EXPECT_FALSE(g->SetCellValidated(1, 3, Q("NOPE")));
+        EXPECT_EQ(g->InvalidEntryTitle, Q("Enter a valid Material Name"));
+        EXPECT_TRUE(g->SetCellValidated(1, 1, Q("shred ")));
+        EXPECT_EQ(g->Cells(1, 1), Q("SHRED"));
+        g->SetCellValidated(2, 1, Q("A"));
+        g->SetCellValidated(1, 2, Q("SHRED"));
+        g->SetCellValidated(2, 2, Q("B"));
+        g->SetCellValidated(1, 4, Q("PIG"));
+        g->SetCellValidated(2, 4, Q("A"));
+        // Delete clears a row
+        g->setFocus();
+        g->FocusCell(1, 4);
+        key(g, Qt::Key_Delete);
+        EXPECT_TRUE(g->Cells(1, 4).isEmpty());
+        // a full disk: the save error, the file as it was
+        {
+            FileSizeLimit full(1024);
+            QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        }
+        EXPECT_TRUE(dlg->texts().contains(Q("ERROR: Saving Material")));
+        EXPECT_EQ(ReadAll(home("Fenro.tuq")), before);
+        dlg->clear();
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        EXPECT_EQ(counts(w, 1), (QStringList{Q("3"), Q("2"), Q("0")}));
+        EXPECT_EQ(counts(w, 2), (QStringList{Q("1"), Q("1"), Q("0")}));
+        EXPECT_TRUE(g->Cells(3, 3).isEmpty());
+        EXPECT_EQ(dlg->count(), 0); // without verifying, no message
+    });
+    EXPECT_FLOAT_EQ(analysis("L1"), 0.5f);
+    EXPECT_FLOAT_EQ(analysis("L3"), 0.5f);
+    TFenroTuqs t;
+    t.LoadFromDataFile(home("Fenro.tuq"));
+    EXPECT_FLOAT_EQ(t.GetItemsByNameLot(Q("PIG"), Q("P1"))->Anal(1), 1); // its row was deleted
+}
+
+TEST_F(AssignOnScreen, VerifyEachAndQuitKeepsWhatWasConfirmed) {
+    std::vector<QStringList> shown;
+    int calls = 0;
+    TAssignAvgChemMatchFrm::OnShown = [&](TAssignAvgChemMatchFrm& m) {
+        QStringList rows;
+        for (int r = 1; r <= 3; ++r)
+            rows << m.grdLeft->Cells(0, r) + "|" + m.grdLeft->Cells(1, r) + "|" + m.grdLeft->Cells(2, r) + "|" +
+                        m.grdLeft->Cells(3, r);
+        rows << m.lblMaterialName->text() + "/" + m.lblLotNumber->text() + "/" + m.lblClass->text();
+        shown.push_back(rows);
+        QTest::mouseClick(++calls == 1 ? m.btnChange : m.btnQuit, Qt::LeftButton);
+    };
+    run([&](TAssignAvgChemFrm& w) {
+        DataGrid* g = w.grdAssignMatCodes;
+        g->SetCellValidated(1, 1, Q("SHRED"));
+        g->SetCellValidated(2, 1, Q("A"));
+        g->SetCellValidated(1, 2, Q("SHRED"));
+        g->SetCellValidated(2, 2, Q("B"));
+        w.cbVerifyEach->setChecked(true);
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        EXPECT_EQ(counts(w, 1), (QStringList{Q("2"), Q("1"), Q("0")}));
+        EXPECT_EQ(counts(w, 2), (QStringList{Q("0"), Q("0"), Q("0")}));
+        EXPECT_EQ(dlg->texts(), QStringList{Q("Chemistry Assignment is Finished")});
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    // the plant's elements the material or the template has, in plant order
+    EXPECT_TRUE(shown[0].contains(Q("SHRED/L1/A")));
+    EXPECT_TRUE(shown[0].join(" ").contains(Q("0.10000|0.50000|+0.40000")));
+    EXPECT_FLOAT_EQ(analysis("L1"), 0.5f);
+    EXPECT_FLOAT_EQ(analysis("L2"), 0.2f);
+}
+
+TEST_F(AssignOnScreen, NoTemplatesOrATemplateGoneAtOK) {
+    // the template of a row deleted after its name was entered
+    run([&](TAssignAvgChemFrm& w) {
+        w.grdAssignMatCodes->SetCellValidated(1, 1, Q("SHRED"));
+        w.grdAssignMatCodes->SetCellValidated(2, 1, Q("A"));
+        writeChem(home("Average.tuq"), home("Avgptr.tuq"), {{"PIG", "AVG", "", 4, 0.4f}});
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        EXPECT_EQ(dlg->count(), 1);
+        EXPECT_TRUE(dlg->texts().value(0).contains(Q("SHRED")));
+    });
+    EXPECT_FLOAT_EQ(analysis("L1"), 0.1f);
+    // no average file: error 65 and the window closes by itself
+    QFile::remove(home("Average.tuq"));
+    dlg->clear();
+    TAssignAvgChemFrm frm;
+    frm.pEditOptions = &options;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(frm.exec(), QDialog::Rejected);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(dlg->texts().isEmpty());
 }
