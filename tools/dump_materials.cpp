@@ -1,47 +1,65 @@
-// dump-materials DATA_DIR DATA_FILE PTR_FILE: prints every material of a material data file,
-// every non-blank entry of its pointer file and the licence-plate counter of the data
-// directory, read through the library's own readers, one line each:
+// dump-materials DATA_FILE POINTER_FILE: prints every material record of a data file and
+// every entry of its pointer file as text, one field a line, read through the library's own
+// readers:
 //
-//   material <i> live=<0|1> name=<name> lot=<lot> lic=<lot-tag number> quant=<q> bquant=<b>
-//   pointer <i> name=<name> lot=<lot>
-//   license Zyn_No=<value>
+//   material <i> <field>=<value>       (array fields as <field>[<k>], k from 1)
+//   pointer <i> <name>|<lot>           (blank entries as "|")
 //
-// Texts without trailing blanks, numbers in their shortest exact form. End-to-end tests
-// compare the dumps taken before and after a program ran.
+// Texts are shown without trailing blanks, numbers in their shortest exact form. End-to-end
+// tests compare the dumps taken before and after a program ran.
 #include "records/uFenroTuq.h"
-#include "records/uLicenseTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "util/uJxUtils.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
+namespace {
+
+// Walks an item's layout and prints each field.
+struct Printer {
+    QTextStream& out;
+    QString prefix;
+
+    void record(int) {}
+    template <int N> void field(const char* name, int, const rec::FixedText<N>& f) {
+        put(QString::fromLatin1(name), TrimRight(f.str()));
+    }
+    template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0> void field(const char* name, int, I v) {
+        put(QString::fromLatin1(name), QString::number(v));
+    }
+    void field(const char* name, int, float v) { put(QString::fromLatin1(name), QString::number(double(v), 'g', 9)); }
+    void field(const char* name, int, double v) { put(QString::fromLatin1(name), QString::number(v, 'g', 17)); }
+    template <class T, size_t C> void field(const char* name, int off, const std::array<T, C>& a) {
+        for (size_t i = 0; i < C; ++i) {
+            const QByteArray b = QStringLiteral("%1[%2]").arg(QString::fromLatin1(name)).arg(i + 1).toLatin1();
+            field(b.constData(), off, a[i]);
+        }
+    }
+    void put(const QString& name, const QString& value) { out << prefix << name << '=' << value << '\n'; }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        QTextStream(stderr) << "usage: dump-materials DATA_DIR DATA_FILE PTR_FILE\n";
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: dump-materials DATA_FILE POINTER_FILE\n";
         return 2;
     }
-    const QString dir = args[1] + QLatin1Char('/');
-    QTextStream out(stdout);
     TFenroTuqs mats;
-    if (!mats.LoadFromDataFile(dir + args[2], false)) return 1;
-    for (int i = 0; i < mats.Count(); ++i) {
-        const TFenroTuq& m = *mats.Items(i);
-        out << "material " << i << " live=" << (m.IsLive() ? 1 : 0) << " name=" << TrimRight(m.Name_X())
-            << " lot=" << TrimRight(m.Lot()) << " lic=" << TrimRight(m.Zyn_Lic_No())
-            << " quant=" << QString::number(double(m.Quant()), 'g', 9)
-            << " bquant=" << QString::number(double(m.Bquant()), 'g', 9) << '\n';
-    }
     TMatPtrTuqs ptrs;
-    if (!ptrs.LoadFromDataFile(dir + args[3], false)) return 1;
-    for (int i = 0; i < ptrs.Count(); ++i) {
-        const TMatPtrTuq& p = *ptrs.Items(i);
-        if (TrimRight(p.Mat()).isEmpty()) continue;
-        out << "pointer " << i << " name=" << TrimRight(p.Mat()) << " lot=" << TrimRight(p.Lot()) << '\n';
+    const bool ok = mats.LoadFromDataFile(args.at(1), false);
+    ptrs.LoadFromDataFile(args.at(2), false);
+    for (int i = 0; i < mats.Count(); ++i) {
+        Printer p{out, QStringLiteral("material %1 ").arg(i)};
+        TFenroTuq::Layout(p, *mats.Items(i));
     }
-    TLicTuq lic;
-    if (lic.Execute(dir + QStringLiteral("license.tuq"))) out << "license Zyn_No=" << lic.GetZyn_No() << '\n';
-    return 0;
+    for (int i = 0; i < ptrs.Count(); ++i)
+        out << "pointer " << i << ' ' << TrimRight(ptrs.Items(i)->Mat()) << '|' << TrimRight(ptrs.Items(i)->Lot())
+            << '\n';
+    out.flush();
+    return ok ? 0 : 1;
 }

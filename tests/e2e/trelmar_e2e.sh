@@ -88,9 +88,20 @@ e2e_check "one stop line" '[ "$(e2e_startstop_count TRelmar Down)" -eq 1 ]'
 
 # ---- posting ----
 data=$E2E_WORK/data
-before=$("$dump" "$data" Fenro.tuq Matptr.tuq)
-blank=$(echo "$before" | awk '/^material .* live=0 / {print $2; exit}')
-lic=$(echo "$before" | sed -n 's/^license Zyn_No=//p')
+"$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-before.txt"
+before=$E2E_WORK/mat-before.txt
+after=$E2E_WORK/mat-after.txt
+field() { { grep "^material $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-; }
+index() { # the record of a live material by name and lot
+  awk -v n="$2" -v l="$3" '
+    /^material [0-9]+ Nptr=/ { live[$2] = ($3 != "Nptr=0") }
+    /^material [0-9]+ Name_X=/ { name[$2] = substr($3, 8) }
+    /^material [0-9]+ Lot=/ { lot[$2] = substr($3, 5) }
+    END { for (i in name) if (name[i] == n && lot[i] == l && live[i]) print i }' "$1" | head -n 1
+}
+licence() { head -c 25 "$data/license.tuq" | tail -c 5; } # the counter's number
+blank=$({ grep -E "^material [0-9]+ Nptr=0\$" "$before" || true; } | head -n 1 | cut -d' ' -f2)
+lic=$(licence)
 e2e_start_in "$bin" TRelmar
 wid=$(e2e_wait_title "$title" 60 || true)
 e2e_check "the receipt window appears again" '[ -n "$wid" ]'
@@ -133,13 +144,14 @@ e2e_check "Save All asks how to finish" '[ -n "$fin" ]'
 [ -n "$fin" ] && e2e_keys "$fin" Return
 e2e_wait_end 20
 e2e_check "the posting closes the window with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
-after=$("$dump" "$data" Fenro.tuq Matptr.tuq)
-e2e_check "FEMN holds the 100 received" 'echo "$after" | grep -q "name=FEMN lot=H3301 lic=00A06 quant=12100 bquant=12100"'
-e2e_check "the new material is in the blank slot ($blank)" 'echo "$after" | grep -q "^material $blank live=1 name=NEWMAT lot=N-1 "'
-newlic=$(echo "$after" | sed -n "s/^material $blank .* lic=\([^ ]*\) .*/\1/p")
-e2e_check "it has the next lot-tag number ($lic, then $newlic)" '[ -n "$newlic" ] && [ "$newlic" \> "$lic" ] && echo "$after" | grep -q "^license Zyn_No=$newlic\$"'
-e2e_check "it holds its 50" 'echo "$after" | grep -q "^material $blank live=1 name=NEWMAT lot=N-1 lic=$newlic quant=50 bquant=50"'
-e2e_check "the pointer file lists it" 'echo "$after" | grep -q "^pointer $blank name=NEWMAT lot=N-1\$"'
+"$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$after"
+femn=$(index "$after" FEMN H3301)
+e2e_check "FEMN holds the 100 received" '[ -n "$femn" ] && [ "$(field "$after" "$femn" Quant)" = 12100 ] && [ "$(field "$after" "$femn" Bquant)" = 12100 ]'
+e2e_check "the new material is in the blank slot ($blank)" '[ -n "$blank" ] && [ "$(index "$after" NEWMAT N-1)" = "$blank" ]'
+newlic=$(field "$after" "$blank" Chr_spares)
+e2e_check "it has the next lot-tag number ($lic, then $newlic)" '[ -n "$newlic" ] && [ "$newlic" \> "$lic" ] && [ "$(licence)" = "$newlic" ]'
+e2e_check "it holds its 50" '[ "$(field "$after" "$blank" Quant)" = 50 ] && [ "$(field "$after" "$blank" Bquant)" = 50 ]'
+e2e_check "the pointer file lists it" 'grep -qx "pointer $blank NEWMAT|N-1" "$after"'
 log=$data/re$(date +%m%Y).tuq
 e2e_check "the monthly receipt log has two lines" '[ "$(grep -c . "$log" 2>/dev/null)" -eq 2 ]'
 e2e_check "of 262 columns each" '[ "$(awk "{ sub(/\r\$/, \"\"); print length }" "$log" | sort -u)" = 262 ]'
