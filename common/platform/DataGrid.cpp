@@ -214,10 +214,18 @@ public:
             w = sb;
             break;
         }
-        case EditorType::ComboList: {
+        case EditorType::ComboList:
+        case EditorType::ComboEdit: {
             auto* cb = new QComboBox(parent);
             cb->addItems(props.Items);
             cb->setFrame(false);
+            if (type == EditorType::ComboEdit) {
+                cb->setEditable(true);
+                cb->setInsertPolicy(QComboBox::NoInsert);
+                if (props.MaxLength > 0) cb->lineEdit()->setMaxLength(props.MaxLength);
+                QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, grid,
+                                 [g = grid](const QString& t) { g->editorTextEdited(t); });
+            }
             QObject::connect(cb, &QComboBox::activated, grid,
                              [g = grid, cb](int idx) { g->editorComboChanged(idx, cb->itemText(idx)); });
             w = cb;
@@ -266,6 +274,9 @@ public:
             le->setText(t);
         } else if (auto* sb = qobject_cast<QSpinBox*>(editor)) {
             sb->setValue(t.trimmed().toInt());
+        } else if (auto* cb = qobject_cast<QComboBox*>(editor); cb && cb->isEditable()) {
+            cb->setCurrentIndex(cb->findText(t.trimmed(), Qt::MatchFixedString));
+            cb->setEditText(t);
         } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             QString matched;
             const EditorProps props = grid->editorPropsOf(c, r);
@@ -1406,7 +1417,7 @@ QString DataGrid::EditorText() const {
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) return le->text();
     if (auto* sb = qobject_cast<QSpinBox*>(m_editor.data())) return sb->cleanText();
     if (auto* cb = qobject_cast<QComboBox*>(m_editor.data()))
-        return cb->currentIndex() < 0 ? QString() : cb->currentText();
+        return cb->isEditable() || cb->currentIndex() >= 0 ? cb->currentText() : QString();
     return QString();
 }
 
@@ -1418,6 +1429,10 @@ void DataGrid::SetEditorText(const QString& text) {
         sb->setValue(text.trimmed().toInt());
     } else if (auto* cb = qobject_cast<QComboBox*>(m_editor.data())) {
         cb->setCurrentIndex(cb->findText(text.trimmed(), Qt::MatchFixedString));
+        if (cb->isEditable()) {
+            cb->setEditText(text);
+            cb->lineEdit()->selectAll();
+        }
     }
 }
 
