@@ -223,6 +223,7 @@ public:
                 cb->setEditable(true);
                 cb->setInsertPolicy(QComboBox::NoInsert);
                 if (props.MaxLength > 0) cb->lineEdit()->setMaxLength(props.MaxLength);
+                cb->lineEdit()->installEventFilter(const_cast<DataGridDelegate*>(this));
                 QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, grid,
                                  [g = grid](const QString& t) { g->editorTextEdited(t); });
             }
@@ -302,6 +303,14 @@ public:
     bool eventFilter(QObject* obj, QEvent* e) override {
         auto* editor = qobject_cast<QWidget*>(obj);
         if (!editor) return false;
+        // The line edit of an editable drop-down list has the focus and gets the keys first:
+        // it stands for its list, and the keys it leaves to the list are not seen twice.
+        if (auto* cb = qobject_cast<QComboBox*>(editor->parentWidget());
+            cb && cb->isEditable() && cb->lineEdit() == editor)
+            editor = cb;
+        else if (auto* own = qobject_cast<QComboBox*>(editor);
+                 own && own->isEditable() && e->type() == QEvent::KeyPress)
+            return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             return grid->editorKey(editor, static_cast<QKeyEvent*>(e));
