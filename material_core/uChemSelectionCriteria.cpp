@@ -161,6 +161,12 @@ void TChemSelectionCriteriaFrm::setupGrid() {
             Value = QLatin1String(kZeroValue);
         }
     };
+    // Esc closes the window, also from an open cell.
+    g.KeyDown = [this](int& Key, Qt::KeyboardModifiers) {
+        if (Key != Qt::Key_Escape) return;
+        Key = 0;
+        QTimer::singleShot(0, this, &QDialog::reject);
+    };
     g.RowChanging = [this](int OldRow, int, bool& Allow) {
         if (OldRow > 0 && !checkGridRow(OldRow)) Allow = false;
     };

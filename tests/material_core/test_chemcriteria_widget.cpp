@@ -157,7 +157,7 @@ TEST_F(CriteriaOnScreen, RangesTypedIntoTheGridThenExported) {
     whenShown([&](TChemSelectionCriteriaFrm& w) {
         EXPECT_EQ(w.grdChems->Cells(0, 1), QString());
         QTest::keyClick(focus(w), Qt::Key_Escape);
-        QTest::keyClick(focus(w), Qt::Key_Escape);
+        QTest::qWait(20);
     });
     EXPECT_EQ(f.exec(), QDialog::Rejected);
     EXPECT_EQ(f.FilterChemistries().size(), 2u);
