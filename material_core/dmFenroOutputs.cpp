@@ -2,17 +2,20 @@
 // search report, and the receipts and delete reports.
 #include "config/uDirectTuq.h"
 #include "config/uZynCommon.h"
+#include "config/uZynIni.h"
 #include "config/uZynSite.h"
 #include "dmFenro.h"
 #include "forms/uSpool.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 #include "platform/FormatSettings.h"
 #include "uSearchOutput.h"
 #include "util/uJxUtils.h"
 #include "util/uLogFile.h"
 
+#include <QFile>
 #include <QGuiApplication>
 
 namespace {
@@ -57,6 +60,93 @@ void finishReport(TSpoolFile& spool, bool toDisk) {
         spool.Show(true, true);
 }
 
+// The materials a search outputs, read as the data module's sorted list reads the kind (the
+// same files, messages and results) but keeping only what the output needs: the live
+// materials with a name that the filters take (all of them with SelectAll), in the order of
+// the options' sort label. Listed counts every live material with a name. The files are read
+// record by record, so a large file is never held whole.
+bool loadSearchResults(TFenroOptions& SearchOptions, const searchout::TSearchFilterSet& Filters,
+                       bool SelectAll, TFenroTuqs& Matches, TMaterialList& List, int& Listed) {
+    constexpr int R = TFenroTuq::RecordLength;
+    const bool expired = SearchOptions.FileType() == ftExpiredMaterial;
+    const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
+    const QString sortBy = SearchOptions.Sort();
+    Listed = 0;
+    bool result = false;
+    const int files = SearchOptions.TuqFileCount();
+    for (int n = 0; n < files; ++n) {
+        SearchOptions.SetnTuqFileIdx(n);
+        const QString file = home + SearchOptions.SelectDatFile();
+        if (!platform::FileExistsAnyCase(file)) {
+            if (expired) continue;
+            platform::dialogs().message(QStringLiteral("ERROR: File Not Found: ") + file,
+                                        platform::MsgKind::Error);
+            return false;
+        }
+        const platform::FolderReadLock folder(file);
+        if (!rec::DataFileExists(folder.fileToRead(file))) {
+            platform::ShowMessage(rec::MissingFileMessage(file));
+            continue;
+        }
+        const auto readError = [&](const QString& err) {
+            platform::ShowMessage(QStringLiteral("Error reading %1: %2").arg(file, err));
+        };
+        rec::RecordFileReader in(R, TFenroTuq::RecordsPerItem);
+        if (!in.open(file, &folder)) {
+            readError(in.errorString());
+            continue;
+        }
+        rec::ReportPartialRecord(in, file, platform::ShowMessage);
+        // What this file adds counts only when the file loads (its last record reads).
+        std::vector<std::pair<int, TFenroTuq>> taken;
+        int listed = 0;
+        bool ok = in.recordCount() == 0;
+        int index = 0;
+        TFenroTuq m;
+        const auto onItem = [&](const unsigned char* block) {
+            ok = true;
+            const int i = index++;
+            if (rec::getWord(block) != 1) return; // deleted: not even decoded
+            rec::Reader r{block, R};
+            TFenroTuq::Layout(r, m);
+            if (!m.IsLive() || Trim(m.Name_X()).isEmpty()) return;
+            ++listed;
+            if (SelectAll || Filters.Includes(m)) taken.emplace_back(i, m);
+        };
+        // The file mapped where the system allows it (no copy of a large file), else read.
+        const qint64 items = in.itemCount();
+        const qint64 itemBytes = qint64(R) * TFenroTuq::RecordsPerItem;
+        QFile mapped(platform::ResolveFileName(folder.fileToRead(file)));
+        const uchar* base =
+            items > 0 && mapped.open(QIODevice::ReadOnly) ? mapped.map(0, R + items * itemBytes) : nullptr;
+        if (base) {
+            for (qint64 k = 0; k < items; ++k)
+                onItem(base + R + k * itemBytes);
+        } else {
+            in.forEachItem(onItem, [&](const QString& err) {
+                readError(err);
+                ok = false;
+                ++index;
+            });
+        }
+        if (!ok) continue;
+        result = true;
+        Listed += listed;
+        Matches.reserve(Matches.Count() + int(taken.size()));
+        for (auto& [i, t] : taken) {
+            TFenroTuq* kept = Matches.Add();
+            *kept = t;
+            TMaterialItem* e = List.Add(kept, i);
+            e->name = kept->Name_X();
+            e->lot = kept->Lot();
+            e->accptr = TDM::DTrim(kept->Acct());
+            e->SetSortKey(sortBy);
+        }
+    }
+    if (result) List.Sort();
+    return result;
+}
+
 } // namespace
 
 bool TDM::IsInRange(const TFenroSearchFilter& Filter, const QString& FieldStr) {
@@ -80,9 +170,12 @@ bool TDM::LaunchExcel(const QString& FileName) {
 bool TDM::OutputSearchResults_Export(TFenroOptions& SearchOptions,
                                      const TFilterChemList& pFilterChemistries) {
     const BusyCursor busy;
+    const searchout::TSearchFilterSet filters(SearchOptions, pFilterChemistries);
     TFenroTuqs source;
     TMaterialList list;
-    if (!_loadandSortData(SearchOptions, source, list)) return false;
+    int listed = 0;
+    if (!loadSearchResults(SearchOptions, filters, SearchOptions.SelectAllRecords(), source, list, listed))
+        return false;
 
     const QString fileName = ZynUsr() + QStringLiteral("Search.csv");
     const QDateTime now = LogClock();
@@ -91,8 +184,6 @@ bool TDM::OutputSearchResults_Export(TFenroOptions& SearchOptions,
     ctx.runTime = timeText(now.time(), true);
     ctx.vendors = FVendorList.get();
     ctx.siteNumber = ZynSite.SerialNo;
-    const searchout::TSearchFilterSet filters(SearchOptions, pFilterChemistries);
-    const bool all = SearchOptions.SelectAllRecords();
 
     platform::AtomicFile out(fileName);
     bool ok = out.open();
@@ -108,10 +199,7 @@ bool TDM::OutputSearchResults_Export(TFenroOptions& SearchOptions,
     if (ok) {
         put(searchout::ExportHeader(ctx));
         for (int i = 0; i < list.Count(); ++i) {
-            const TMaterialItem& e = *list.Items(i);
-            if (!e.pMaterialData || !e.pMaterialData->IsLive()) continue;
-            if (!all && !filters.Includes(e)) continue;
-            put(searchout::ExportCells(ctx, *e.pMaterialData));
+            put(searchout::ExportCells(ctx, *list.Items(i)->pMaterialData));
         }
         ok = ok && out.write(buf) && out.commit();
     }
@@ -121,7 +209,7 @@ bool TDM::OutputSearchResults_Export(TFenroOptions& SearchOptions,
             platform::MsgKind::Warning);
         return false;
     }
-    if (list.Count() == 0) {
+    if (listed == 0) {
         platform::dialogs().message(QStringLiteral("No records found to export..."),
                                     platform::MsgKind::Information);
         return true;
@@ -131,9 +219,12 @@ bool TDM::OutputSearchResults_Export(TFenroOptions& SearchOptions,
 
 bool TDM::OutputSearchResults_Spool(TFenroOptions& SearchOptions, const TFilterChemList& pFilterChemistries) {
     const BusyCursor busy;
+    const searchout::TSearchFilterSet filters(SearchOptions, pFilterChemistries);
     TFenroTuqs source;
     TMaterialList list;
-    if (!_loadandSortData(SearchOptions, source, list)) return false;
+    int listed = 0;
+    if (!loadSearchResults(SearchOptions, filters, SearchOptions.SelectAllRecords(), source, list, listed))
+        return false;
 
     const QDateTime now = LogClock();
     const QString runDate = platform::ShortDateText(now.date());
@@ -144,15 +235,11 @@ bool TDM::OutputSearchResults_Spool(TFenroOptions& SearchOptions, const TFilterC
     pager.Start();
 
     // The combined list of every year file, each material once.
-    const searchout::TSearchFilterSet filters(SearchOptions, pFilterChemistries);
-    const bool all = SearchOptions.SelectAllRecords();
     double available = 0, reserved = 0;
     int no = 0;
     for (int i = 0; i < list.Count(); ++i) {
         const TMaterialItem& e = *list.Items(i);
         const TFenroTuq* m = e.pMaterialData;
-        if (!m || !m->IsLive()) continue;
-        if (!all && !filters.Includes(e)) continue;
         const bool blankName = Trim(m->Name_X()).isEmpty();
         pager.Line(searchout::SearchReportLine(++no, blankName ? e.name : m->Name_X(),
                                                blankName ? e.lot : m->Lot(), blankName ? e.accptr : m->Acct(),

@@ -50,18 +50,21 @@ Accepted AcceptRows(const std::vector<Row>& Rows) {
     return a;
 }
 
-double ElementValue(const TMaterialItem& MaterialItem, const QString& Symbol) {
-    if (!MaterialItem.pMaterialData) return 0;
-    return double(platform::RoundToDecimals(MaterialItem.pMaterialData->GetValByElmt(Symbol), 4));
+double ElementValue(const TFenroTuq& Material, const QString& Symbol) {
+    return double(platform::RoundToDecimals(Material.GetValByElmt(Symbol), 4));
 }
 
-bool InAllRanges(const TMaterialItem& MaterialItem, const TFilterChemList& Ranges) {
-    if (Ranges.empty() || !MaterialItem.pMaterialData) return false;
+bool InAllRanges(const TFenroTuq& Material, const TFilterChemList& Ranges) {
+    if (Ranges.empty()) return false;
     for (const auto& r : Ranges) {
-        const double v = ElementValue(MaterialItem, r->symbol);
+        const double v = ElementValue(Material, r->symbol);
         if (v < r->min || v > r->max) return false;
     }
     return true;
+}
+
+bool InAllRanges(const TMaterialItem& MaterialItem, const TFilterChemList& Ranges) {
+    return MaterialItem.pMaterialData && InAllRanges(*MaterialItem.pMaterialData, Ranges);
 }
 
 } // namespace chemcriteria

@@ -24,6 +24,7 @@
 
 class QPushButton;
 class TFenroOptions;
+class TFenroTuq;
 class TMaterialItem;
 namespace platform {
 class DataGrid;
@@ -81,10 +82,11 @@ Accepted AcceptRows(const std::vector<Row>& Rows);
 
 // The value of one element of a material, rounded to 4 decimals: the balance value for the
 // balance element, else the analysis of the element (0 when the material has none).
-double ElementValue(const TMaterialItem& MaterialItem, const QString& Symbol);
+double ElementValue(const TFenroTuq& Material, const QString& Symbol);
 // Whether a material lies in every range: False for an empty list or an entry without a
 // record; a value that cannot be compared with a limit passes it.
 bool InAllRanges(const TMaterialItem& MaterialItem, const TFilterChemList& Ranges);
+bool InAllRanges(const TFenroTuq& Material, const TFilterChemList& Ranges);
 
 } // namespace chemcriteria
 

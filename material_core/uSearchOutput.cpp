@@ -150,15 +150,18 @@ TSearchFilterSet::TSearchFilterSet(const TFenroOptions& SearchOptions,
 }
 
 bool TSearchFilterSet::Includes(const TMaterialItem& Item) const {
-    const TFenroTuq* m = Item.pMaterialData;
-    if (!m) return false;
+    return Item.pMaterialData && Includes(*Item.pMaterialData);
+}
+
+bool TSearchFilterSet::Includes(const TFenroTuq& Material) const {
+    const TFenroTuq* m = &Material;
     for (const Step& s : FSteps) {
         switch (s.kind) {
         case Kind::Text:
             if (!IsInRange(*s.filter, textField(*m, s.field))) return false;
             break;
         case Kind::Chem:
-            if (!chemcriteria::InAllRanges(Item, FChems)) return false;
+            if (!chemcriteria::InAllRanges(*m, FChems)) return false;
             break;
         case Kind::Number: {
             const float v = numberField(*m, s.field);

@@ -50,6 +50,7 @@ public:
     TSearchFilterSet(const TFenroOptions& SearchOptions, const TFilterChemList& FilterChemistries);
     // Whether the entry's material passes every filter (False for an entry without one).
     bool Includes(const TMaterialItem& Item) const;
+    bool Includes(const TFenroTuq& Material) const;
 
 private:
     enum class Kind { Text, Chem, Number, WaYes, WaNo, BelowReorder };
