@@ -378,6 +378,8 @@ int searchMaterials(const QStringList& args) {
     out << (ok ? "written: " : "failed: ") << file << "\n";
     if (ok) out << platform::fromAnsi(fileBytes(file));
     return ok ? 0 : 1;
+}
+
 int editMaterial(const QStringList& args) {
     auto o = (args.size() == 2 || args.size() == 4) ? kindOptions(args[0]) : nullptr;
     static const std::map<QString, TEditMode> modes = {
