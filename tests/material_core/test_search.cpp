@@ -564,6 +564,15 @@ TEST_F(SearchOutputTest, SpooledReportOfTheExpiredYearsListsEachMaterialOnce) {
     EXPECT_EQ(shell->calls[0].kind, platform::RecordingShell::Kind::OpenAsText);
 }
 
+TEST_F(SearchOutputTest, ASpoolFileThatCannotBeWrittenIsReportedAndNothingIsShown) {
+    ASSERT_TRUE(QDir(tmp.path() + QStringLiteral("/user")).mkdir(QStringLiteral("Spool.txt")));
+    auto o = Kind(ftScrapChemistry);
+    o->SetSelectAllRecords(true);
+    EXPECT_TRUE(dm->OutputSearchResults(*o, {}));
+    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error writing Spool.txt.")});
+    for (const auto& c : shell->calls) EXPECT_NE(c.kind, platform::RecordingShell::Kind::OpenAsText);
+}
+
 TEST_F(SearchOutputTest, ASixtyMaterialReportStartsItsSecondPageAfterTheFiftieth) {
     TFenroTuqs mats;
     for (int i = 0; i < 60; ++i) {
