@@ -86,6 +86,7 @@ public:
     int ChgFieldIdx() const { return FChgFieldIdx; }
     void SetChgFieldIdx(int Value) { FChgFieldIdx = Value; }
     TFenroTuq* OneMaterialItem() const { return FEditOneMaterialRec; }
+    TFenroTuq* getMaterialItem() const { return OneMaterialItem(); }
     TEditViewType EditViewType() const { return FEditViewType; }
     TFenroOptions* pEditOptions = nullptr; // not owned
 
