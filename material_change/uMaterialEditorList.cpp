@@ -5,6 +5,7 @@
 #include "dmFenro.h"
 #include "iMatLog.h"
 #include "messages/uZynUtils.h"
+#include "platform/AnsiCodec.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "records/uDfpTuq.h"
@@ -37,8 +38,28 @@ namespace listedit {
 
 namespace {
 
-QString key(const QString& name, const QString& lot) {
-    return TrimRight(name).toUpper() + QLatin1Char('\t') + TrimRight(lot).toUpper();
+// The lookup key of a name and lot: each without trailing blanks, ASCII letters upper case.
+QByteArray key(const char* name, int nameLen, const char* lot, int lotLen) {
+    while (nameLen > 0 && quint8(name[nameLen - 1]) <= 0x20)
+        --nameLen;
+    while (lotLen > 0 && quint8(lot[lotLen - 1]) <= 0x20)
+        --lotLen;
+    QByteArray k;
+    k.reserve(nameLen + lotLen + 1);
+    k.append(name, nameLen).append('\t').append(lot, lotLen);
+    return k.toUpper();
+}
+
+// The code-page bytes of a text (plain ASCII without the codec).
+QByteArray ansi(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() > 0x7F) return platform::toAnsi(s);
+    return s.toLatin1();
+}
+
+QByteArray key(const QString& name, const QString& lot) {
+    const QByteArray n = ansi(name), l = ansi(lot);
+    return key(n.constData(), int(n.size()), l.constData(), int(l.size()));
 }
 
 } // namespace
@@ -48,23 +69,33 @@ QStringList FixedCells(int i, const TFenroTuq& rec) {
 }
 
 void ReSyncMaterials(TMaterialList& list, TFenroTuqs& coll) {
-    QHash<QString, TFenroTuq*> live;
+    // One lookup of the live records, built once (the first of equal keys wins).
+    QHash<QByteArray, TFenroTuq*> live;
     live.reserve(coll.Count());
     for (int i = 0; i < coll.Count(); ++i) {
         TFenroTuq* m = coll.Items(i);
         if (!m->IsLive()) continue;
-        const QString k = key(m->Name_X(), m->Lot());
-        if (!live.contains(k)) live.insert(k, m);
+        const QByteArray k = key(m->NameField().data(), m->NameField().size(), m->LotField().data(),
+                                 m->LotField().size());
+        live.insert(k, live.value(k, m));
     }
     for (int i = 0; i < list.Count(); ++i) {
         TMaterialItem* e = list.Items(i);
         e->pMaterialData = live.value(key(e->name, e->lot), nullptr);
+        if (e->pMaterialData || !e->DirtyFlag) continue;
+        // A row to save whose name or lot differs in the letter case of a letter outside
+        // ASCII: the slow comparison.
+        for (int k = 0; k < coll.Count() && !e->pMaterialData; ++k) {
+            TFenroTuq* m = coll.Items(k);
+            if (m->IsLive() && IsSameText(m->Name_X(), e->name) && IsSameText(m->Lot(), e->lot)) e->pMaterialData = m;
+        }
     }
 }
 
 QStringList ApplyEdits(TMaterialList& list, TMaterialField f, const std::function<QStringList(int)>& fieldCells,
                        const std::vector<char>& unitWeightEdited, const QDateTime& now) {
     QStringList skipped;
+    std::vector<TFenroTuq*> written;
     for (int i = 0; i < list.Count(); ++i) {
         TMaterialItem* e = list.Items(i);
         if (!e->DirtyFlag) continue;
@@ -76,8 +107,10 @@ QStringList ApplyEdits(TMaterialList& list, TMaterialField f, const std::functio
         if (e->localCopyMatl()) rec.Assign(*e->localCopyMatl());
         const bool unitEdited = i < int(unitWeightEdited.size()) && unitWeightEdited[size_t(i)];
         LoadSpecificField(f, fieldCells(i), rec, now, unitEdited);
-        DfpCmp(DfpDatTuqs, rec, DirectTuq);
+        written.push_back(&rec);
     }
+    // The formulas on every written record (their operands worked out once).
+    DfpCmp(DfpDatTuqs, written, DirectTuq);
     return skipped;
 }
 
