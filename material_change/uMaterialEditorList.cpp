@@ -303,7 +303,9 @@ void TMaterialEditorListFrm::Prepare() {
 }
 
 void TMaterialEditorListFrm::Setup() {
-    if (DM) DM->GetData(*pEditOptions);
+    // A kind whose data file is missing or unreadable: the record file's own message says so
+    // (the list then stays empty).
+    if (DM && !DM->GetData(*pEditOptions)) FenroTuqs.LoadFromDataFile(DM->DatFile(), false);
     FField = pEditOptions->FieldChange.theMatlField;
     if (DM) FEnv = TFieldEnv::FromDM(*DM, DirectTuq);
     FSpec = Spec(FField, FEnv);

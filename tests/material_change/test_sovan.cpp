@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -454,4 +455,44 @@ TEST_F(SovanTest, PastedTextTakesTheFirstLineCutToTheEditLength) {
     w->Handle_F10_Key();
     EXPECT_EQ(g->Cells(4, last), QStringLiteral("END-ROW-"));
     EXPECT_EQ(g->Row(), last); // the last row stays current
+}
+
+TEST_F(SovanTest, AMissingDataFileIsReportedAndListsNothing) {
+    ASSERT_TRUE(QFile::rename(dataFile(), dataFile() + QStringLiteral(".away")));
+    auto w = openList(mfMatlLoc);
+    EXPECT_EQ(w->EntryCount(), 0);
+    EXPECT_FALSE(w->btnOK->isEnabled());
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().contains(QStringLiteral("Fenro.tuq"), Qt::CaseInsensitive));
+}
+
+TEST_F(SovanTest, AUnitWeightOfTheWholeLotIsWrittenOnlyWhenItsCellWasChanged) {
+    // The first material by name gets a unit weight of 0 ("the whole lot").
+    QString name, lot;
+    {
+        auto probe = openList(mfUnitW);
+        name = Trim(probe->grdEditMaterials->Cells(1, 1));
+        lot = Trim(probe->grdEditMaterials->Cells(3, 1));
+        TFenroTuqs mats;
+        ASSERT_TRUE(mats.LoadFromDataFile(dataFile()));
+        findRec(mats, name, lot)->SetPunit(0);
+        ASSERT_TRUE(mats.SaveToDataAndPtrFile(dataFile(), ptrFile()));
+    }
+    auto w = openList(mfUnitW);
+    platform::DataGrid* g = w->grdEditMaterials;
+    ASSERT_EQ(Trim(g->Cells(1, 1)), name);
+    ASSERT_TRUE(g->SetCellValidated(5, 1, QStringLiteral("CRATE")));
+    EXPECT_FALSE(w->UnitWeightEdited(0));
+    w->bttnOKClick();
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(dataFile()));
+    EXPECT_EQ(findRec(after, name, lot)->Punit(), 0.0f);
+    EXPECT_EQ(Trim(findRec(after, name, lot)->Unam()), QStringLiteral("CRATE"));
+
+    auto again = openList(mfUnitW);
+    ASSERT_TRUE(again->grdEditMaterials->SetCellValidated(4, 1, QStringLiteral("40")));
+    EXPECT_TRUE(again->UnitWeightEdited(0));
+    again->bttnOKClick();
+    ASSERT_TRUE(after.LoadFromDataFile(dataFile()));
+    EXPECT_EQ(findRec(after, name, lot)->Punit(), 40.0f);
 }
