@@ -102,7 +102,9 @@ TFieldSpec Spec(TMaterialField f, const TFieldEnv& env) {
     TFieldSpec s;
     s.field = f;
     s.floatFormat = QStringLiteral("%.2f");
-    const K qty = env.floatQty ? K::Float : K::Number;
+    // Quantities are checked by the field's own check, with its texts; the editor only keeps
+    // out characters no quantity has.
+    const K qty = K::Text;
     switch (f) {
     case mfQtys:
         s.columns = {{"Available Quantity", qty, R, 0, 40, 10},
@@ -111,6 +113,7 @@ TFieldSpec Spec(TMaterialField f, const TFieldEnv& env) {
         s.fixedRight = 1;
         s.floatFormat = QStringLiteral("%.1f");
         s.numericLog = true;
+        s.keyFilter = env.floatQty ? QStringLiteral("0123456789,.-") : QStringLiteral("0123456789,-");
         break;
     case mfAccount:
         s.columns = {{"Account Number", K::Text, L, 0, 24, 4}, {"Account Description", K::ReadOnly, L, 0, 0, 0}};

@@ -56,7 +56,7 @@ struct TFieldSpec {
     QString helpFile = QStringLiteral("c");
     int lookupOption = 0;              // F2; 0 none
     bool lookupDescription = false;    // the lookup's second column goes into the next column
-    QString keyFilter;                 // characters a text column takes (empty: any)
+    QString keyFilter;                 // characters the text columns take (empty: any)
     bool numericLog = false;           // fOldVal / fNewVal are logged
 };
 

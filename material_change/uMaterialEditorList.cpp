@@ -332,7 +332,9 @@ void TMaterialEditorListFrm::Setup() {
     g->SetEnterAdvance(platform::grid::EnterAdvance::Down);
     g->SetComboDownMovesDown(true);
     g->SetMaxEditLength(FSpec.maxLength);
-    if (!FSpec.keyFilter.isEmpty()) g->SetColumnKeyFilter(FirstFieldCol, FSpec.keyFilter);
+    if (!FSpec.keyFilter.isEmpty())
+        for (int i = 0; i < int(FSpec.columns.size()); ++i)
+            if (FSpec.columns[size_t(i)].kind == TColKind::Text) g->SetColumnKeyFilter(FirstFieldCol + i, FSpec.keyFilter);
     bindGrid();
 }
 

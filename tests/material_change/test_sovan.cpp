@@ -496,3 +496,14 @@ TEST_F(SovanTest, AUnitWeightOfTheWholeLotIsWrittenOnlyWhenItsCellWasChanged) {
     ASSERT_TRUE(after.LoadFromDataFile(dataFile()));
     EXPECT_EQ(findRec(after, name, lot)->Punit(), 40.0f);
 }
+
+TEST_F(SovanTest, AQuantityIsCheckedWithTheFieldsOwnTexts) {
+    auto w = openList(mfQtys);
+    platform::DataGrid* g = w->grdEditMaterials;
+    EXPECT_FALSE(g->SetCellValidated(4, 1, QStringLiteral("12.5")));
+    EXPECT_EQ(dlg->texts().join(QLatin1Char('|')).contains(QStringLiteral("Enter Quantity as a valid integer")), true)
+        << dlg->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->Entry(0)->DirtyFlag);
+    EXPECT_TRUE(g->SetCellValidated(4, 1, QStringLiteral("1,300")));
+    EXPECT_TRUE(w->Entry(0)->DirtyFlag);
+}
