@@ -12,6 +12,7 @@ build=${BUILD_DIR:-build-release}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target bench-material-file bench-list-editor make-sample-install >/dev/null
+build=$(realpath "$build")
 work=$(mktemp -d -t zyn-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$build/tools/make-sample-install" "$work/plant" >/dev/null
@@ -24,7 +25,7 @@ for run in 1 2 3; do
   lib=$("$build/bench/bench-material-file" loadsave "$data/Fenro.tuq" "$data/Matptr.tuq" "$work/out-data.tuq" \
     "$work/out-ptr.tuq")
   best_lib=$(min "$best_lib" "$(echo "$lib" | sed -n 's/.*load+save \([0-9.]*\) s.*/\1/p')")
-  out=$(cd "$work/plant" && "$OLDPWD/$build/bench/bench-list-editor" . 2>/dev/null)
+  out=$(cd "$work/plant" && "$build/bench/bench-list-editor" . 2>/dev/null)
   best_open=$(min "$best_open" "$(echo "$out" | sed -n 's/^open \([0-9.]*\) .*/\1/p')")
   rows=$(echo "$out" | sed -n 's/^open [0-9.]* \([0-9]*\)/\1/p')
   best_save=$(min "$best_save" "$(echo "$out" | sed -n 's/^save \([0-9.]*\)/\1/p')")
