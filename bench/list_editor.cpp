@@ -5,11 +5,13 @@
 //
 // Prints "open <seconds> <rows>" for loading the material file, listing and sorting its live
 // materials and filling the grid, and "save <seconds>" for saving with every row marked and
-// changed (reload, resync, write-back, formulas, the pair save and the sort outputs).
+// changed (reload, resync, write-back, formulas, the pair save), and "sort <seconds>" for the
+// sort outputs written after it.
 #include "dmFenro.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "uMaterialEditorList.h"
+#include "ugtsort.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +45,11 @@ int main(int argc, char** argv) {
         w.grdEditMaterials->SetCells(4, i + 1, QStringLiteral("DOCK-%1").arg(i % 9));
     }
     t.restart();
-    w.bttnOKClick();
+    QStringList skipped;
+    const bool saved = w.SaveEdits(skipped);
     std::printf("save %.4f\n", double(t.nsecsElapsed()) / 1e9);
-    return w.result() == QDialog::Accepted ? 0 : 1;
+    t.restart();
+    TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char('n'));
+    std::printf("sort %.4f\n", double(t.nsecsElapsed()) / 1e9);
+    return saved && skipped.isEmpty() ? 0 : 1;
 }

@@ -20,7 +20,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
+#include <unordered_map>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,28 +38,55 @@ namespace listedit {
 
 namespace {
 
-// The lookup key of a name and lot: each without trailing blanks, ASCII letters upper case.
-QByteArray key(const char* name, int nameLen, const char* lot, int lotLen) {
-    while (nameLen > 0 && quint8(name[nameLen - 1]) <= 0x20)
-        --nameLen;
-    while (lotLen > 0 && quint8(lot[lotLen - 1]) <= 0x20)
-        --lotLen;
-    QByteArray k;
-    k.reserve(nameLen + lotLen + 1);
-    k.append(name, nameLen).append('\t').append(lot, lotLen);
-    return k.toUpper();
+// A name and lot as stored (trailing blanks left out), compared without regard to the letter
+// case of ASCII letters; it points into the record or the entry's text and owns nothing.
+struct KeyView {
+    const char* name;
+    int nameLen;
+    const char* lot;
+    int lotLen;
+};
+
+int trimmedLength(const char* p, int n) {
+    while (n > 0 && quint8(p[n - 1]) <= 0x20)
+        --n;
+    return n;
 }
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+struct KeyHash {
+    size_t operator()(const KeyView& k) const {
+        size_t h = 1469598103934665603ull;
+        for (int i = 0; i < k.nameLen; ++i)
+            h = (h ^ quint8(upper(k.name[i]))) * 1099511628211ull;
+        h = (h ^ 0x09) * 1099511628211ull;
+        for (int i = 0; i < k.lotLen; ++i)
+            h = (h ^ quint8(upper(k.lot[i]))) * 1099511628211ull;
+        return h;
+    }
+};
+
+bool sameBytes(const char* a, const char* b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+struct KeyEqual {
+    bool operator()(const KeyView& a, const KeyView& b) const {
+        return a.nameLen == b.nameLen && a.lotLen == b.lotLen && sameBytes(a.name, b.name, a.nameLen) &&
+               sameBytes(a.lot, b.lot, a.lotLen);
+    }
+};
 
 // The code-page bytes of a text (plain ASCII without the codec).
 QByteArray ansi(const QString& s) {
     for (QChar c : s)
         if (c.unicode() > 0x7F) return platform::toAnsi(s);
     return s.toLatin1();
-}
-
-QByteArray key(const QString& name, const QString& lot) {
-    const QByteArray n = ansi(name), l = ansi(lot);
-    return key(n.constData(), int(n.size()), l.constData(), int(l.size()));
 }
 
 } // namespace
@@ -69,19 +96,24 @@ QStringList FixedCells(int i, const TFenroTuq& rec) {
 }
 
 void ReSyncMaterials(TMaterialList& list, TFenroTuqs& coll) {
-    // One lookup of the live records, built once (the first of equal keys wins).
-    QHash<QByteArray, TFenroTuq*> live;
-    live.reserve(coll.Count());
+    // One lookup of the live records, built once (the first of equal keys wins); its keys point
+    // into the records, which stay where they are while it is used.
+    std::unordered_map<KeyView, TFenroTuq*, KeyHash, KeyEqual> live;
+    live.reserve(size_t(coll.Count()));
     for (int i = 0; i < coll.Count(); ++i) {
         TFenroTuq* m = coll.Items(i);
         if (!m->IsLive()) continue;
-        const QByteArray k = key(m->NameField().data(), m->NameField().size(), m->LotField().data(),
-                                 m->LotField().size());
-        live.insert(k, live.value(k, m));
+        const auto& n = m->NameField();
+        const auto& l = m->LotField();
+        live.emplace(KeyView{n.data(), trimmedLength(n.data(), n.size()), l.data(), trimmedLength(l.data(), l.size())},
+                     m);
     }
     for (int i = 0; i < list.Count(); ++i) {
         TMaterialItem* e = list.Items(i);
-        e->pMaterialData = live.value(key(e->name, e->lot), nullptr);
+        const QByteArray n = ansi(e->name), l = ansi(e->lot);
+        const auto it = live.find(KeyView{n.constData(), trimmedLength(n.constData(), int(n.size())), l.constData(),
+                                          trimmedLength(l.constData(), int(l.size()))});
+        e->pMaterialData = it == live.end() ? nullptr : it->second;
         if (e->pMaterialData || !e->DirtyFlag) continue;
         // A row to save whose name or lot differs in the letter case of a letter outside
         // ASCII: the slow comparison.
@@ -570,6 +602,20 @@ void TMaterialEditorListFrm::Handle_F10_Key() {
 
 // ---- saving ----
 
+bool TMaterialEditorListFrm::SaveEdits(QStringList& skipped) {
+    skipped.clear();
+    if (FMaterialList.Count() == 0 || !DM) return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    // The file as it stands now: other programs' changes to other records are kept.
+    const bool loaded = FenroTuqs.LoadFromDataFile(DM->DatFile());
+    // The entries refer to the reloaded records from here on (to none when it failed).
+    listedit::ReSyncMaterials(FMaterialList, FenroTuqs);
+    if (!loaded) return false;
+    skipped = listedit::ApplyEdits(
+        FMaterialList, FField, [this](int i) { return FieldCells(i + 1); }, FUnitWeightEdited, now);
+    return FenroTuqs.SaveToDataAndPtrFile(DM->DatFile(), DM->PtrFile());
+}
+
 void TMaterialEditorListFrm::bttnOKClick() {
     if (FMaterialList.Count() == 0 || !DM) return;
     platform::DataGrid* g = grdEditMaterials;
@@ -578,15 +624,7 @@ void TMaterialEditorListFrm::bttnOKClick() {
     bool saved = false;
     {
         WaitCursor wait;
-        const QDateTime now = QDateTime::currentDateTime();
-        // The file as it stands now: other programs' changes to other records are kept.
-        const bool loaded = FenroTuqs.LoadFromDataFile(DM->DatFile());
-        // The entries refer to the reloaded records from here on (to none when it failed).
-        listedit::ReSyncMaterials(FMaterialList, FenroTuqs);
-        if (!loaded) return;
-        skipped = listedit::ApplyEdits(
-            FMaterialList, FField, [this](int i) { return FieldCells(i + 1); }, FUnitWeightEdited, now);
-        saved = FenroTuqs.SaveToDataAndPtrFile(DM->DatFile(), DM->PtrFile());
+        saved = SaveEdits(skipped);
         if (saved) TGTSORT::gtSort(QLatin1Char('o'), pEditOptions->Which().at(0), QLatin1Char('n'));
     }
     if (!skipped.isEmpty()) platform::dialogs().message(listedit::SkippedMessage(skipped), platform::MsgKind::Warning);

@@ -71,7 +71,12 @@ public:
     void Handle_F4_Key();
     void Handle_F9_Key();
     void Handle_F10_Key();
+    // OK: SaveEdits, then the sort outputs, the message naming skipped rows and the close.
     void bttnOKClick();
+    // The save itself: the material file reloaded, the rows found again, the marked ones
+    // written with their formulas, the pair saved. True when saved; skipped names the marked
+    // rows whose material is gone.
+    bool SaveEdits(QStringList& skipped);
 
     int EntryCount() const { return FMaterialList.Count(); }
     TMaterialItem* Entry(int i) const { return FMaterialList.Items(i); }
