@@ -31,7 +31,7 @@ for run in 1 2 3; do
   best_save=$(min "$best_save" "$(echo "$out" | sed -n 's/^save \([0-9.]*\)/\1/p')")
   best_sort=$(min "$best_sort" "$(echo "$out" | sed -n 's/^sort \([0-9.]*\)/\1/p')")
 done
-total=$(echo "$best_open + $best_save" | bc -l)
+total=$(printf "%.4f" "$(echo "$best_open + $best_save" | bc -l)")
 echo "materials $n, rows listed $rows"
 echo "list editor: open $best_open s, save with every row marked $best_save s, together $total s"
 echo "sort outputs after the save: $best_sort s"
