@@ -1,6 +1,6 @@
 #include "uSovanDialog.h"
 
-#include "platform/Dialogs.h"
+#include "uMaterialEditor.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -18,16 +18,30 @@ void TSovanDialog::showEvent(QShowEvent* e) {
 
 namespace {
 
-// EDIT-FORM SEAM: the full material edit form is not in this program yet; until it is, a
-// request to open it says so and changes nothing.
-bool formNotAvailable(QWidget*, TFenroOptions&, const TEditFormCall&, TFenroTuq*) {
-    platform::dialogs().message(QStringLiteral("The material edit form is not available in this version."),
-                                platform::MsgKind::Information);
-    return false;
+// The full material edit form in mode emEdit: over the selected records, on one name and lot,
+// or on the caller's record (edited in place, saved by the caller).
+bool openEditForm(QWidget* owner, TFenroOptions& options, const TEditFormCall& call, TFenroTuq* accepted) {
+    TEditMaterialFrm form(owner);
+    form.pEditOptions = &options;
+    switch (call.kind) {
+    case TEditFormCall::SelectedRecords:
+        break;
+    case TEditFormCall::LoadOne:
+        form.EditOne(call.name, call.lot, evtLoadOne, nullptr, false);
+        break;
+    case TEditFormCall::AlreadyLoaded:
+        form.EditOne(call.name, call.lot, evtAlreadyLoadedFocused, call.record, true);
+        break;
+    }
+    form.SetMode(emEdit);
+    const bool ok = form.exec() == mrOk;
+    if (ok && accepted && form.OneMaterialItem() && form.OneMaterialItem() != accepted)
+        accepted->Assign(*form.OneMaterialItem());
+    return ok;
 }
 
 TEditFormOpener& opener() {
-    static TEditFormOpener o = formNotAvailable;
+    static TEditFormOpener o = openEditForm;
     return o;
 }
 
@@ -40,6 +54,6 @@ bool OpenMaterialEditForm(QWidget* owner, TFenroOptions& options, const TEditFor
 
 TEditFormOpener SetMaterialEditFormOpener(TEditFormOpener o) {
     TEditFormOpener old = std::move(opener());
-    opener() = o ? std::move(o) : TEditFormOpener(formNotAvailable);
+    opener() = o ? std::move(o) : TEditFormOpener(openEditForm);
     return old;
 }

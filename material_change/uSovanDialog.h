@@ -30,10 +30,10 @@ struct TEditFormCall {
         AlreadyLoaded    // EditOne(name, lot, evtAlreadyLoadedFocused, record, one-record saving)
     } kind = SelectedRecords;
     QString name, lot;
-    TFenroTuq* record = nullptr; // AlreadyLoaded: the record shown
+    TFenroTuq* record = nullptr; // AlreadyLoaded: the record shown, changed in place on OK
 };
-// Opens the form modally; True when it closed with OK. For AlreadyLoaded, accepted receives
-// the record with the accepted changes (getMaterialItem).
+// Opens the form modally; True when it closed with OK. For AlreadyLoaded, the record holds
+// the accepted changes (and so does accepted, when given).
 using TEditFormOpener =
     std::function<bool(QWidget* owner, TFenroOptions& options, const TEditFormCall& call, TFenroTuq* accepted)>;
 bool OpenMaterialEditForm(QWidget* owner, TFenroOptions& options, const TEditFormCall& call,

@@ -10,6 +10,7 @@
 #include "platform/DataGrid.h"
 #include "uChangeOptions.h"
 #include "uMatLog.h"
+#include "uMaterialEditor.h"
 #include "uMaterialEditorList.h"
 #include "uRadioGroup.h"
 #include "uSelectMatFileName.h"
@@ -69,6 +70,7 @@ protected:
     }
     void TearDown() override {
         TSovanDialog::OnShown = nullptr;
+        TEditMaterialFrm::OnShown = nullptr;
         SetMaterialEditFormOpener(std::move(oldOpener));
         dm.reset();
         msgs.reset();
@@ -506,4 +508,40 @@ TEST_F(SovanTest, AQuantityIsCheckedWithTheFieldsOwnTexts) {
     EXPECT_FALSE(w->Entry(0)->DirtyFlag);
     EXPECT_TRUE(g->SetCellValidated(4, 1, QStringLiteral("1,300")));
     EXPECT_TRUE(w->Entry(0)->DirtyFlag);
+}
+
+TEST_F(SovanTest, TheRealEditFormOpensOnOneMaterialAndOnARowsRecord) {
+    SetMaterialEditFormOpener({});
+    // "Change One": the form loads the material by name and lot.
+    QString shownName;
+    TEditMaterialFrm::OnShown = [&](TEditMaterialFrm& f) {
+        if (f.CurrentMaterial()) shownName = Trim(f.CurrentMaterial()->Name_X());
+        EXPECT_EQ(f.Mode(), emEdit);
+        EXPECT_EQ(f.EditViewType(), evtLoadOne);
+        f.reject();
+    };
+    auto w = openList(mfMatlLoc);
+    const QString name = Trim(w->grdEditMaterials->Cells(1, 1)), lot = Trim(w->grdEditMaterials->Cells(3, 1));
+    TSelectMatLocFrm one(options.get());
+    one.edtMaterialName->setText(name);
+    one.edtLotNumber->setText(lot);
+    one.btnOKClick();
+    EXPECT_EQ(shownName, name);
+    EXPECT_NE(one.result(), QDialog::Accepted);
+
+    // F4: the form works on the row's own record; its OK marks the row and keeps a copy.
+    TFenroTuq* shownRecord = nullptr;
+    TEditMaterialFrm::OnShown = [&](TEditMaterialFrm& f) {
+        shownRecord = f.OneMaterialItem();
+        EXPECT_EQ(f.EditViewType(), evtAlreadyLoadedFocused);
+        f.OneMaterialItem()->SetAcct(QStringLiteral("10999"));
+        f.done(mrOk);
+    };
+    w->grdEditMaterials->FocusCell(4, 1);
+    w->Handle_F4_Key();
+    TEditMaterialFrm::OnShown = nullptr;
+    EXPECT_EQ(shownRecord, w->Entry(0)->pMaterialData);
+    EXPECT_TRUE(w->Entry(0)->DirtyFlag);
+    ASSERT_TRUE(w->Entry(0)->localCopyMatl());
+    EXPECT_EQ(Trim(w->Entry(0)->localCopyMatl()->Acct()), QStringLiteral("10999"));
 }
