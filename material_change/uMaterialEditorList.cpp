@@ -565,20 +565,27 @@ void TMaterialEditorListFrm::Handle_F4_Key() {
     if (i < 0 || i >= FMaterialList.Count()) return;
     TMaterialItem* e = FMaterialList.Items(i);
     if (!e->pMaterialData) return;
-    LoadSpecificField(FField, FieldCells(row), *e->pMaterialData, QDateTime::currentDateTime(),
-                      FUnitWeightEdited[size_t(i)] != 0);
+    // The form works on a copy of the row's material (its earlier detail edit, else the
+    // record) with the grid's value of the field: it loads the material file into the
+    // program's collection itself, which the records of this list live in.
+    TFenroTuq work = e->localCopyMatl() ? *e->localCopyMatl() : *e->pMaterialData;
+    LoadSpecificField(FField, FieldCells(row), work, QDateTime::currentDateTime(), FUnitWeightEdited[size_t(i)] != 0);
     TEditFormCall call;
     call.kind = TEditFormCall::AlreadyLoaded;
     call.name = g->Cells(1, row);
     call.lot = g->Cells(3, row);
-    call.record = e->pMaterialData;
-    if (!OpenMaterialEditForm(this, *pEditOptions, call)) return;
+    call.record = &work;
+    const bool ok = OpenMaterialEditForm(this, *pEditOptions, call);
+    // The rows refer to the collection as it is now.
+    listedit::ReSyncMaterials(FMaterialList, FenroTuqs);
+    if (!ok) return;
     e->DirtyFlag = true;
     e->DupLocal();
-    const QStringList fixed = listedit::FixedCells(i, *e->pMaterialData);
+    *e->localCopyMatl() = work;
+    const QStringList fixed = listedit::FixedCells(i, work);
     g->SetCells(1, row, fixed.at(1));
     g->SetCells(3, row, fixed.at(3));
-    const QStringList shown = ShownValues(FField, *e->pMaterialData, FEnv);
+    const QStringList shown = ShownValues(FField, work, FEnv);
     for (int c = 0; c < shown.size(); ++c)
         g->SetCells(FirstFieldCol + c, row, shown.at(c));
 }

@@ -520,8 +520,13 @@ TEST_F(SovanTest, TheRealEditFormOpensOnOneMaterialAndOnARowsRecord) {
         EXPECT_EQ(f.EditViewType(), evtLoadOne);
         f.reject();
     };
-    auto w = openList(mfMatlLoc);
-    const QString name = Trim(w->grdEditMaterials->Cells(1, 1)), lot = Trim(w->grdEditMaterials->Cells(3, 1));
+    // (The form loads the file into the program's collection: no list editor is open then.)
+    QString name, lot;
+    {
+        auto probe = openList(mfMatlLoc);
+        name = Trim(probe->grdEditMaterials->Cells(1, 1));
+        lot = Trim(probe->grdEditMaterials->Cells(3, 1));
+    }
     TSelectMatLocFrm one(options.get());
     one.edtMaterialName->setText(name);
     one.edtLotNumber->setText(lot);
@@ -530,6 +535,7 @@ TEST_F(SovanTest, TheRealEditFormOpensOnOneMaterialAndOnARowsRecord) {
     EXPECT_NE(one.result(), QDialog::Accepted);
 
     // F4: the form works on the row's own record; its OK marks the row and keeps a copy.
+    auto w = openList(mfMatlLoc);
     TFenroTuq* shownRecord = nullptr;
     TEditMaterialFrm::OnShown = [&](TEditMaterialFrm& f) {
         shownRecord = f.OneMaterialItem();
@@ -540,7 +546,10 @@ TEST_F(SovanTest, TheRealEditFormOpensOnOneMaterialAndOnARowsRecord) {
     w->grdEditMaterials->FocusCell(4, 1);
     w->Handle_F4_Key();
     TEditMaterialFrm::OnShown = nullptr;
-    EXPECT_EQ(shownRecord, w->Entry(0)->pMaterialData);
+    ASSERT_TRUE(shownRecord);
+    EXPECT_NE(shownRecord, w->Entry(0)->pMaterialData); // a copy: the form reloads the collection
+    ASSERT_TRUE(w->Entry(0)->pMaterialData);
+    EXPECT_EQ(Trim(w->Entry(0)->pMaterialData->Name_X()), name);
     EXPECT_TRUE(w->Entry(0)->DirtyFlag);
     ASSERT_TRUE(w->Entry(0)->localCopyMatl());
     EXPECT_EQ(Trim(w->Entry(0)->localCopyMatl()->Acct()), QStringLiteral("10999"));
