@@ -1,7 +1,7 @@
 #include "uReceiptReport.h"
 
-// SEAM: the material data module's receipts report (TDM.OutputReceiptsReport_Spool) is not in
-// this build yet. Until it is, a posting produces no report.
-bool OutputReceiptsReport(const std::vector<TMaterialItem*>& /*Items*/) {
-    return false;
+#include "dmFenro.h"
+
+bool OutputReceiptsReport(const std::vector<TMaterialItem*>& Items) {
+    return DM && DM->OutputReceiptsReport_Spool(Items);
 }
