@@ -4,6 +4,7 @@
 // entries, the close question, and the file choice on its own.
 #include "ReceiptTestEnv.h"
 #include "platform/DataGrid.h"
+#include "platform/Shell.h"
 #include "uFinishRcptsRpt.h"
 #include "uLookupList.h"
 #include "uMaterialEditor.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -355,7 +357,14 @@ TEST_F(ReceiptWindowTest, SaveAllPostsThroughTheFinishDialog) {
     };
     exits.clear();
     dlg->clear();
+    platform::ScopedRecordingShell sh;
     w->btnSaveAll->click();
+    // the receipts report, shown through the shell
+    bool spool = false;
+    for (const auto& call : sh->calls)
+        spool =
+            spool || call.program.endsWith(Q("Spool.txt")) || call.args.join(u' ').contains(Q("Spool.txt"));
+    EXPECT_TRUE(spool);
     EXPECT_EQ(seen,
               (QStringList{Q("Finish Recording Receipts"), Q("Update Inventory Files"),
                            Q("Print Receipts Report"), Q("update yes"), Q("print no"), Q("print enabled")}));
@@ -413,6 +422,32 @@ TEST_F(ReceiptWindowTest, WithOption86SaveAllLeavesTheWindowOpenForTheNextBatch)
     EXPECT_EQ(grid()->Cells(colName, 1), QString());
     EXPECT_FALSE(w->btnSaveAll->isEnabled());
     EXPECT_EQ(w->btnCancel->text(), Q("&Close"));
+}
+
+TEST_F(ReceiptWindowTest, WithCustomOption57ThePostingSavesTheReceiptsReportToDisk) {
+    dm.reset();
+    ClearMaterialGlobals();
+    EditPlant(tmp.path() + Q("/data"), [](TDirectTuq& d) { d.SetCustOpt(57, Q("y")); });
+    Shop = TShopRecord();
+    dm = std::make_unique<TDM>();
+    ASSERT_TRUE(dm->DirEdCustOptionDisablePrintReport());
+    open();
+    grid()->SetCellValidated(colName, 1, Q("FEMN"));
+    grid()->SetCellValidated(colLot, 1, Q("H3301"));
+    grid()->SetCellValidated(colWeight, 1, Q("100"));
+    bool printEnabled = true;
+    TFinishRecRprtFrm::OnShown = [&printEnabled](TFinishRecRprtFrm& f) {
+        printEnabled = f.gbPrint->isEnabled();
+        f.btnOK->click();
+    };
+    w->btnSaveAll->click();
+    EXPECT_FALSE(printEnabled);
+    QStringList reports;
+    QDirIterator it(tmp.path(), {Q("disk.dmp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        reports << it.next();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(ReadAll(reports.first()).contains("FEMN"));
 }
 
 TEST_F(ReceiptWindowTest, TheFinishDialogShowsAndTakesTheChoices) {
