@@ -498,8 +498,9 @@ bool TGrdAdj::WriteGradeHistory(const QString& homeDir, QChar cType, const QDate
                     int v = 0;
                     switch (type) {
                     case 'g':
-                        take = gradeadj::InTextRange(platform::fromAnsi(p + 25, std::max<qsizetype>(0, std::min<qsizetype>(10, n - 25))),
-                                                     cBeginValue, cEndValue);
+                        take = gradeadj::InTextRange(
+                            n > 25 ? platform::fromAnsi(p + 25, std::min<qsizetype>(10, n - 25)) : QString(),
+                            cBeginValue, cEndValue);
                         break;
                     case 'u':
                         take = bytesNumber(p, n, 36, 2, v) && gradeadj::InIntRange(v, lowN, highN);

@@ -13,6 +13,13 @@
 #include "uGradeLog.h"
 #include "uGradeSweep.h"
 #include "util/uLogFile.h"
+#include "forms/uSpool.h"
+#include "platform/Shell.h"
+#include "uMinMax.h"
+#include "uMain.h"
+#include "config/uZynIni.h"
+#include "config/uZynCommon.h"
+#include "util/uJxUtils.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -20,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace testing_support;
@@ -76,6 +84,8 @@ protected:
         GradeLogAskReason = false;
         GradeEditorTest::TearDown();
     }
+    // This year's grade change log, by the real date (the history prompt's pickers start at today).
+    QString yearlyName() const { return GradeLogFileName(home, QDate::currentDate().year()); }
     // Runs a sweep to its end without a screen; the answer of each step is "yes" unless
     // skip(step) says no.
     TSweep run(TSweep::TConfig cfg, std::vector<TSaveRestriction>* res, std::vector<TSaveAim>* aims,
@@ -428,4 +438,72 @@ TEST_F(SweepForm, AFailedFinalWriteLogsNothingAndEndsWithoutTheEndMessage) {
     EXPECT_EQ(bytes("grdptr.tuq"), ptr);
     EXPECT_EQ(bytes(QFileInfo(yearly()).fileName()), log);
     EXPECT_TRUE(GradeLogLines.isEmpty());
+}
+
+// ---- the main window's utilities and history commands ----
+
+class MainCommands : public SweepWalk {
+protected:
+    void SetUp() override {
+        SweepWalk::SetUp();
+        oldShell = platform::setShell(std::make_unique<platform::RecordingShell>());
+        RegisterSweepHandlers();
+        RegisterHistoryHandlers();
+    }
+    void TearDown() override {
+        platform::setShell(std::move(oldShell));
+        SweepWalk::TearDown();
+    }
+    platform::RecordingShell* shell() { return static_cast<platform::RecordingShell*>(&platform::shell()); }
+    std::unique_ptr<platform::Shell> oldShell;
+};
+
+TEST_F(MainCommands, ASweepReturnsToTheUtilitiesOnlyWhenItReportsFalse) {
+    main->RunMenuCommand(5); // U
+    ASSERT_EQ(main->MenuLevel(), MenuUtil);
+    WhenModal<TfUtil2>([](TfUtil2* d) { d->reject(); });
+    main->RunMenuCommand(2); // Add Aim, cancelled at the target
+    EXPECT_EQ(main->MenuLevel(), MenuMain);
+
+    main->RunMenuCommand(5);
+    WhenModal<TfUtil2>([](TfUtil2* d) {
+        d->rgApplyTo->SetItemIndex(1); // a family
+        d->accept();
+    });
+    WhenModal<TfAskFam>([](TfAskFam* d) { d->reject(); });
+    main->RunMenuCommand(0); // Add Restriction: the family prompt cancelled
+    EXPECT_EQ(main->MenuLevel(), MenuUtil);
+    EXPECT_EQ(main->TopTitle(), MenuTitle(MenuUtil, QString()));
+}
+
+TEST_F(MainCommands, AHistoryReportIsShownWhateverThePromptAnswers) {
+    const QString y = yearlyName();
+    QFile f(y);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GradeLogLineText(QDateTime(QDate::currentDate(), QTime(9, 0)), "00G01", "7", "1008", 2, "c",
+                             GradeChangeMessage(7, "LC", "MC"))
+                .toLatin1() +
+            "\r\n");
+    f.close();
+    Spool.Clear(QStringLiteral("codlst.csv")); // another report's name is not kept
+    main->RunMenuCommand(3); // H
+    ASSERT_EQ(main->MenuLevel(), MenuHistory);
+    WhenModal<TfMinMax>([](TfMinMax* d) {
+        d->eBeginValue->setText("1008");
+        d->eEndValue->setText("1008");
+        d->btnOkClick();
+    });
+    main->RunMenuCommand(1); // by grade code
+    EXPECT_EQ(main->MenuLevel(), MenuHistory);
+    EXPECT_EQ(Spool.Count(), 0); // shown, then emptied
+    EXPECT_EQ(Spool.Filename(), "Spool.txt");
+    ASSERT_EQ(shell()->calls.size(), 1u);
+    QFile out(QDir::current().filePath("Spool.txt"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(out.readAll());
+    EXPECT_TRUE(text.contains(" 02/ 7 C Family         LC             MC")) << text.toStdString();
+
+    WhenModal<TfMinMax>([](TfMinMax* d) { d->reject(); });
+    main->RunMenuCommand(2); // by transaction code, cancelled: an empty report is still shown
+    EXPECT_EQ(shell()->calls.size(), 2u);
 }
