@@ -26,6 +26,13 @@
 //        deletes a material of a kind
 //        copy and delete print the result and the files they wrote (data, pointer, sort
 //        outputs) and the change-log lines
+//   edit KIND MODE [NAME LOT]
+//        opens the material edit form on a kind's materials (MODE view, edit, add or none;
+//        with NAME and LOT only that material), then prints "result: " and the modal result
+//        and the files the form wrote
+//   composite NAME LOT
+//        opens "Build Composite / Analysis" for a material of the material file and prints
+//        the resulting analysis after OK ("element: " lines, "balance: "); 1 after Cancel
 //
 // Ends with the command's code, or with the start-up's (93 when the shop is not loaded).
 #include "config/uDirectTuq.h"
@@ -37,10 +44,13 @@
 #include "messages/udmZynMsgsDb.h"
 #include "platform/AnsiCodec.h"
 #include "records/uFenroTuq.h"
+#include "uBuildComposite.h"
 #include "uLookupList.h"
+#include "uMaterialEditor.h"
 #include "uMatLog.h"
 #include "uMatLog3.h"
 #include "uMatStartup.h"
+#include "util/uJxUtils.h"
 #include "ugtsort.h"
 
 #include <QDir>
@@ -325,6 +335,63 @@ int deleteMaterial(const QStringList& args) {
     });
 }
 
+int editMaterial(const QStringList& args) {
+    auto o = (args.size() == 2 || args.size() == 4) ? kindOptions(args[0]) : nullptr;
+    static const std::map<QString, TEditMode> modes = {
+        {QStringLiteral("view"), emView}, {QStringLiteral("edit"), emEdit}, {QStringLiteral("add"), emAdd},
+        {QStringLiteral("none"), emUndefined}};
+    if (!o || !DM || modes.find(args.value(1).toLower()) == modes.end()) {
+        QTextStream(stderr) << "usage: matcore-host edit KIND view|edit|add|none [NAME LOT]\n";
+        return 2;
+    }
+    TEditMaterialFrm f;
+    f.pEditOptions = o.get();
+    if (args.size() == 4) f.EditOne(args[2], args[3], evtLoadOne, nullptr, false);
+    f.SetMode(modes.at(args.value(1).toLower()));
+    int result = 0;
+    reportChanges([&] {
+        result = f.exec();
+        QTextStream(stdout) << "result: " << result << "\n";
+        return true;
+    });
+    return 0;
+}
+
+int compositeMaterial(const QStringList& args) {
+    QTextStream out(stdout);
+    if (args.size() != 2 || !DM) {
+        QTextStream(stderr) << "usage: matcore-host composite NAME LOT\n";
+        return 2;
+    }
+    TFenroTuqs mats;
+    mats.LoadFromDataFile(DM->DatFile(), true);
+    const TFenroTuq* m = mats.GetItemsByNameLot(args[0], args[1]);
+    if (!m) {
+        out << "no live material " << args[0] << " " << args[1] << "\n";
+        return 1;
+    }
+    // The parent's analysis as the edit form's chemistry grid holds it.
+    platform::DataGrid chem;
+    const QStringList syms = DM->ChemSymbolList();
+    chem.SetColCount(2);
+    chem.SetRowCount(int(syms.size()) + 1);
+    for (int i = 0; i < syms.size(); ++i) {
+        chem.SetCells(0, i + 1, syms[i]);
+        const QString e = syms[i].trimmed();
+        chem.SetCells(1, i + 1, TDM::ZynFloatStr(IsSameText(e, m->Bal().trimmed()) ? m->Balan() : m->ValByElmt(e)));
+    }
+    auto o = kindOptions(QStringLiteral("m"));
+    TBuildCompositeFrm f;
+    f.SetParentChems(o.get(), m->Name_X().trimmed(), m->Lot().trimmed(), chem, m->Bal().trimmed(), m);
+    if (f.exec() != QDialog::Accepted || !f.pResultMrgMat()) return 1;
+    const TFenroTuq& r = *f.pResultMrgMat();
+    for (int k = 1; k <= r.Nel() && k <= 30; ++k)
+        out << "element: " << r.Elmt(k).trimmed() << " " << TDM::ZynFloatStr(r.Anal(k)) << "\n";
+    out << "balance: " << r.Bal().trimmed() << " " << TDM::ZynFloatStr(r.Balan()) << "\n";
+    out << "comment 2: " << TrimRight(r.Coment(2)) << "\n";
+    return 0;
+}
+
 const std::map<QString, std::function<int(const QStringList&)>>& commands() {
     static const std::map<QString, std::function<int(const QStringList&)>> c = {
         {QStringLiteral("dm"), printDm},
@@ -333,6 +400,8 @@ const std::map<QString, std::function<int(const QStringList&)>>& commands() {
         {QStringLiteral("list"), listKind},
         {QStringLiteral("copy"), copyMaterial},
         {QStringLiteral("delete"), deleteMaterial},
+        {QStringLiteral("edit"), editMaterial},
+        {QStringLiteral("composite"), compositeMaterial},
     };
     return c;
 }

@@ -33,6 +33,20 @@ public:
     bool ValidationShown() const { return FValidationShown; }
     QString ValidationText() const { return FValidationText; }
 
+    // A number field: only digits, "." (with Decimals above 0), "-" (Signed) and "," (Thousands,
+    // shown grouped) can be typed; ValidChars, when given, narrows the characters further.
+    // Value() reads the text with its commas removed (0 when it is no number).
+    void SetNumberMask(int Decimals, bool Signed, bool Thousands, const QString& ValidChars = QString());
+    bool IsNumber() const { return FNumber; }
+    int Decimals() const { return FDecimals; }
+    bool Thousands() const { return FThousands; }
+    double Value() const;
+    // The largest value the field takes as a whole number and as a floating-point number.
+    void SetMaxValue(double Max) { FMaxValue = Max; }
+    double MaxValue() const { return FMaxValue; }
+    // Read-only and grey (the button face), or back to an ordinary field.
+    void SetGreyReadOnly(bool On);
+
     // Runs the check on the present text (as leaving the field does); True when accepted.
     // A refusal gives the focus back to the field.
     bool Validate();
@@ -45,6 +59,10 @@ private:
     QString FValidationText;
     bool FValidationShown = false;
     bool FValidating = false;
+    bool FNumber = false;
+    int FDecimals = 0;
+    bool FThousands = false;
+    double FMaxValue = 0;
 };
 
 } // namespace platform

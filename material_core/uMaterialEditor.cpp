@@ -1,0 +1,1379 @@
+#include "uMaterialEditor.h"
+
+#include "config/uDirectTuq.h"
+#include "config/uZynComTuq.h"
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
+#include "iMatLog.h"
+#include "messages/iProgData.h"
+#include "messages/uZynUtils.h"
+#include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
+#include "records/uPspDatTuq.h"
+#include "uFenroOptions.h"
+#include "uLookupList.h"
+#include "uMatLog.h"
+#include "uMaterialEditDisplay.h"
+#include "util/uJxUtils.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+std::function<void(TEditMaterialFrm&)> TEditMaterialFrm::OnShown;
+
+namespace {
+
+QString RTrim(const QString& S) {
+    return TrimRight(S);
+}
+
+QString Pattern2(double v) {
+    return platform::FormatFloatPattern(QStringLiteral("#,###,##0.##"), v);
+}
+
+// The number an edit shows, as plain text.
+QString PlainNumber(double v) {
+    return TDM::ZynFloatStr(float(v));
+}
+
+} // namespace
+
+// ---- plain routines ----
+
+QString DatePickerFormat(int DateStyle) {
+    switch (DateStyle) {
+    case 2:
+        return QStringLiteral("YY/MM/DD");
+    case 3:
+        return QStringLiteral("DD/MM/YY");
+    default:
+        return QStringLiteral("MM/DD/YY");
+    }
+}
+
+TUnitCaptions UnitCaptions(const QString& UnitLbGm) {
+    TUnitCaptions c;
+    c.ActualCost = QStringLiteral("Actual Cost Per/") + UnitLbGm;
+    c.OptimizingCost = QStringLiteral("Optimizing Cost Per/") + UnitLbGm;
+    c.StandardCost = QStringLiteral("Standard Cost Per/") + UnitLbGm;
+    c.MinSolve = QStringLiteral("Minimum Solve %1s.").arg(UnitLbGm);
+    return c;
+}
+
+TEditLabels EditLabels(const std::function<QString(const QString&, const QString&)>& Word, const QString& Bin,
+                       const QString& DefMeltDev) {
+    TEditLabels l;
+    const QString m = Word(QStringLiteral("m"), QStringLiteral("Material"));
+    l.MaterialName = m + QStringLiteral(" Name");
+    l.MaterialType = m + QStringLiteral(" Type");
+    l.MaterialDesc = m + QStringLiteral(" Description");
+    l.MaterialRecovery = m + QStringLiteral(" Recovery %");
+    l.MaterialComments = m + QStringLiteral(" Comments");
+    l.LotNumber = Bin.trimmed() + QStringLiteral(" Number");
+    l.FileName = Word(QStringLiteral("f"), QStringLiteral("File")) + QStringLiteral(" Name");
+    l.ClassCode = Word(QStringLiteral("c"), QStringLiteral("Class")) + QStringLiteral(" Code");
+    l.AccountNr = Word(QStringLiteral("a"), QStringLiteral("Account")) + QStringLiteral(" Number");
+    l.MaterialUsageCode =
+        m + QStringLiteral(" Usage ") + Word(QStringLiteral("vc_code"), QStringLiteral(" Code"));
+    l.FurnaceCodes =
+        DefMeltDev.trimmed() + QStringLiteral(" ") + Word(QStringLiteral("vc_code"), QStringLiteral("Code"));
+    l.Location = Word(QStringLiteral("o"), QStringLiteral("Location"));
+    l.VendorCode = Word(QStringLiteral("v"), QStringLiteral("Vendor")) + QStringLiteral(" ") +
+                   Word(QStringLiteral("vc_code"), QStringLiteral("Code"));
+    return l;
+}
+
+// ---- creation and layout ----
+
+TEditMaterialFrm::TEditMaterialFrm(QWidget* AOwner) : QDialog(AOwner) {
+    BuildWindow();
+    BindChecks();
+    FormCreate();
+}
+
+TEditMaterialFrm::~TEditMaterialFrm() = default;
+
+void TEditMaterialFrm::BuildWindow() {
+    setWindowTitle(QStringLiteral("Material"));
+    setModal(true);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->setSpacing(4);
+
+    // The main menu, in the order the users know.
+    mmMain = new QMenuBar(this);
+    mnuHelp = mmMain->addAction(QStringLiteral("F1-&Help"));
+    mnuF2 = mmMain->addAction(QStringLiteral("F2-&List"));
+    mnuPageUp = mmMain->addAction(QStringLiteral("Pg&Up"));
+    mnuPageDown = mmMain->addAction(QStringLiteral("Pg&Dn"));
+    mnuFlagTramp = mmMain->addAction(QStringLiteral("F4-&Flag Tramp"));
+    mnuF6BuildComposite1 = mmMain->addAction(QStringLiteral("F6-Build Composite"));
+    mnuF6BuildComposite1->setVisible(false);
+    mnuAbout = mmMain->addMenu(QStringLiteral("&About"));
+    mnuAbtOverview = mnuAbout->addAction(QStringLiteral("&Overview"));
+    mnuAbtReferenceManual = mnuAbout->addAction(QStringLiteral("Reference &Manual"));
+    mnuAbtAbout = mnuAbout->addAction(QStringLiteral("&About"));
+    mnuAbout->addSeparator();
+    mnuAbtSetup = mnuAbout->addAction(QStringLiteral("User &Setup"));
+    mnuEscCancel = mmMain->addAction(QStringLiteral("<Esc>-&Return"));
+    top->setMenuBar(mmMain);
+    connect(mnuF2, &QAction::triggered, this, [this] { Handle_F2_Key(); });
+    connect(mnuEscCancel, &QAction::triggered, this, [this] { reject(); });
+
+    // Record selector.
+    gbSelectRecord = new QGroupBox(QStringLiteral("Select Record"), this);
+    auto* sel = new QHBoxLayout(gbSelectRecord);
+    auto tool = [this](const QString& text, const QString& name) {
+        auto* b = new QToolButton(gbSelectRecord);
+        b->setText(text);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    sbFirst = tool(QStringLiteral("|<"), QStringLiteral("sbFirst"));
+    sbPrev = tool(QStringLiteral("<"), QStringLiteral("sbPrev"));
+    seRecordNo = new QSpinBox(gbSelectRecord);
+    seRecordNo->setRange(1, 999999);
+    seRecordNo->setObjectName(QStringLiteral("seRecordNo"));
+    sbNext = tool(QStringLiteral(">"), QStringLiteral("sbNext"));
+    sbLast = tool(QStringLiteral(">|"), QStringLiteral("sbLast"));
+    edtTotalRecords = new QLineEdit(QStringLiteral("---"), gbSelectRecord);
+    edtTotalRecords->setReadOnly(true);
+    edtTotalRecords->setFocusPolicy(Qt::NoFocus);
+    edtTotalRecords->setMaximumWidth(80);
+    sel->addWidget(sbFirst);
+    sel->addWidget(sbPrev);
+    sel->addWidget(seRecordNo);
+    sel->addWidget(sbNext);
+    sel->addWidget(sbLast);
+    sel->addWidget(new QLabel(QStringLiteral("of"), gbSelectRecord));
+    sel->addWidget(edtTotalRecords);
+    sel->addStretch();
+    top->addWidget(gbSelectRecord);
+
+    // The record's fields in two columns, then the chemistry.
+    auto* body = new QHBoxLayout;
+    auto* fieldsL = new QGridLayout;
+    auto* fieldsR = new QGridLayout;
+    body->addLayout(fieldsL);
+    body->addLayout(fieldsR);
+    auto* chem = new QVBoxLayout;
+    body->addLayout(chem);
+    top->addLayout(body);
+
+    auto edit = [this](const QString& name, int maxLen) {
+        auto* e = new platform::ValidatedEdit(this);
+        e->setObjectName(name);
+        if (maxLen > 0) e->setMaxLength(maxLen);
+        return e;
+    };
+    auto label = [this](const QString& text, const QString& name) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    int rowL = 0, rowR = 0;
+    auto addL = [&](QLabel* l, QWidget* w) {
+        fieldsL->addWidget(l, rowL, 0);
+        fieldsL->addWidget(w, rowL++, 1);
+        l->setBuddy(w);
+    };
+    auto addR = [&](QLabel* l, QWidget* w) {
+        fieldsR->addWidget(l, rowR, 0);
+        fieldsR->addWidget(w, rowR++, 1);
+        l->setBuddy(w);
+    };
+
+    edtMaterialName = edit(QStringLiteral("edtMaterialName"), 10);
+    lblMaterialName = label(QStringLiteral("Material Name"), QStringLiteral("lblMaterialName"));
+    addL(lblMaterialName, edtMaterialName);
+    edtLotNumber = edit(QStringLiteral("edtLotNumber"), 10);
+    lblLotNumber = label(QStringLiteral("Lot Number"), QStringLiteral("lblLotNumber"));
+    addL(lblLotNumber, edtLotNumber);
+    edtFileName = edit(QStringLiteral("edtFileName"), 6);
+    lblFileName = label(QStringLiteral("File Name"), QStringLiteral("lblFileName"));
+    addL(lblFileName, edtFileName);
+    edtClassCode = edit(QStringLiteral("edtClassCode"), 6);
+    lblClassCode = label(QStringLiteral("Class Code"), QStringLiteral("lblClassCode"));
+    addL(lblClassCode, edtClassCode);
+    edtAccountNr = edit(QStringLiteral("edtAccountNr"), 5);
+    lblAccountNr = label(QStringLiteral("Account Number"), QStringLiteral("lblAccountNr"));
+    addL(lblAccountNr, edtAccountNr);
+    edtMaterialType = edit(QStringLiteral("edtMaterialType"), 2);
+    lblMaterialType = label(QStringLiteral("Material Type"), QStringLiteral("lblMaterialType"));
+    addL(lblMaterialType, edtMaterialType);
+    edtActualCost = edit(QStringLiteral("edtActualCost"), 0);
+    edtActualCost->SetNumberMask(5, true, false);
+    edtActualCost->setText(QStringLiteral("0.00000"));
+    lblActualCost = label(QStringLiteral("Actual Cost Per/Lb"), QStringLiteral("lblActualCost"));
+    addL(lblActualCost, edtActualCost);
+    edtOptimizationCost = edit(QStringLiteral("edtOptimizationCost"), 0);
+    edtOptimizationCost->SetNumberMask(5, true, false);
+    lblOptimizationCost =
+        label(QStringLiteral("Optimizing Cost Per/Lb"), QStringLiteral("lblOptimizationCost"));
+    addL(lblOptimizationCost, edtOptimizationCost);
+    edtStandardCost = edit(QStringLiteral("edtStandardCost"), 0);
+    edtStandardCost->SetNumberMask(5, true, false);
+    lblStandardCost = label(QStringLiteral("Standard Cost Per/Lb"), QStringLiteral("lblStandardCost"));
+    addL(lblStandardCost, edtStandardCost);
+    edtMaterialUsageCode = edit(QStringLiteral("edtMaterialUsageCode"), 3);
+    edtMaterialUsageCode->setReadOnly(true);
+    edtMaterialUsageCode->setFocusPolicy(Qt::NoFocus);
+    edtMaterialUsageCode->setToolTip(
+        QStringLiteral("Material Usage Codes inform the Charge and Addition programs where materials can be "
+                       "used:  C-Charge, "
+                       "I-Intermediate, F-Final.  Any combination can be used."));
+    lblMaterialUsageCode =
+        label(QStringLiteral("Material Usage Code"), QStringLiteral("lblMaterialUsageCode"));
+    addL(lblMaterialUsageCode, edtMaterialUsageCode);
+    auto* usage = new QWidget(this);
+    auto* usageL = new QHBoxLayout(usage);
+    usageL->setContentsMargins(0, 0, 0, 0);
+    cbCharge = new QCheckBox(QStringLiteral("Charge"), usage);
+    cbIntermediate = new QCheckBox(QStringLiteral("Intermediate"), usage);
+    cbFinal = new QCheckBox(QStringLiteral("Final"), usage);
+    usageL->addWidget(cbCharge);
+    usageL->addWidget(cbIntermediate);
+    usageL->addWidget(cbFinal);
+    fieldsL->addWidget(usage, rowL++, 1);
+    edtMinSolveUsage = edit(QStringLiteral("edtMinSolveUsage"), 0);
+    edtMinSolveUsage->SetNumberMask(2, false, true);
+    edtMinSolveUsage->setText(QStringLiteral("0"));
+    lblMinSolveUsage = label(QStringLiteral("Minimum Solve Lbs."), QStringLiteral("lblMinSolveUsage"));
+    addL(lblMinSolveUsage, edtMinSolveUsage);
+    edtMaxUsage = edit(QStringLiteral("edtMaxUsage"), 0);
+    edtMaxUsage->SetNumberMask(2, false, true);
+    edtMaxUsage->setText(QStringLiteral("100"));
+    addL(label(QStringLiteral("Maximum Usage %"), QStringLiteral("lblMaxUsage")), edtMaxUsage);
+    cmbAvailforUse = new QComboBox(this);
+    cmbAvailforUse->setObjectName(QStringLiteral("cmbAvailforUse"));
+    cmbAvailforUse->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    addL(label(QStringLiteral("Available for Use"), QStringLiteral("lblAvailforUse")), cmbAvailforUse);
+    edtPrintOrder = edit(QStringLiteral("edtPrintOrder"), 2);
+    edtPrintOrder->setText(QStringLiteral("0"));
+    addL(label(QStringLiteral("Print Order"), QStringLiteral("lblPrintOrder")), edtPrintOrder);
+    edtFurnaceCodes = edit(QStringLiteral("edtFurnaceCodes"), 5);
+    edtFurnaceCodes->setText(QStringLiteral("0"));
+    lblFurnaceCodes = label(QStringLiteral("Furnace Codes"), QStringLiteral("lblFurnaceCodes"));
+    addL(lblFurnaceCodes, edtFurnaceCodes);
+    edtTagTallyNumber = edit(QStringLiteral("edtTagTallyNumber"), 8);
+    addL(label(QStringLiteral("Tag/Tally Number"), QStringLiteral("lblTagTallyNumber")), edtTagTallyNumber);
+    edtMaterialDesc = edit(QStringLiteral("edtMaterialDesc"), 15);
+    lblMaterialDesc = label(QStringLiteral("Material Description"), QStringLiteral("lblMaterialDesc"));
+    addL(lblMaterialDesc, edtMaterialDesc);
+    edtMaterialComment1 = edit(QStringLiteral("edtMaterialComment1"), 50);
+    edtMaterialComment2 = edit(QStringLiteral("edtMaterialComment2"), 50);
+    lblMaterialComments = label(QStringLiteral("Material Comments"), QStringLiteral("lblMaterialComments"));
+    addL(lblMaterialComments, edtMaterialComment1);
+    fieldsL->addWidget(edtMaterialComment2, rowL++, 1);
+
+    edtAvailableQuantity = edit(QStringLiteral("edtAvailableQuantity"), 0);
+    edtAvailableQuantity->SetNumberMask(1, true, true, QStringLiteral("0123456789."));
+    edtAvailableQuantity->setText(QStringLiteral("0.0"));
+    lblAvailableQuantity =
+        label(QStringLiteral("Available Quantity"), QStringLiteral("lblAvailableQuantity"));
+    addR(lblAvailableQuantity, edtAvailableQuantity);
+    edtBookQuantity = edit(QStringLiteral("edtBookQuantity"), 0);
+    edtBookQuantity->SetNumberMask(1, true, true, QStringLiteral("0123456789."));
+    edtBookQuantity->setText(QStringLiteral("0.0"));
+    lblBookQuantity = label(QStringLiteral("Book Quantity"), QStringLiteral("lblBookQuantity"));
+    addR(lblBookQuantity, edtBookQuantity);
+    edtQuantityReserved = edit(QStringLiteral("edtQuantityReserved"), 0);
+    edtQuantityReserved->setReadOnly(true);
+    edtQuantityReserved->setFocusPolicy(Qt::NoFocus);
+    addR(label(QStringLiteral("Quantity Reserved"), QStringLiteral("lblQuantityReserved")),
+         edtQuantityReserved);
+    edtPurchaseOrderNo = edit(QStringLiteral("edtPurchaseOrderNo"), 10);
+    addR(label(QStringLiteral("Purchase Order No."), QStringLiteral("lblPurchaseOrderNo")),
+         edtPurchaseOrderNo);
+    edtReOrderPoint = edit(QStringLiteral("edtReOrderPoint"), 0);
+    edtReOrderPoint->SetNumberMask(0, false, false);
+    edtReOrderPoint->setText(QStringLiteral("0"));
+    addR(label(QStringLiteral("Re-order Point"), QStringLiteral("lblReOrderPoint")), edtReOrderPoint);
+    dtpDateReceived = edit(QStringLiteral("dtpDateReceived"), 10);
+    lblDateReceivedTime = label(QString(), QStringLiteral("lblDateReceivedTime"));
+    auto* dateRow = new QWidget(this);
+    auto* dateL = new QHBoxLayout(dateRow);
+    dateL->setContentsMargins(0, 0, 0, 0);
+    dateL->addWidget(dtpDateReceived);
+    dateL->addWidget(lblDateReceivedTime);
+    {
+        QLabel* l = label(QStringLiteral("Date/Time Received"), QStringLiteral("lblDateReceived"));
+        fieldsR->addWidget(l, rowR, 0);
+        fieldsR->addWidget(dateRow, rowR++, 1);
+        l->setBuddy(dtpDateReceived);
+    }
+    edtDateLastUsed = edit(QStringLiteral("edtDateLastUsed"), 0);
+    edtDateLastUsed->setReadOnly(true);
+    edtDateLastUsed->setFocusPolicy(Qt::NoFocus);
+    addR(label(QStringLiteral("Date Last Used"), QStringLiteral("lblDateLastUsed")), edtDateLastUsed);
+    edtUnitWeight = edit(QStringLiteral("edtUnitWeight"), 0);
+    edtUnitWeight->SetNumberMask(3, false, true);
+    edtUnitWeight->setText(QStringLiteral("1"));
+    addR(label(QStringLiteral("Unit Weight"), QStringLiteral("lblUnitWeight")), edtUnitWeight);
+    edtUnitName = edit(QStringLiteral("edtUnitName"), 8);
+    addR(label(QStringLiteral("Unit Name (Desc)"), QStringLiteral("lblUnitName")), edtUnitName);
+    cmbSolveForUnits = new QComboBox(this);
+    cmbSolveForUnits->setObjectName(QStringLiteral("cmbSolveForUnits"));
+    cmbSolveForUnits->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    addR(label(QStringLiteral("Solve for Units"), QStringLiteral("lblSolveForUnits")), cmbSolveForUnits);
+    cmbSolutionAccuracy = new QComboBox(this);
+    cmbSolutionAccuracy->setObjectName(QStringLiteral("cmbSolutionAccuracy"));
+    cmbSolutionAccuracy->addItems({QStringLiteral("0 digits"), QStringLiteral("1 digit"),
+                                   QStringLiteral("2 digits"), QStringLiteral("3 digits")});
+    cmbSolutionAccuracy->setToolTip(
+        QStringLiteral("Solution Accuracy will determine the print accuracy on the "
+                       "optimimu solution.  (Number of decimal places)"));
+    addR(label(QStringLiteral("Solution Accuracy"), QStringLiteral("lblSolutionAccuracy")),
+         cmbSolutionAccuracy);
+    edtMaterialRecovery = edit(QStringLiteral("edtMaterialRecovery"), 0);
+    edtMaterialRecovery->SetNumberMask(2, false, true);
+    edtMaterialRecovery->setText(QStringLiteral("100"));
+    lblMaterialRecovery = label(QStringLiteral("Material Recovery %"), QStringLiteral("lblMaterialRecovery"));
+    addR(lblMaterialRecovery, edtMaterialRecovery);
+    edtLocation = edit(QStringLiteral("edtLocation"), 8);
+    lblLocation = label(QStringLiteral("Location"), QStringLiteral("lblLocation"));
+    addR(lblLocation, edtLocation);
+    edtVendorCode = edit(QStringLiteral("edtVendorCode"), 6);
+    lblVendorCode = label(QStringLiteral("Vendor Code"), QStringLiteral("lblVendorCode"));
+    addR(lblVendorCode, edtVendorCode);
+    edtBalanceElement = edit(QStringLiteral("edtBalanceElement"), 5);
+    addR(label(QStringLiteral("Balance Element"), QStringLiteral("lblBalanceElement")), edtBalanceElement);
+    edtBalanceAnalysis = edit(QStringLiteral("edtBalanceAnalysis"), 0);
+    edtBalanceAnalysis->SetNumberMask(5, false, false);
+    edtBalanceAnalysis->setText(QStringLiteral("100.00000"));
+    edtBalanceAnalysis->setReadOnly(true);
+    edtBalanceAnalysis->setFocusPolicy(Qt::NoFocus);
+    addR(label(QStringLiteral("Balance Analysis"), QStringLiteral("lblBalanceAnalysis")), edtBalanceAnalysis);
+    edtZynLicense = edit(QStringLiteral("edtZynLicense"), 0);
+    edtZynLicense->setReadOnly(true);
+    edtZynLicense->setAlignment(Qt::AlignCenter);
+    edtZynLicense->setFocusPolicy(Qt::NoFocus);
+    addR(label(QStringLiteral("ZYN License"), QStringLiteral("lblZynLicense")), edtZynLicense);
+
+    // The numeric maxima.
+    edtAvailableQuantity->SetMaxValue(999999);
+    edtBookQuantity->SetMaxValue(999999);
+    edtActualCost->SetMaxValue(9999);
+    edtOptimizationCost->SetMaxValue(9999);
+    edtStandardCost->SetMaxValue(9999);
+    edtUnitWeight->SetMaxValue(99999);
+
+    // Chemistry grid and purchase specification.
+    grdChemElements = new platform::DataGrid(this);
+    grdChemElements->setObjectName(QStringLiteral("grdChemElements"));
+    grdChemElements->SetColCount(2);
+    grdChemElements->SetRowCount(2);
+    grdChemElements->SetFixedRows(1);
+    grdChemElements->SetFixedCols(1);
+    grdChemElements->SetColumnHeaders({QStringLiteral("Element"), QStringLiteral("Analysis")});
+    grdChemElements->SetColWidths(0, 70);
+    grdChemElements->SetColWidths(1, 100);
+    grdChemElements->setMinimumWidth(200);
+    chem->addWidget(grdChemElements, 1);
+    gbPurchaseSpec = new QGroupBox(QStringLiteral("Purchase Spec."), this);
+    auto* spec = new QGridLayout(gbPurchaseSpec);
+    lblPurchaseSpecMin = new QLabel(gbPurchaseSpec);
+    lblPurchaseSpecMax = new QLabel(gbPurchaseSpec);
+    spec->addWidget(new QLabel(QStringLiteral("Min"), gbPurchaseSpec), 0, 0);
+    spec->addWidget(lblPurchaseSpecMin, 0, 1);
+    spec->addWidget(new QLabel(QStringLiteral("Max"), gbPurchaseSpec), 1, 0);
+    spec->addWidget(lblPurchaseSpecMax, 1, 1);
+    chem->addWidget(gbPurchaseSpec);
+
+    // The composite panels (hidden until a composite is built).
+    pnlCompositeChemAlert = new QLabel(QStringLiteral("Composite Chemistry"), this);
+    pnlCompositeChemAlert->setObjectName(QStringLiteral("pnlCompositeChemAlert"));
+    pnlCCLine1 = new QLabel(this);
+    pnlCCLine2 = new QLabel(this);
+    for (QWidget* w :
+         {pnlCompositeChemAlert, static_cast<QWidget*>(pnlCCLine1), static_cast<QWidget*>(pnlCCLine2)}) {
+        w->setStyleSheet(QStringLiteral("background: yellow;"));
+        w->hide();
+        chem->addWidget(w);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    bttnOK = new QPushButton(QStringLiteral("&OK"), this);
+    bttnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    for (QPushButton* b : {bttnOK, bttnCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    connect(bttnOK, &QPushButton::clicked, this, [this] { bttnOKClick(); });
+    connect(bttnCancel, &QPushButton::clicked, this, [this] { bttnCancelClick(); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    auto* p0 = new QLabel(StatusBar1);
+    p0->setObjectName(QStringLiteral("StatusPanel0"));
+    auto* p1 = new QLabel(StatusBar1);
+    p1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusBar1->addWidget(p0, 1);
+    StatusBar1->addWidget(p1, 1);
+    top->addWidget(StatusBar1);
+
+    // Tab order: the table's order.
+    QList<QWidget*> order = {edtMaterialName,     edtLotNumber,
+                             edtFileName,         edtClassCode,
+                             edtAccountNr,        edtMaterialType,
+                             edtActualCost,       edtOptimizationCost,
+                             edtStandardCost,     cbCharge,
+                             cbIntermediate,      cbFinal,
+                             edtMinSolveUsage,    edtMaxUsage,
+                             cmbAvailforUse,      edtPrintOrder,
+                             edtFurnaceCodes,     edtTagTallyNumber,
+                             edtMaterialDesc,     edtMaterialComment1,
+                             edtMaterialComment2, edtAvailableQuantity,
+                             edtBookQuantity,     edtPurchaseOrderNo,
+                             edtReOrderPoint,     dtpDateReceived,
+                             edtUnitWeight,       edtUnitName,
+                             cmbSolveForUnits,    cmbSolutionAccuracy,
+                             edtMaterialRecovery, edtLocation,
+                             edtVendorCode,       edtBalanceElement,
+                             grdChemElements,     bttnOK,
+                             bttnCancel};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // Enter moves on as Tab (every field but the grid); the name's check is armed by typing.
+    for (platform::ValidatedEdit* e : Edits())
+        e->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(cmbAvailforUse), static_cast<QWidget*>(cmbSolveForUnits),
+                       static_cast<QWidget*>(cmbSolutionAccuracy), static_cast<QWidget*>(cbCharge),
+                       static_cast<QWidget*>(cbIntermediate), static_cast<QWidget*>(cbFinal)})
+        w->installEventFilter(this);
+}
+
+QList<platform::ValidatedEdit*> TEditMaterialFrm::Edits() const {
+    return {edtMaterialName,     edtLotNumber,         edtFileName,          edtClassCode,
+            edtAccountNr,        edtMaterialType,      edtActualCost,        edtOptimizationCost,
+            edtStandardCost,     edtMaterialUsageCode, edtMinSolveUsage,     edtMaxUsage,
+            edtPrintOrder,       edtFurnaceCodes,      edtTagTallyNumber,    edtMaterialDesc,
+            edtMaterialComment1, edtMaterialComment2,  edtAvailableQuantity, edtBookQuantity,
+            edtQuantityReserved, edtPurchaseOrderNo,   edtReOrderPoint,      dtpDateReceived,
+            edtDateLastUsed,     edtUnitWeight,        edtUnitName,          edtMaterialRecovery,
+            edtLocation,         edtVendorCode,        edtBalanceElement,    edtBalanceAnalysis,
+            edtZynLicense};
+}
+
+void TEditMaterialFrm::FormCreate() {
+    FCurrentRecIdx = 0;
+    FEditorLoadedFlag = false;
+    FEditViewType = evtNormal;
+    FEditOneMaterial.clear();
+    FEditOneLot.clear();
+    FEditOneMaterialRec = nullptr;
+    FdtpDateReceivedChanged = false;
+    FCurrentPspItem = nullptr;
+    TfMatLog::Instance();
+}
+
+bool TEditMaterialFrm::NameOption() const {
+    return DirectTuq.IsSpOpt(63, QStringLiteral("y"));
+}
+
+// ---- the opening protocol ----
+
+void TEditMaterialFrm::EditOne(const QString& Material, const QString& Lot, TEditViewType EditViewType,
+                               TFenroTuq* EditOneMaterialRec, bool OneRecSavingFlag) {
+    FEditOneMaterial = Material;
+    FEditOneLot = Lot;
+    FEditViewType = EditViewType;
+    FEditOneMaterialRec = EditOneMaterialRec;
+    FOneRecSavingFlag = OneRecSavingFlag;
+}
+
+void TEditMaterialFrm::SetMatIndex(int Value) {
+    FCurrentRecIdx = Value - 1;
+    const QSignalBlocker block(seRecordNo);
+    seRecordNo->setValue(Value);
+}
+
+QString TEditMaterialFrm::StatusText(int Panel) const {
+    auto* l = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(Panel));
+    return l ? l->text() : QString();
+}
+
+void TEditMaterialFrm::SetStatusText(int Panel, const QString& Text) {
+    if (auto* l = StatusBar1->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(Panel)))
+        l->setText(Text);
+}
+
+// ---- the show sequence ----
+
+void TEditMaterialFrm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (FShowDone) return;
+    FShowDone = true;
+    FormShow();
+    // Activation: a private screen may have no window manager to activate the form.
+    QTimer::singleShot(0, this, [this] {
+        FormActivate();
+        if (OnShown) OnShown(*this);
+    });
+}
+
+void TEditMaterialFrm::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && FShowDone) FormActivate();
+}
+
+void TEditMaterialFrm::FormShow() {
+    // 1. Off: the leave-checks of name, balance element and actual cost.
+    auto nameCheck = std::move(edtMaterialName->OnValueValidate);
+    auto balCheck = std::move(edtBalanceElement->OnValueValidate);
+    auto costCheck = std::move(edtActualCost->OnValueValidate);
+    edtMaterialName->OnValueValidate = nullptr;
+    edtBalanceElement->OnValueValidate = nullptr;
+    edtActualCost->OnValueValidate = nullptr;
+    FFilling = true;
+    // 2.
+    SetFields();
+    // 3.
+    if (FEditViewType != evtAlreadyLoadedFocused && DM && pEditOptions) DM->ReadTUQFiles(*pEditOptions);
+    // 4.
+    const TUnitCaptions c = UnitCaptions(DM ? DM->UnitLbGm() : QStringLiteral("Lb"));
+    lblActualCost->setText(c.ActualCost);
+    lblOptimizationCost->setText(c.OptimizingCost);
+    lblStandardCost->setText(c.StandardCost);
+    lblMinSolveUsage->setText(c.MinSolve);
+    mnuF6BuildComposite1->setVisible(true);
+    // 5.
+    Setup();
+    // 6.
+    LoadChemistry();
+    // 7.
+    LoadMaterial();
+    // 8.
+    xMat = ShowRecord(FCurrentRecIdx);
+    // 9.
+    SetFocusedField();
+    // 10.
+    FNameCheckArmed = false;
+    FDirtyFlag = false;
+    FEditorLoadedFlag = true;
+    FFilling = false;
+    edtMaterialName->OnValueValidate = std::move(nameCheck);
+    if (FMode != emView) {
+        edtBalanceElement->OnValueValidate = std::move(balCheck);
+        edtActualCost->OnValueValidate = std::move(costCheck);
+    }
+    if (FMode == emView) mnuF6BuildComposite1->setVisible(false);
+}
+
+void TEditMaterialFrm::SetFields() {
+    sDateFormat = QStringLiteral("MM/DD/YY");
+    platform::formatSettings().ShortDateFormat = QStringLiteral("MM/DD/YY");
+    sDateFormat = DatePickerFormat(ZynIni.Date_Style());
+    dtpDateReceived->setPlaceholderText(sDateFormat);
+    const int acc = DM ? DM->InvQtyOpt().Accuracy : 0;
+    edtMinSolveUsage->SetNumberMask(2, false, true);
+    edtMaxUsage->SetNumberMask(2, false, true);
+    edtAvailableQuantity->SetNumberMask(acc, true, true, QStringLiteral("0123456789."));
+    edtBookQuantity->SetNumberMask(acc, true, true, QStringLiteral("0123456789."));
+    edtQuantityReserved->SetNumberMask(acc, true, true);
+    edtUnitWeight->SetNumberMask(2, false, true);
+    edtMaterialRecovery->SetNumberMask(2, false, true);
+}
+
+void TEditMaterialFrm::Setup() {
+    auto word = [](const QString& code, const QString& def) {
+        return ZynComTuq.VarByVarCodeDef(code, def).trimmed();
+    };
+    const TEditLabels l = EditLabels(word, DirectTuq.Bin(), DirectTuq.Def_melt_dev());
+    lblMaterialName->setText(l.MaterialName);
+    lblMaterialType->setText(l.MaterialType);
+    lblMaterialDesc->setText(l.MaterialDesc);
+    lblMaterialRecovery->setText(l.MaterialRecovery);
+    lblMaterialComments->setText(l.MaterialComments);
+    lblLotNumber->setText(l.LotNumber);
+    lblFileName->setText(l.FileName);
+    lblClassCode->setText(l.ClassCode);
+    lblAccountNr->setText(l.AccountNr);
+    lblMaterialUsageCode->setText(l.MaterialUsageCode);
+    lblFurnaceCodes->setText(l.FurnaceCodes);
+    lblLocation->setText(l.Location);
+    lblVendorCode->setText(l.VendorCode);
+
+    switch (FMode) {
+    case emAdd:
+        SetupAdding();
+        break;
+    case emEdit:
+        if (pEditOptions) {
+            QString name = pEditOptions->SelectMaterialName, lot = pEditOptions->SelectLot;
+            // The caller's record stands for the list that is not loaded yet.
+            if (FEditViewType == evtAlreadyLoadedFocused && FEditOneMaterialRec && name.trimmed().isEmpty() &&
+                lot.trimmed().isEmpty()) {
+                name = RTrim(FEditOneMaterialRec->Name_X());
+                lot = RTrim(FEditOneMaterialRec->Lot());
+            }
+            SetupEditing(name, lot, 1);
+        }
+        bttnOK->setText(QStringLiteral("&OK"));
+        bttnCancel->setText(QStringLiteral("&Cancel"));
+        break;
+    case emView:
+        SetupViewing();
+        break;
+    default:
+        break;
+    }
+}
+
+void TEditMaterialFrm::SetupAdding() {
+    if (DM && pEditOptions && DM->GetData(*pEditOptions)) SetDefaultFieldsAdd();
+    SetupDirtyChange();
+}
+
+void TEditMaterialFrm::SetDefaultFieldsAdd() {
+    // 1.
+    FOriginalName.clear();
+    FOriginalLot.clear();
+    bElementsChanged = false;
+    lblActualCost->setText(QStringLiteral("Actual Cost Per/") + DirectTuq.Akg());
+    // 2. The defaults go into a record the form owns; the shared collection is left alone.
+    FAddRecord = std::make_unique<TFenroTuq>();
+    ::SetDefaultFieldsAdd(*FAddRecord, DirectTuq, QDate::currentDate(), ZynIni.Date_Style());
+    xMat = FAddRecord.get();
+    // 3.
+    for (platform::ValidatedEdit* e : {edtMaterialName, edtLotNumber}) {
+        e->SetGreyReadOnly(true);
+        e->OnValueValidate = nullptr;
+    }
+    // 4.
+    const TFenroTuq& r = *FAddRecord;
+    edtMaterialName->setText(r.Name_X().trimmed());
+    edtFileName->setText(r.File_X());
+    edtClassCode->setText(r.Class_X().trimmed());
+    edtActualCost->setText(PlainNumber(r.Cost()));
+    edtMinSolveUsage->setText(PlainNumber(r.Minuse()));
+    edtMaxUsage->setText(PlainNumber(r.Maxuse()));
+    edtAvailableQuantity->setText(PlainNumber(r.Quant()));
+    edtUnitWeight->setText(PlainNumber(r.UnitWeight()));
+    edtMaterialRecovery->setText(PlainNumber(r.Mrecv()));
+    edtBalanceAnalysis->setText(PlainNumber(r.Balan()));
+    cmbAvailforUse->setCurrentIndex(r.Wa().trimmed().toLower() == QLatin1String("y") ? 0 : 1);
+    cmbSolveForUnits->setCurrentIndex(r.Runits().trimmed().toLower() == QLatin1String("y") ? 0 : 1);
+    dtpDateReceived->setText(ZynUser_Date(r.Drec(), ZynIni.Date_Style()));
+    edtUnitName->setText(r.Unam());
+    edtBalanceElement->setText(r.Bal());
+    FBalanceElement = RTrim(r.Bal());
+    lblAvailableQuantity->setText(QStringLiteral("Quantity Received"));
+    lblBookQuantity->setText(QStringLiteral("Book Qty. Received"));
+    platform::DataGrid* g = grdChemElements;
+    const int n = DirectTuq.Nelmts();
+    g->SetRowCount(n + 1);
+    Fbal_row = 0;
+    for (int i = 1; i <= n; ++i) {
+        g->SetCells(0, i, DirectTuq.Vele(i));
+        if (IsSameText(DirectTuq.Vele(i).trimmed(), FBalanceElement.trimmed())) {
+            g->SetCells(1, i, PlainNumber(r.Balan()));
+            Fbal_row = i;
+        } else {
+            g->SetCells(1, i, QStringLiteral("0"));
+        }
+    }
+    // 5.
+    FindHelpFiles();
+    SetFields();
+    edtAvailableQuantity->selectAll();
+    edtAvailableQuantity->setFocus();
+}
+
+void TEditMaterialFrm::SetupEditing(const QString& AName, const QString& ALot, int AFieldIdx) {
+    if (!DM || !pEditOptions || !DM->GetData(*pEditOptions)) {
+        SetupDirtyChange();
+        return;
+    }
+    FChgFieldIdx = AFieldIdx;
+    if (!AName.trimmed().isEmpty() || !ALot.trimmed().isEmpty())
+        SetFieldsEdit(AName, ALot);
+    else if (FMaterialList.Count() > 0)
+        SetFieldsEdit(FMaterialList.Items(0)->name, FMaterialList.Items(0)->lot);
+    SetupDirtyChange();
+}
+
+int TEditMaterialFrm::GetMaterialIndex(const QString& AName, const QString& ALot) const {
+    for (int i = 0; i < FMaterialList.Count(); ++i) {
+        const TMaterialItem* e = FMaterialList.Items(i);
+        if (e->name.compare(AName, Qt::CaseInsensitive) == 0 &&
+            e->lot.compare(ALot, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 1;
+}
+
+void TEditMaterialFrm::SetFieldsEdit(const QString& AName, const QString& ALot) {
+    if (FMode == emView) return;
+    FMode = emEdit;
+    SetMatIndex(GetMaterialIndex(AName, ALot));
+    FOriginalName = AName;
+    FOriginalLot = ALot;
+    FindHelpFiles();
+    lblActualCost->setText(QStringLiteral("Actual Cost Per/") + DirectTuq.Akg());
+    xMat = ShowRecord(FCurrentRecIdx);
+}
+
+void TEditMaterialFrm::FindHelpFiles() {
+    QString found;
+    if (Prog.FindHelpFile(QStringLiteral("wkestel.chm"), ZynIni.HelpDir(), found) ||
+        Prog.FindHelpFile(QStringLiteral("wkestel.hlp"), ZynIni.HelpDir(), found)) {
+        Prog.HelpFile = found;
+        if (qApp) qApp->setProperty("HelpFile", found);
+        mnuAbtOverview->setToolTip(found);
+        mnuAbtOverview->setVisible(true);
+        Prog.HelpFileTitle = DirectTuq.Aorg() + QStringLiteral(" Editor");
+    } else {
+        mnuAbtOverview->setVisible(false);
+    }
+    QString pdf;
+    if (Prog.FindHelpFile(QStringLiteral("wkestel.pdf"), ZynIni.HelpDir(), pdf)) {
+        FHelpPdf = pdf;
+        mnuAbtReferenceManual->setToolTip(pdf);
+        mnuAbtReferenceManual->setVisible(true);
+    } else {
+        mnuAbtReferenceManual->setVisible(false);
+    }
+}
+
+void TEditMaterialFrm::SetupViewing() {
+    ReadOnly(true);
+    if (DM && pEditOptions) DM->GetData(*pEditOptions);
+}
+
+void TEditMaterialFrm::ReadOnly(bool Value) {
+    if (!Value) return;
+    // 1.
+    for (platform::ValidatedEdit* e : Edits()) {
+        e->SetGreyReadOnly(true);
+        e->OnValueValidate = nullptr;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cbCharge), static_cast<QWidget*>(cbIntermediate),
+                       static_cast<QWidget*>(cbFinal), static_cast<QWidget*>(cmbAvailforUse),
+                       static_cast<QWidget*>(cmbSolveForUnits), static_cast<QWidget*>(cmbSolutionAccuracy)})
+        w->setEnabled(false);
+    // 2.
+    FMode = emView;
+    mnuFlagTramp->setVisible(false);
+    mnuF2->setVisible(false);
+    mnuAbtAbout->setVisible(false);
+    mnuF6BuildComposite1->setVisible(false);
+    grdChemElements->SetEditing(false);
+    grdChemElements->CellValidate = nullptr;
+    grdChemElements->SelectCell = nullptr;
+    grdChemElements->SelectionChanged = nullptr;
+    for (QCheckBox* c : {cbCharge, cbIntermediate, cbFinal})
+        c->hide();
+    gbPurchaseSpec->hide();
+    bttnOK->hide();
+    bttnCancel->setText(QStringLiteral("&Close"));
+    // 3. The record selector stays usable.
+    gbSelectRecord->setEnabled(true);
+}
+
+void TEditMaterialFrm::SetupDirtyChange() {
+    // Every edit and choice marks the record dirty when the user changes it (bound at creation:
+    // textEdited and the choices' own handlers); nothing more to attach here.
+}
+
+void TEditMaterialFrm::LoadChemistry() {
+    platform::DataGrid* g = grdChemElements;
+    const QStringList syms = DM ? DM->ChemSymbolList() : QStringList();
+    g->SetRowCount(int(syms.size()) + 1);
+    g->SetColumnHeaders({QStringLiteral("Element"), QStringLiteral("Analysis")});
+    for (int i = 0; i < syms.size(); ++i)
+        g->SetCells(0, i + 1, syms.at(i));
+    PspDatTuqs.Execute(IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("pspdat.tuq"), true);
+}
+
+void TEditMaterialFrm::LoadMaterial() {
+    if (DM && pEditOptions) {
+        switch (FEditViewType) {
+        case evtNormal:
+            if (!pEditOptions->FilterByMatlFileName().isEmpty())
+                DM->LoadMaterial(*pEditOptions, pEditOptions->FilterByMatlFileName(), FMaterialList);
+            else
+                DM->LoadMaterial(*pEditOptions, true, FMaterialList);
+            break;
+        case evtLoadOne:
+            DM->LoadMaterial(*pEditOptions, FEditOneMaterial, FEditOneLot, FMaterialList);
+            break;
+        case evtAlreadyLoadedFocused:
+            break;
+        }
+    }
+    if (FEditViewType == evtAlreadyLoadedFocused) {
+        gbSelectRecord->hide();
+        mnuPageUp->setVisible(false);
+        mnuPageDown->setVisible(false);
+    }
+    edtTotalRecords->setText(QString::number(FMaterialList.Count()));
+    FEmptyListReported = false;
+}
+
+void TEditMaterialFrm::SetFocusedField() {
+    if (FChgFieldIdx == 1) {
+        edtMaterialName->setFocus();
+        FNameCheckArmed = false;
+    } else if (FMode == emAdd) {
+        edtAvailableQuantity->selectAll();
+        edtAvailableQuantity->setFocus();
+    } else if (FMode == emView && FEditViewType == evtAlreadyLoadedFocused) {
+        bttnCancel->setFocus();
+    } else {
+        edtMaterialName->setFocus();
+    }
+}
+
+void TEditMaterialFrm::FormActivate() {
+    if (FMaterialList.Count() > 0 || FEditViewType == evtAlreadyLoadedFocused || FEmptyListReported) return;
+    // Once per empty list: the platform activates the form again when the box closes.
+    FEmptyListReported = true;
+    platform::dialogs().message(QString::fromLatin1(kNoRecordsFound), platform::MsgKind::Information);
+    ReadOnly(true);
+}
+
+// ---- record display ----
+
+TFenroTuq* TEditMaterialFrm::ShowRecord(int index) {
+    TFenroTuq* rec = nullptr;
+    if (FEditViewType == evtAlreadyLoadedFocused) {
+        rec = FEditOneMaterialRec;
+    } else if (index >= 0 && index < FMaterialList.Count() && FMaterialList.Items(index)->pMaterialData) {
+        rec = FMaterialList.Items(index)->pMaterialData;
+        ShowCompChemAlert(false);
+    }
+    const bool wasFilling = FFilling;
+    FFilling = true;
+    if (rec) {
+        const TMaterialShown s = MaterialShown(*rec, DM ? DM->InvQtyOpt() : TDM::DefaultInvQtyOpt(),
+                                               ZynIni.Date_Style(), cmbSolutionAccuracy->count());
+        edtMaterialName->setText(s.Name);
+        edtLotNumber->setText(s.Lot);
+        edtMaterialType->setText(s.Mtype);
+        edtFileName->setText(s.FileName);
+        edtAccountNr->setText(s.Acct);
+        edtClassCode->setText(s.ClassCode);
+        edtAvailableQuantity->setText(s.AvailQty);
+        edtBookQuantity->setText(s.BookQty);
+        edtQuantityReserved->setText(s.ReservedQty);
+        edtActualCost->setText(s.ActCost);
+        edtOptimizationCost->setText(s.OptCost);
+        edtStandardCost->setText(s.StdCost);
+        edtMinSolveUsage->setText(s.MinSolve);
+        edtMaxUsage->setText(s.MaxUsage);
+        edtMaterialRecovery->setText(s.Recovery);
+        edtUnitWeight->setText(s.UnitWeight);
+        dtpDateReceived->setText(s.DateRecd);
+        FOriginalStartDate = s.DateRecd;
+        lblDateReceivedTime->setText(s.TimeRecd);
+        edtDateLastUsed->setText(s.DateLast);
+        edtPurchaseOrderNo->setText(s.Po);
+        edtZynLicense->setText(s.LicNo);
+        edtBalanceElement->setText(s.Bal);
+        FBalanceElement = RTrim(s.Bal);
+        edtVendorCode->setText(s.Vendor);
+        edtLocation->setText(s.Loc);
+        edtPrintOrder->setText(s.PrintOrder);
+        edtTagTallyNumber->setText(s.Tag);
+        edtUnitName->setText(s.Unam);
+        edtMaterialUsageCode->setText(s.Matusc);
+        edtMaterialDesc->setText(s.Description);
+        edtMaterialComment1->setText(s.Comment1);
+        edtMaterialComment2->setText(s.Comment2);
+        edtBalanceAnalysis->setText(PlainNumber(s.Balan));
+        edtReOrderPoint->setText(PlainNumber(s.Reopt));
+        edtFurnaceCodes->setText(s.FurCodes);
+        cbCharge->setChecked(s.Charge);
+        cbIntermediate->setChecked(s.Intermediate);
+        cbFinal->setChecked(s.Final);
+        UpdateMaterialUsageCode();
+        cmbSolveForUnits->setCurrentIndex(s.SolveForUnits);
+        cmbAvailforUse->setCurrentIndex(s.AvailForUse);
+        if (s.Accuracy >= 0) cmbSolutionAccuracy->setCurrentIndex(s.Accuracy);
+        ShowChemistry(*rec);
+        FDirtyFlag = false;
+        FOriginalName = edtMaterialName->text();
+        FOriginalLot = edtLotNumber->text();
+    }
+    _showSpecRange(grdChemElements->Cells(0, 1));
+    for (platform::ValidatedEdit* e : Edits())
+        e->InitializeOrigText();
+    FFilling = wasFilling;
+    return rec;
+}
+
+int TEditMaterialFrm::_findSymbol(const QString& Symbol) const {
+    QString s = Symbol.trimmed();
+    if (s.endsWith(QLatin1Char('*'))) s.chop(1);
+    s = s.trimmed();
+    if (s.isEmpty()) return 0;
+    for (int r = 1; r < grdChemElements->RowCount(); ++r) {
+        QString c = grdChemElements->Cells(0, r).trimmed();
+        if (c.endsWith(QLatin1Char('*'))) c.chop(1);
+        if (IsSameText(c.trimmed(), s)) return r;
+    }
+    return 0;
+}
+
+void TEditMaterialFrm::ShowChemistry(const TFenroTuq& Mat) {
+    platform::DataGrid* g = grdChemElements;
+    const QStringList syms = DM ? DM->ChemSymbolList() : QStringList();
+    g->BeginUpdate();
+    g->SetRowCount(int(syms.size()) + 1);
+    for (int r = 1; r < g->RowCount(); ++r) {
+        g->SetCells(0, r, syms.value(r - 1));
+        g->SetCells(1, r, QStringLiteral("0"));
+        g->ClearCellLook(1, r);
+    }
+    const int nel = qBound(0, int(Mat.Nel()), 30);
+    for (int i = 1; i <= nel; ++i) {
+        const int row = _findSymbol(Mat.Elmt(i));
+        if (row <= 0) continue;
+        g->SetCells(0, row, Mat.Elmt(i));
+        g->SetCells(1, row, TDM::ZynFloatStr(Mat.Anal(i)));
+    }
+    Fbal_row = 0;
+    if (!FBalanceElement.trimmed().isEmpty()) {
+        const int row = _findSymbol(FBalanceElement);
+        if (row > 0) {
+            Fbal_row = row;
+            g->SetCells(1, row, edtBalanceAnalysis->text());
+            platform::CellLook look;
+            look.Brush = platform::GridColors::Silver();
+            g->SetCellLook(1, row, look);
+        }
+    }
+    g->EndUpdate();
+}
+
+void TEditMaterialFrm::MoveBalanceRow(const QString& Element) {
+    platform::DataGrid* g = grdChemElements;
+    if (Fbal_row > 0) {
+        g->ClearCellLook(1, Fbal_row);
+        if (!bElementsChanged) g->SetCells(1, Fbal_row, QStringLiteral("0"));
+    }
+    const int row = _findSymbol(Element);
+    Fbal_row = row;
+    if (row > 0) g->SetCells(1, row, edtBalanceAnalysis->text());
+}
+
+void TEditMaterialFrm::_showSpecRange(const QString& Symbol) {
+    lblPurchaseSpecMin->clear();
+    lblPurchaseSpecMax->clear();
+    if (PspDatTuqs.Count() == 0) return;
+    FCurrentPspItem = PspDatTuqs.GetPspDatByName(edtMaterialName->text());
+    if (!FCurrentPspItem) return;
+    float mn = 0, mx = 0;
+    if (!FCurrentPspItem->ElemMinMax(Symbol.trimmed(), mn, mx)) return;
+    lblPurchaseSpecMin->setText(platform::FormatFloatPattern(QStringLiteral("0.00000"), mn));
+    lblPurchaseSpecMax->setText(platform::FormatFloatPattern(QStringLiteral("0.00000"), mx));
+}
+
+void TEditMaterialFrm::ShowCompChemAlert(bool Value) {
+    pnlCompositeChemAlert->setVisible(Value);
+    pnlCCLine1->setVisible(Value);
+    pnlCCLine2->setVisible(Value);
+}
+
+// ---- field checks ----
+
+void TEditMaterialFrm::materialChange(int iTransCode) {
+    if (MaterialChangeLogs(FMode, FEditorLoadedFlag, xMat != nullptr))
+        TfMatLog::Instance()->MatLog(iTransCode, xMat, QString());
+}
+
+bool TEditMaterialFrm::HasChangedMatlLot() const {
+    return ::HasChangedMatlLot(FOriginalName, FOriginalLot, edtMaterialName->text(), edtLotNumber->text());
+}
+
+bool TEditMaterialFrm::ApplyCheck(platform::ValidatedEdit* Edit, const TFieldCheck& Check) {
+    if (Check.ClearMark) Edit->HideValidation();
+    if (!Check.Mark.isEmpty()) Edit->ShowValidation(Check.Mark);
+    if (Check.SelectText) Edit->selectAll();
+    if (Check.Focus && Edit->isVisible()) Edit->setFocus();
+    if (!Check.InfoBox.isEmpty()) platform::dialogs().message(Check.InfoBox, platform::MsgKind::Information);
+    if (Check.InvalidEntryMsg) {
+        TDM::InvalidEntryMsg();
+        if (Check.Focus && Edit->isVisible()) Edit->setFocus();
+    }
+    for (const auto& [n, f] : Check.Errors)
+        ZynErr(n, f);
+    if (Check.PutBack) Edit->PutBack(Edit->OrigText());
+    if (Check.HasNewText) Edit->setText(Check.NewText);
+    if (Check.Valid && Check.LogCode > 0) materialChange(Check.LogCode);
+    return Check.Valid;
+}
+
+bool TEditMaterialFrm::AccountNrValueValidate(const QString& Value, bool Force) {
+    TIsCode isCode = [](QString& c) { return DM && DM->AccountList().IsCode(c); };
+    return ApplyCheck(edtAccountNr,
+                      ::AccountNrValueValidate(edtAccountNr->OrigText(), Value, Force,
+                                               DirectTuq.IsSpOpt(64, QStringLiteral("y")), isCode));
+}
+
+bool TEditMaterialFrm::LocationValueValidate(const QString& Value) {
+    TIsCode isCode = [](QString& c) { return DM && DM->LocationList().IsCode(c); };
+    return ApplyCheck(edtLocation,
+                      ::LocationValueValidate(edtLocation->OrigText(), Value,
+                                              DirectTuq.IsSpOpt(46, QStringLiteral("y")), isCode));
+}
+
+bool TEditMaterialFrm::VendorCodeValidate(const QString& Value) {
+    TIsCode isCode = [](QString& c) { return DM && DM->VendorList().IsCode(c); };
+    return ApplyCheck(edtVendorCode,
+                      ::VendorCodeValidate(edtVendorCode->OrigText(), Value,
+                                           DirectTuq.IsSpOpt(65, QStringLiteral("y")), isCode));
+}
+
+void TEditMaterialFrm::UpdateMaterialUsageCode() {
+    const TUsageCode u = ::UpdateMaterialUsageCode(edtMaterialUsageCode->text(), cbCharge->isChecked(),
+                                                   cbIntermediate->isChecked(), cbFinal->isChecked());
+    edtMaterialUsageCode->setText(u.Code);
+    cbCharge->setEnabled(u.ChargeEnabled && FMode != emView);
+    cbIntermediate->setEnabled(u.IntermediateEnabled && FMode != emView);
+    cbFinal->setEnabled(u.FinalEnabled && FMode != emView);
+    FDirtyFlag = true;
+}
+
+void TEditMaterialFrm::BindChecks() {
+    using platform::ValidatedEdit;
+    auto bind = [](ValidatedEdit* e, std::function<bool(ValidatedEdit*, const QString&)> check) {
+        e->OnValueValidate = [check](ValidatedEdit* Sender, const QString& Value, bool& Valid) {
+            Valid = check(Sender, Value);
+        };
+    };
+    auto logText = [this](int code) {
+        return [this, code](ValidatedEdit* e, const QString& v) {
+            return ApplyCheck(e, LogTextField(e->OrigText(), v, code));
+        };
+    };
+    auto logNumber = [this](int code) {
+        return [this, code](ValidatedEdit* e, const QString& v) {
+            return ApplyCheck(e, LogNumberField(e->OrigText(), v, code));
+        };
+    };
+    // Only logged.
+    bind(edtLotNumber,
+         [this](ValidatedEdit* e, const QString& v) { return ApplyCheck(e, LogLotField(e->OrigText(), v)); });
+    bind(edtOptimizationCost, logNumber(6));
+    bind(edtStandardCost, logNumber(7));
+    bind(edtBookQuantity, logNumber(11));
+    bind(edtMaterialRecovery, logNumber(12));
+    bind(edtReOrderPoint, logNumber(14));
+    bind(edtPurchaseOrderNo, logText(19));
+    bind(edtTagTallyNumber, logText(21));
+    bind(edtMaterialDesc, logText(25));
+    bind(edtMaterialUsageCode, logText(26));
+    bind(edtMinSolveUsage, logNumber(27));
+    bind(edtMaxUsage, logNumber(29));
+    bind(edtPrintOrder, logText(64));
+    bind(edtFurnaceCodes, logText(65));
+    bind(edtMaterialComment1, logText(66));
+    bind(edtMaterialComment2, logText(66));
+
+    // Checked.
+    bind(edtMaterialName, [this](ValidatedEdit* e, const QString& v) {
+        if (!FNameCheckArmed) return true;
+        FNameCheckArmed = false;
+        TIsCode isName = [](QString& c) { return DM && DM->MaterialNameList().IsCode(c); };
+        const TFieldCheck c = CheckMaterialName(
+            e->OrigText(), v, NameOption(), isName, FOriginalName, [this] { return HasChangedMatlLot(); },
+            [this](const QString& name) {
+                return FenroTuqs.GetItemsByNameLot(name, edtLotNumber->text()) != nullptr;
+            });
+        return ApplyCheck(e, c);
+    });
+    bind(edtAccountNr, [this](ValidatedEdit*, const QString& v) { return AccountNrValueValidate(v, false); });
+    bind(edtLocation, [this](ValidatedEdit*, const QString& v) { return LocationValueValidate(v); });
+    bind(edtVendorCode, [this](ValidatedEdit*, const QString& v) { return VendorCodeValidate(v); });
+    bind(edtMaterialType, [this](ValidatedEdit* e, const QString& v) {
+        TIsCode isType = [](QString& c) { return DM && DM->MaterialTypeList().IsCode(c); };
+        return ApplyCheck(
+            e, CheckMaterialType(e->OrigText(), v, DirectTuq.IsSpOpt(70, QStringLiteral("y")), isType));
+    });
+    bind(edtFileName, [this](ValidatedEdit* e, const QString& v) {
+        QStringList names;
+        for (int i = 1; i <= DirectTuq.Nf() && i <= 25; ++i)
+            names << DirectTuq.Fname(i);
+        return ApplyCheck(e, CheckFileName(e->OrigText(), v, names));
+    });
+    bind(edtClassCode, [this](ValidatedEdit* e, const QString& v) {
+        QStringList classes;
+        for (int i = 1; i <= DirectTuq.Ncl() && i <= 15; ++i)
+            classes << DirectTuq.Clas(i);
+        const bool ok = ApplyCheck(e, CheckClassCode(e->OrigText(), v, classes));
+        // A slug is reported in units of its whole quantity: the fields carry it to the save.
+        if (ok && v.trimmed().compare(QLatin1String("slug"), Qt::CaseInsensitive) == 0 && xMat) {
+            xMat->SetPunit(xMat->Quant());
+            xMat->SetUnam(QStringLiteral("SLUG"));
+            edtUnitWeight->setText(Pattern2(xMat->Quant()));
+            edtUnitName->setText(QStringLiteral("SLUG"));
+            FDirtyFlag = true;
+        }
+        return ok;
+    });
+    bind(edtBalanceElement, [this](ValidatedEdit* e, const QString& v) {
+        QStringList els;
+        for (int i = 1; i <= DirectTuq.Nelmts() && i <= 60; ++i)
+            els << DirectTuq.Vele(i);
+        const TFieldCheck c = CheckBalanceElement(e->OrigText(), v, els, DirectTuq.Def_bal());
+        const bool ok = ApplyCheck(e, c);
+        if (ok) MoveBalanceRow(v);
+        return ok;
+    });
+    connect(edtBalanceElement, &QLineEdit::textChanged, this, [this](const QString& t) {
+        FBalanceElement = RTrim(t);
+        if (!FFilling) FDirtyFlag = true;
+    });
+    bind(dtpDateReceived, [this](ValidatedEdit* e, const QString& v) {
+        const TFieldCheck c = CheckReceivedDate(v, FOriginalStartDate, ZynIni.Date_Style());
+        return ApplyCheck(e, c);
+    });
+    connect(dtpDateReceived, &QLineEdit::textEdited, this, [this] {
+        FdtpDateReceivedChanged = true;
+        FDirtyFlag = true;
+    });
+    bind(edtAvailableQuantity, [this](ValidatedEdit* e, const QString& v) {
+        QString book = edtBookQuantity->text();
+        const TFieldCheck c = CheckAvailableQuantity(e->OrigText(), v, FMode == emAdd, book);
+        if (book != edtBookQuantity->text()) edtBookQuantity->setText(book);
+        return ApplyCheck(e, c);
+    });
+    bind(edtActualCost, [this](ValidatedEdit* e, const QString& v) {
+        QString opt = edtOptimizationCost->text();
+        const TFieldCheck c = CheckActualCost(e->OrigText(), v, FMode == emAdd, opt);
+        if (opt != edtOptimizationCost->text()) edtOptimizationCost->setText(opt);
+        return ApplyCheck(e, c);
+    });
+    bind(edtUnitWeight, [this](ValidatedEdit* e, const QString& v) {
+        return ApplyCheck(e, CheckUnitWeight(e->OrigText(), v, cmbSolveForUnits->currentIndex() == 0));
+    });
+    bind(edtUnitName, [this](ValidatedEdit* e, const QString& v) {
+        return ApplyCheck(e, CheckUnitName(e->OrigText(), v, cmbSolveForUnits->currentIndex() == 0));
+    });
+
+    // Every edit marks the record dirty when the user types into it.
+    for (ValidatedEdit* e : Edits())
+        connect(e, &QLineEdit::textEdited, this, [this] { FDirtyFlag = true; });
+    connect(edtMaterialName, &QLineEdit::textEdited, this, [this] { FNameCheckArmed = true; });
+
+    // Choice fields.
+    connect(cmbAvailforUse, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (FFilling) return;
+        matlg.sOldVal = FComboOld;
+        FDirtyFlag = true;
+        materialChange(ChoiceChange(AvailForUse(i), 22));
+        FComboOld = AvailForUse(i);
+    });
+    connect(cmbSolutionAccuracy, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (FFilling) return;
+        matlg.sOldVal = FComboOld;
+        FDirtyFlag = true;
+        materialChange(ChoiceChange(cmbSolutionAccuracy->currentText(), 63));
+        FComboOld = cmbSolutionAccuracy->currentText();
+    });
+    connect(cmbSolveForUnits, &QComboBox::currentIndexChanged, this,
+            [this](int i) { SolveForUnitsChanged(i); });
+    for (QCheckBox* c : {cbCharge, cbIntermediate, cbFinal})
+        connect(c, &QCheckBox::clicked, this, [this] { UpdateMaterialUsageCode(); });
+}
+
+void TEditMaterialFrm::SolveForUnitsChanged(int) {
+    if (FFilling) return;
+    matlg.sOldVal = FComboOld;
+    FDirtyFlag = true;
+    const TSolveForUnitsChange c =
+        SolveForUnitsChange(cmbSolveForUnits->currentText(), edtUnitName->text(), edtUnitWeight->text());
+    edtUnitName->HideValidation();
+    if (c.Check.Valid) {
+        materialChange(c.Check.LogCode);
+        FComboOld = cmbSolveForUnits->currentText();
+        return;
+    }
+    edtUnitName->ShowValidation(c.Check.Mark);
+    for (const auto& [n, f] : c.Check.Errors)
+        ZynErr(n, f);
+    if (c.BackToNo) {
+        FFilling = true;
+        cmbSolveForUnits->setCurrentIndex(1);
+        FFilling = false;
+    }
+    if (c.FocusField == TSolveForUnitsChange::fAvailableQuantity)
+        edtAvailableQuantity->setFocus();
+    else if (c.FocusField == TSolveForUnitsChange::fUnitWeight)
+        edtUnitWeight->setFocus();
+}
+
+// ---- the list of valid entries ----
+
+bool TEditMaterialFrm::lookupSearch(platform::ValidatedEdit* Edit, int Option, bool SearchBox, bool SetBox,
+                                    QString& Answer) {
+    TfLookupList l(this);
+    if (SetBox) l.setSearchBox(SearchBox);
+    Answer = l.LookupData(Option, QString()).trimmed();
+    if (Answer.isEmpty()) return false;
+    Edit->HideValidation();
+    Edit->setText(Answer);
+    FDirtyFlag = true;
+    return true;
+}
+
+void TEditMaterialFrm::Handle_F2_Key() {
+    if (FMode == emView) return;
+    if (grdChemElements->IsEditing()) grdChemElements->HideInplaceEdit(true);
+    QWidget* f = QApplication::focusWidget();
+    QString answer;
+    const QString before = f && qobject_cast<QLineEdit*>(f) ? static_cast<QLineEdit*>(f)->text() : QString();
+    if (f == edtMaterialName) {
+        if (edtMaterialName->isReadOnly()) return;
+        if (lookupSearch(edtMaterialName, 10, true, true, answer)) {
+            LookupChoiceLog(1, before, answer);
+            materialChange(1);
+        }
+    } else if (f == edtFileName) {
+        if (lookupSearch(edtFileName, 6, false, true, answer)) {
+            LookupChoiceLog(16, before, answer);
+            materialChange(16);
+        }
+    } else if (f == edtClassCode) {
+        lookupSearch(edtClassCode, 3, false, true, answer);
+    } else if (f == edtAccountNr) {
+        if (lookupSearch(edtAccountNr, 7, true, true, answer))
+            AccountNrValueValidate(edtAccountNr->text(), true);
+    } else if (f == edtMaterialType) {
+        lookupSearch(edtMaterialType, 8, true, true, answer);
+    } else if (f == edtLocation) {
+        lookupSearch(edtLocation, 9, true, true, answer);
+    } else if (f == edtBalanceElement) {
+        if (lookupSearch(edtBalanceElement, 4, false, false, answer)) MoveBalanceRow(answer);
+    } else if (f == edtFurnaceCodes) {
+        TfLookupList l(this);
+        QString r2;
+        QChar c1, c2, c3, c4;
+        const QString a = l.LookupData(1, QString(), r2, c1, c2, c3, c4);
+        if (!a.trimmed().isEmpty()) {
+            edtFurnaceCodes->HideValidation();
+            edtFurnaceCodes->setText(QString(c1) + c2 + c3 + c4);
+            FDirtyFlag = true;
+        }
+    } else if (f == edtVendorCode) {
+        lookupSearch(edtVendorCode, 5, true, true, answer);
+    }
+}
+
+// ---- keys, buttons and closing ----
+
+bool TEditMaterialFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & Qt::AltModifier)) {
+            // Enter moves on as Tab; leaving the field runs its check.
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == cmbAvailforUse)
+            FComboOld = AvailForUse(cmbAvailforUse->currentIndex());
+        else if (watched == cmbSolutionAccuracy || watched == cmbSolveForUnits)
+            FComboOld = static_cast<QComboBox*>(watched)->currentText();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEditMaterialFrm::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() & Qt::AltModifier) return;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (FEditViewType == evtLoadOne || FEditViewType == evtAlreadyLoadedFocused) reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    case Qt::Key_F2:
+        Handle_F2_Key();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void TEditMaterialFrm::bttnOKClick() {
+    FPendingResult = 0;
+    Save();
+    if (FPendingResult) {
+        const int r = FPendingResult;
+        FPendingResult = 0;
+        done(r);
+    }
+}
+
+void TEditMaterialFrm::bttnCancelClick() {
+    done(mrClose);
+}
+
+bool TEditMaterialFrm::FormCloseQuery() {
+    if ((FMode != emAdd && FMode != emEdit) || !FDirtyFlag) return true;
+    switch (platform::dialogs().yesNoCancel(QString::fromLatin1(kSaveChangesQuestion))) {
+    case platform::Answer::Yes: {
+        FPendingResult = 0;
+        const bool saved = Save();
+        if (!saved) FPendingResult = 0; // the caller's record holds the changes; the form stays
+        return saved;
+    }
+    case platform::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEditMaterialFrm::done(int r) {
+    if (!FInClose) {
+        FInClose = true;
+        const bool close = FormCloseQuery();
+        FInClose = false;
+        if (!close) return;
+    }
+    QDialog::done(r);
+}
+
+void TEditMaterialFrm::closeEvent(QCloseEvent* e) {
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FInClose = true;
+    QDialog::done(mrCancel);
+    FInClose = false;
+    e->accept();
+}
+
+// ---- saving ----
+
+bool TEditMaterialFrm::Save() {
+    // The whole save comes with the chemistry; until then the form writes nothing.
+    return false;
+}
