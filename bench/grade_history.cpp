@@ -60,15 +60,16 @@ bool WriteLogs(const QString& dir, int lines) {
         const QString name = GradeLogFileName(dir, year);
         QByteArray out;
         out.reserve(qsizetype(lines) * 80);
-        for (const QString& h : GradeLogHeader(QStringLiteral("Bench Steel"), QStringLiteral("Bench"), 1, name))
+        for (const QString& h :
+             GradeLogHeader(QStringLiteral("Bench Steel"), QStringLiteral("Bench"), 1, name))
             out += platform::toAnsi(h) + "\r\n";
         const QDate first(year, 1, 1);
         for (int i = 0; i < lines; ++i) {
             const QDateTime when(first.addDays(int(qint64(i) * 365 / lines)), QTime(i % 24, i % 60));
             const int code = codes[i % 7];
             const QString gcode = QStringLiteral("G%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
-            out += platform::toAnsi(GradeLogLineText(when, QStringLiteral("00G01"), QString::number(code), gcode,
-                                                     i % 40, QStringLiteral("c"), Message(code, i))) +
+            out += platform::toAnsi(GradeLogLineText(when, QStringLiteral("00G01"), QString::number(code),
+                                                     gcode, i % 40, QStringLiteral("c"), Message(code, i))) +
                    "\r\n";
         }
         QFile f(name);
@@ -113,14 +114,15 @@ int main(int argc, char** argv) {
     qsizetype codeLines = 0, dateLines = 0;
     const double code = Best([&] {
         TGrdAdj r(words);
-        r.WriteGradeHistory(dir, QLatin1Char('g'), QDate(2024, 1, 1), QDate(2026, 12, 31), QStringLiteral("G0100"),
-                            QStringLiteral("G0199"));
+        r.WriteGradeHistory(dir, QLatin1Char('g'), QDate(2024, 1, 1), QDate(2026, 12, 31),
+                            QStringLiteral("G0100"), QStringLiteral("G0199"));
         codeLines = Spool.Count();
         Spool.Clear();
     });
     const double dates = Best([&] {
         TGrdAdj r(words);
-        r.WriteGradeHistory(dir, QLatin1Char('d'), QDate(2024, 1, 1), QDate(2026, 12, 31), QString(), QString());
+        r.WriteGradeHistory(dir, QLatin1Char('d'), QDate(2024, 1, 1), QDate(2026, 12, 31), QString(),
+                            QString());
         dateLines = Spool.Count();
         Spool.Clear();
     });

@@ -134,12 +134,9 @@ TAdjustment::TAdjustment(const QString& cAdjStr) : FAdjStr(cAdjStr) {
 }
 
 QDate TAdjustment::AdjDate() const {
-    const QByteArray b = field(2, 8).toLatin1();
-    if (b.size() != 8) return QDate();
-    QByteArray line = " " + b;
-    const int ymd = lineYmd(line.constData(), line.size());
-    if (ymd == 0) return QDate();
-    return QDate(ymd / 10000, ymd / 100 % 100, ymd % 100);
+    const QByteArray b = FAdjStr.left(9).toLatin1();
+    const int ymd = lineYmd(b.constData(), b.size());
+    return ymd != 0 ? QDate(ymd / 10000, ymd / 100 % 100, ymd % 100) : QDate();
 }
 
 QTime TAdjustment::AdjTime() const {
@@ -197,44 +194,119 @@ bool WholeNumber(const QString& text, int& value) {
 QString CodeLabel(int code, const QString& gradeWord) {
     const char* l = nullptr;
     switch (code) {
-    case 1: l = "ggggg Code"; break;
-    case 2: l = "ggggg Name"; break;
-    case 3: l = "Base Weight"; break;
-    case 4: l = "Standard Cost"; break;
-    case 5: l = "Stand. Yield"; break;
-    case 6: l = "Remelt Value"; break;
-    case 7: l = "Family"; break;
-    case 8: l = "Master Alloy"; break;
-    case 9: l = "Balance Element"; break;
-    case 10: l = "Account"; break;
-    case 11: l = "Aim Minimum"; break;
-    case 12: l = "Aim Maximum"; break;
-    case 13: l = "Aim Recovery"; break;
-    case 14: l = "Aim Concent."; break;
-    case 16: l = "Res. Name"; break;
-    case 17: l = "Res. Minimum"; break;
-    case 18: l = "Res. Maximum"; break;
-    case 19: l = "Control Meth."; break;
-    case 20: l = "Specs Mimimum"; break;
-    case 21: l = "Specs Maximum"; break;
-    case 22: l = "Specs Aim"; break;
-    case 29: l = "Evaluation Weight"; break;
-    case 30: l = "Charge Var. %"; break;
-    case 31: l = "Scrap Name"; break;
-    case 32: l = "Scrap Class"; break;
-    case 33: l = "Scrap Percent"; break;
-    case 34: l = "Scrap Days"; break;
-    case 60: l = "ggggg Name"; break;
-    case 80: l = "Aim Added"; break;
-    case 81: l = "Res. Added"; break;
-    case 82: l = "Spec. Added"; break;
-    case 89: l = "Prof. Deleted"; break;
-    case 90: l = "Aim Deleted"; break;
-    case 91: l = "Res. Deleted"; break;
-    case 92: l = "Spec. Deleted"; break;
-    case 93: l = "Reason: "; break;
-    case 99: l = "ggggg Deleted"; break;
-    default: return QString();
+    case 1:
+        l = "ggggg Code";
+        break;
+    case 2:
+        l = "ggggg Name";
+        break;
+    case 3:
+        l = "Base Weight";
+        break;
+    case 4:
+        l = "Standard Cost";
+        break;
+    case 5:
+        l = "Stand. Yield";
+        break;
+    case 6:
+        l = "Remelt Value";
+        break;
+    case 7:
+        l = "Family";
+        break;
+    case 8:
+        l = "Master Alloy";
+        break;
+    case 9:
+        l = "Balance Element";
+        break;
+    case 10:
+        l = "Account";
+        break;
+    case 11:
+        l = "Aim Minimum";
+        break;
+    case 12:
+        l = "Aim Maximum";
+        break;
+    case 13:
+        l = "Aim Recovery";
+        break;
+    case 14:
+        l = "Aim Concent.";
+        break;
+    case 16:
+        l = "Res. Name";
+        break;
+    case 17:
+        l = "Res. Minimum";
+        break;
+    case 18:
+        l = "Res. Maximum";
+        break;
+    case 19:
+        l = "Control Meth.";
+        break;
+    case 20:
+        l = "Specs Mimimum";
+        break;
+    case 21:
+        l = "Specs Maximum";
+        break;
+    case 22:
+        l = "Specs Aim";
+        break;
+    case 29:
+        l = "Evaluation Weight";
+        break;
+    case 30:
+        l = "Charge Var. %";
+        break;
+    case 31:
+        l = "Scrap Name";
+        break;
+    case 32:
+        l = "Scrap Class";
+        break;
+    case 33:
+        l = "Scrap Percent";
+        break;
+    case 34:
+        l = "Scrap Days";
+        break;
+    case 60:
+        l = "ggggg Name";
+        break;
+    case 80:
+        l = "Aim Added";
+        break;
+    case 81:
+        l = "Res. Added";
+        break;
+    case 82:
+        l = "Spec. Added";
+        break;
+    case 89:
+        l = "Prof. Deleted";
+        break;
+    case 90:
+        l = "Aim Deleted";
+        break;
+    case 91:
+        l = "Res. Deleted";
+        break;
+    case 92:
+        l = "Spec. Deleted";
+        break;
+    case 93:
+        l = "Reason: ";
+        break;
+    case 99:
+        l = "ggggg Deleted";
+        break;
+    default:
+        return QString();
     }
     QString s = QString::fromLatin1(l);
     s.replace(QStringLiteral("ggggg"), gradeWord);
@@ -251,15 +323,24 @@ TGrdAdj::TGrdAdj(const TGrdAdjWords& words) : m_words(words) {}
 QString TGrdAdj::TermForType(const QString& letter) const {
     if (letter.isEmpty()) return QString();
     switch (letter.at(0).toLatin1()) {
-    case 'a': return m_words.acct;
-    case 'c': return m_words.cls;
-    case 'f': return m_words.file;
-    case 'l': return m_words.bin;
-    case 'm': return m_words.matrl;
-    case 'o': return m_words.loc;
-    case 't': return m_words.mtype;
-    case 'v': return m_words.vendor;
-    default: return QString();
+    case 'a':
+        return m_words.acct;
+    case 'c':
+        return m_words.cls;
+    case 'f':
+        return m_words.file;
+    case 'l':
+        return m_words.bin;
+    case 'm':
+        return m_words.matrl;
+    case 'o':
+        return m_words.loc;
+    case 't':
+        return m_words.mtype;
+    case 'v':
+        return m_words.vendor;
+    default:
+        return QString();
     }
 }
 
@@ -330,7 +411,8 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         return s;
     };
     QString s = start(code);
-    const auto two = [&](const char* lead, int w1, const QString& a, const char* mid, int w2, const QString& b) {
+    const auto two = [&](const char* lead, int w1, const QString& a, const char* mid, int w2,
+                         const QString& b) {
         s += QLatin1String(lead);
         padR(s, a, w1);
         s += QLatin1String(mid);
@@ -359,7 +441,9 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         two(" ", 5, cut(msg, 1, 5), "          ", 5, cut(msg, 7, 5));
         break;
     case 8: {
-        const auto yn = [&](int pos) { return cut(msg, pos, 1) == QLatin1String("y") ? m_words.yes : m_words.no; };
+        const auto yn = [&](int pos) {
+            return cut(msg, pos, 1) == QLatin1String("y") ? m_words.yes : m_words.no;
+        };
         two("           ", 6, yn(1), "         ", 6, yn(3));
         break;
     }
@@ -469,7 +553,8 @@ bool TGrdAdj::WriteGradeHistory(const QString& homeDir, QChar cType, const QDate
             if (!gradeadj::WholeNumber(*v, n)) {
                 platform::dialogs().message(
                     QStringLiteral("The %1 \"%2\" is not a whole number: no change was selected.")
-                        .arg(v == &cBeginValue ? QStringLiteral("beginning value") : QStringLiteral("ending value"),
+                        .arg(v == &cBeginValue ? QStringLiteral("beginning value")
+                                               : QStringLiteral("ending value"),
                              *v),
                     platform::MsgKind::Error);
                 return false;

@@ -66,12 +66,12 @@ public:
     // as whole numbers; any other type every line). Nothing selected: error 43 of "2" and an
     // empty spool. A "u" or "x" value that is no whole number is named in a message and
     // selects nothing. False when nothing was written.
-    bool WriteGradeHistory(QChar cType, const QDate& dBeginDate, const QDate& dEndDate, const QString& cBeginValue,
-                           const QString& cEndValue);
+    bool WriteGradeHistory(QChar cType, const QDate& dBeginDate, const QDate& dEndDate,
+                           const QString& cBeginValue, const QString& cEndValue);
     // The same over the logs of homeDir (with its trailing delimiter), for callers that do not
     // use the configured home directory.
-    bool WriteGradeHistory(const QString& homeDir, QChar cType, const QDate& dBeginDate, const QDate& dEndDate,
-                           const QString& cBeginValue, const QString& cEndValue);
+    bool WriteGradeHistory(const QString& homeDir, QChar cType, const QDate& dBeginDate,
+                           const QDate& dEndDate, const QString& cBeginValue, const QString& cEndValue);
     // Appends to Spool (neither emptied nor shown) the change report of the grade whose
     // licence plate is grdLic: a blank line, the heading, every line of its history file in the
     // grade-log folder, two blank lines. A plate without a history file adds nothing at all.

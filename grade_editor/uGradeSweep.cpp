@@ -69,15 +69,32 @@ void TSaveRestriction::SetCode(const QString& text, const TSweepWords& w) {
     rDesc.clear();
     if (rCode.isEmpty()) return;
     switch (rCode.at(0).toLatin1()) {
-    case 'a': rDesc = w.acct; break;
-    case 'c': rDesc = w.cls; break;
-    case 'f': rDesc = w.file; break;
-    case 'l': rDesc = w.bin; break;
-    case 'm': rDesc = w.matrl; break;
-    case 'o': rDesc = w.loc; break;
-    case 't': rDesc = w.mtype; break;
-    case 'v': rDesc = w.vendor; break;
-    default: break;
+    case 'a':
+        rDesc = w.acct;
+        break;
+    case 'c':
+        rDesc = w.cls;
+        break;
+    case 'f':
+        rDesc = w.file;
+        break;
+    case 'l':
+        rDesc = w.bin;
+        break;
+    case 'm':
+        rDesc = w.matrl;
+        break;
+    case 'o':
+        rDesc = w.loc;
+        break;
+    case 't':
+        rDesc = w.mtype;
+        break;
+    case 'v':
+        rDesc = w.vendor;
+        break;
+    default:
+        break;
     }
 }
 
@@ -162,7 +179,8 @@ int DeleteRestriction(TGrdDatTuq& g, const QString& MorT, const TSaveRestriction
     int n = TGrdDatTuq::Bounded(g.Nr(), restrictionBound(MorT));
     int removed = 0;
     for (int i = 1; i <= n;) {
-        if (g.Rcode(i).trimmed().compare(r.rCode, Qt::CaseInsensitive) != 0 || g.Rmat(i).trimmed() != r.rMat) {
+        if (g.Rcode(i).trimmed().compare(r.rCode, Qt::CaseInsensitive) != 0 ||
+            g.Rmat(i).trimmed() != r.rMat) {
             ++i;
             continue;
         }
@@ -412,9 +430,9 @@ bool TfrmGradeEdit::PrepareExecuteUtil(const QString& Mode, const QString& What,
     }
     const bool aims = Mode == QLatin1String("a");
     const bool add = What == QLatin1String("a");
-    pnlHeader->setText(FixMsg(QStringLiteral("Sweeping %1 %2").arg(add ? QStringLiteral("Add") : QStringLiteral("Delete"),
-                                                                   aims ? QStringLiteral("Aims")
-                                                                        : QStringLiteral("Restrictions")),
+    pnlHeader->setText(FixMsg(QStringLiteral("Sweeping %1 %2")
+                                  .arg(add ? QStringLiteral("Add") : QStringLiteral("Delete"),
+                                       aims ? QStringLiteral("Aims") : QStringLiteral("Restrictions")),
                               true));
     for (int t = 1; t <= gradeedit::TabCount; ++t)
         pcGradeEditing->SetTabVisible(t - 1, false);
@@ -469,20 +487,22 @@ bool TfrmGradeEdit::startSweep(bool aims) {
             if (ele.isEmpty()) continue;
             const float mx = number(g->Cells(3, r));
             if (add && !(mx > 0)) continue;
-            aAims->emplace_back(ele, number(g->Cells(2, r)), mx, number(g->Cells(4, r)), number(g->Cells(5, r)));
+            aAims->emplace_back(ele, number(g->Cells(2, r)), mx, number(g->Cells(4, r)),
+                                number(g->Cells(5, r)));
         }
-        headers = gradeedit::CommaTextToList(
-            QStringLiteral("#,\"Element\r\nSymbol\",\"Grade\r\nCode\",\"Aim\r\nPhase\",\"Verify\r\nY-es/N-o\""));
+        headers = gradeedit::CommaTextToList(QStringLiteral(
+            "#,\"Element\r\nSymbol\",\"Grade\r\nCode\",\"Aim\r\nPhase\",\"Verify\r\nY-es/N-o\""));
     } else {
         aRestrictions = std::make_unique<std::vector<TSaveRestriction>>();
         const TSweepWords words = TSweepWords::Current();
         for (int r = 1; r < g->RowCount(); ++r) {
             if (g->Cells(1, r).trimmed().isEmpty()) continue;
-            aRestrictions->emplace_back(g->Cells(1, r), g->Cells(2, r).trimmed(), g->Cells(3, r), g->Cells(4, r),
-                                        g->Cells(5, r).trimmed(), words);
+            aRestrictions->emplace_back(g->Cells(1, r), g->Cells(2, r).trimmed(), g->Cells(3, r),
+                                        g->Cells(4, r), g->Cells(5, r).trimmed(), words);
         }
-        headers = gradeedit::CommaTextToList(QStringLiteral("#,\"Restriction\r\nType\",\"Restriction\r\nName\",\"Grade\r\nCode\","
-                                                 "\"Restriction \r\nPhase\",\"Verify\r\nY-es/N-o\""));
+        headers = gradeedit::CommaTextToList(
+            QStringLiteral("#,\"Restriction\r\nType\",\"Restriction\r\nName\",\"Grade\r\nCode\","
+                           "\"Restriction \r\nPhase\",\"Verify\r\nY-es/N-o\""));
     }
     // The verification grid: one row per item, the item's own columns read-only.
     const int n = aims ? int(aAims->size()) : int(aRestrictions->size());
@@ -657,7 +677,8 @@ void TfrmGradeEdit::finishSweep() {
     const QStringList full = Sweep ? Sweep->Full : QStringList();
     if (SaveCnt > 0) {
         const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
-        if (!GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"), home + QStringLiteral("grdptr.tuq"))) {
+        if (!GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
+                                             home + QStringLiteral("grdptr.tuq"))) {
             // The write was reported; nothing is logged and the grades are read again.
             CloseEditor();
             return;
@@ -665,9 +686,10 @@ void TfrmGradeEdit::finishSweep() {
         FlushGradeLog();
     }
     if (!full.isEmpty())
-        platform::ShowMessage(FixMsg(QStringLiteral("These gggggs had no room left for an item and were left without it:"),
-                                     true) +
-                              QStringLiteral("\n") + full.join(QStringLiteral("\n")));
+        platform::ShowMessage(
+            FixMsg(QStringLiteral("These gggggs had no room left for an item and were left without it:"),
+                   true) +
+            QStringLiteral("\n") + full.join(QStringLiteral("\n")));
     platform::ShowMessage(QStringLiteral("Sweeping updates finished.  Press OK to continue"));
     CloseEditor();
 }

@@ -98,11 +98,11 @@ bool VerifyAnswerIsNo(const QString& cell, const QString& noWord);
 class TSweep {
 public:
     struct TConfig {
-        bool aims = false;   // an aims sweep (else restrictions)
-        bool add = true;     // add (else delete)
-        QString AddDelReq;   // "mix", "int", "tap", or "all" (restrictions: every stage; aims:
-                             // the company specifications)
-        QString family;      // blank: every family
+        bool aims = false; // an aims sweep (else restrictions)
+        bool add = true;   // add (else delete)
+        QString AddDelReq; // "mix", "int", "tap", or "all" (restrictions: every stage; aims:
+                           // the company specifications)
+        QString family;    // blank: every family
     };
     TSweep(const TConfig& c, std::vector<TSaveRestriction>* restrictions, std::vector<TSaveAim>* aims);
 

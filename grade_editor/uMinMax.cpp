@@ -2,12 +2,12 @@
 
 #include "config/uZynIni.h"
 #include "forms/uSpool.h"
-#include "uGradeAdj.h"
-#include "uMain.h"
 #include "messages/uZynUtils.h"
 #include "uGetClass.h"
 #include "uGetGrade.h"
 #include "uGetMaterialLot.h"
+#include "uGradeAdj.h"
+#include "uMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,27 +34,68 @@ QString KeyCaption(const QString& key, int isw) {
     if (key.isEmpty()) return QString();
     const char* c = nullptr;
     switch (key.at(0).toLatin1()) {
-    case '%': c = "Chemistry"; break;
-    case 'a': c = "Account Number"; break;
-    case 'b': c = "Enter Name/bbb"; break;
-    case 'c': c = "Class Code"; break;
-    case 'd': c = isw == 7 ? "Usage Date" : "Received Date"; break;
-    case 'f': c = "File Name"; break;
-    case 'g': c = "ggggg Code"; break;
-    case 'h': c = "hhhhhh Number"; break;
-    case 'i': c = "Sample Number"; break;
-    case 'j': c = "ZYN License Number"; break;
-    case 'l': c = "bbb Number"; break;
-    case 'm': c = "Material Type"; break;
-    case 'n': c = "Material Name"; break;
-    case 'o': c = "Location"; break;
-    case 'p': c = "Purchase Order"; break;
-    case 's': c = "Sample ID"; break;
-    case 't': c = "Tag / Tally No."; break;
-    case 'u': c = "User Number"; break;
-    case 'v': c = "Vendor Code"; break;
-    case 'x': c = "Transaction Code"; break;
-    default: return QString();
+    case '%':
+        c = "Chemistry";
+        break;
+    case 'a':
+        c = "Account Number";
+        break;
+    case 'b':
+        c = "Enter Name/bbb";
+        break;
+    case 'c':
+        c = "Class Code";
+        break;
+    case 'd':
+        c = isw == 7 ? "Usage Date" : "Received Date";
+        break;
+    case 'f':
+        c = "File Name";
+        break;
+    case 'g':
+        c = "ggggg Code";
+        break;
+    case 'h':
+        c = "hhhhhh Number";
+        break;
+    case 'i':
+        c = "Sample Number";
+        break;
+    case 'j':
+        c = "ZYN License Number";
+        break;
+    case 'l':
+        c = "bbb Number";
+        break;
+    case 'm':
+        c = "Material Type";
+        break;
+    case 'n':
+        c = "Material Name";
+        break;
+    case 'o':
+        c = "Location";
+        break;
+    case 'p':
+        c = "Purchase Order";
+        break;
+    case 's':
+        c = "Sample ID";
+        break;
+    case 't':
+        c = "Tag / Tally No.";
+        break;
+    case 'u':
+        c = "User Number";
+        break;
+    case 'v':
+        c = "Vendor Code";
+        break;
+    case 'x':
+        c = "Transaction Code";
+        break;
+    default:
+        return QString();
     }
     return FixMsg(QString::fromLatin1(c), true);
 }
@@ -79,7 +120,8 @@ QDate ParseDate(const QString& text, const QString& format) {
     return d;
 }
 
-TOkCheck CheckOk(bool datesAsked, const QDate& begin, const QDate& end, bool timeKey, const QString times[4]) {
+TOkCheck CheckOk(bool datesAsked, const QDate& begin, const QDate& end, bool timeKey,
+                 const QString times[4]) {
     TOkCheck c;
     if (datesAsked && end < begin) {
         c.msg = 11;
@@ -236,7 +278,8 @@ void TfMinMax::Prepare(const QString& sel_key, const QString& sel_dates, int isw
         w->setVisible(timeKey);
     for (QWidget* w : std::initializer_list<QWidget*>{lblBeginValue, eBeginValue, lblEndValue, eEndValue})
         w->setVisible(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblBeginDate, dtpBegin, lblEndDate, dtpEnd, lblDateStyle})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblBeginDate, dtpBegin, lblEndDate, dtpEnd, lblDateStyle})
         w->setVisible(true);
     if (org_key == QLatin1String("d") || timeKey) {
         for (QWidget* w : std::initializer_list<QWidget*>{lblBeginValue, eBeginValue, lblEndValue, eEndValue})
@@ -247,7 +290,8 @@ void TfMinMax::Prepare(const QString& sel_key, const QString& sel_dates, int isw
         lblDateStyle->setText(date_form);
     }
     if (org_dates != QLatin1String("y") && org_key != QLatin1String("d")) {
-        for (QWidget* w : std::initializer_list<QWidget*>{lblBeginDate, dtpBegin, lblEndDate, dtpEnd, lblDateStyle})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{lblBeginDate, dtpBegin, lblEndDate, dtpEnd, lblDateStyle})
             w->setVisible(false);
     } else {
         lblDateStyle->setText(date_form);
@@ -277,11 +321,16 @@ int TfMinMax::Execute(const QString& sel_key, const QString& sel_dates, int isw)
 
 QLineEdit* TfMinMax::timeField(TField f) const {
     switch (f) {
-    case TField::StartHour: return eStartHour;
-    case TField::StartMin: return eStartMin;
-    case TField::EndHour: return eEndHour;
-    case TField::EndMin: return eEndMin;
-    default: return nullptr;
+    case TField::StartHour:
+        return eStartHour;
+    case TField::StartMin:
+        return eStartMin;
+    case TField::EndHour:
+        return eEndHour;
+    case TField::EndMin:
+        return eEndMin;
+    default:
+        return nullptr;
     }
 }
 
@@ -308,7 +357,9 @@ void TfMinMax::btnOkClick() {
         MinMaxBegDate = beg_date;
         MinMaxEndDate = h_end_date;
         if (timeKey) {
-            const auto n = [](QLineEdit* e) { return e->text().trimmed().isEmpty() ? 0 : e->text().trimmed().toInt(); };
+            const auto n = [](QLineEdit* e) {
+                return e->text().trimmed().isEmpty() ? 0 : e->text().trimmed().toInt();
+            };
             MinMaxStartHour = n(eStartHour);
             MinMaxStartMin = n(eStartMin);
             MinMaxEndHour = n(eEndHour);
@@ -358,7 +409,7 @@ void TfMinMax::mnuF2Click() {
 bool TfMinMax::eventFilter(QObject* o, QEvent* e) {
     // Leaving a time field blank puts the kept value back.
     if (e->type() == QEvent::FocusOut) {
-        const int kept = o == eStartHour ? MinMaxStartHour
+        const int kept = o == eStartHour  ? MinMaxStartHour
                          : o == eStartMin ? MinMaxStartMin
                          : o == eEndHour  ? MinMaxEndHour
                          : o == eEndMin   ? MinMaxEndMin

@@ -76,7 +76,9 @@ bool WriteGradeLogs(const Layout& l, const QDateTime& now, QString* error) {
     GradeLogCode.clear();
     GradeLogLic.clear();
     if (!ok || quiet->count() > 0) {
-        if (error) *error = QStringLiteral("the grade change logs could not be written: ") + quiet->texts().join("; ");
+        if (error)
+            *error =
+                QStringLiteral("the grade change logs could not be written: ") + quiet->texts().join("; ");
         return false;
     }
     return true;

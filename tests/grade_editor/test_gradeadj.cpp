@@ -57,9 +57,10 @@ protected:
         dir = tmp.path() + "/adjhome/";
         ASSERT_TRUE(QDir().mkpath(dir));
         const QStringList header = GradeLogHeader("Brixwell Steel", "Site", 7, dir + "adjg2025.tuq");
-        write(dir + "adjg2025.tuq", header + QStringList{line("20251201", "A1", 1, GradeChangeMessage(1, "A0", "A1")),
-                                                         line("20251215", "A1", 7, GradeChangeMessage(7, "LC", "MC")),
-                                                         line("20251231", "C1", 7, GradeChangeMessage(7, "LC", "MC"))});
+        write(dir + "adjg2025.tuq",
+              header + QStringList{line("20251201", "A1", 1, GradeChangeMessage(1, "A0", "A1")),
+                                   line("20251215", "A1", 7, GradeChangeMessage(7, "LC", "MC")),
+                                   line("20251231", "C1", 7, GradeChangeMessage(7, "LC", "MC"))});
         write(dir + "adjg2026.tuq",
               header + QStringList{line("20260301", "1008", 17, GradeLimitMessage(17, "c", 12.5, 20, "HMS1")),
                                    "short", " 2026xx01 10:30 P0001 11       1008 07cC", // damaged
@@ -67,8 +68,9 @@ protected:
                                         GradeChangeMessage(60, "Old alternate name", "New alternate name")),
                                    line("20260303", "1008", 34, GradeValuesMessage(34, 12, 30)),
                                    " 20260304 10:30 P0001 xx       1008 07cC"});
-        write(dir + "adjg2027.tuq", header + QStringList{line("20270110", "B2", 81, GradeChangeMessage(81, "m", "FEMN")),
-                                                         line("20270111", "B2", 99, GradeTextMessage(99, ""))});
+        write(dir + "adjg2027.tuq",
+              header + QStringList{line("20270110", "B2", 81, GradeChangeMessage(81, "m", "FEMN")),
+                                   line("20270111", "B2", 99, GradeTextMessage(99, ""))});
         Spool.Clear();
     }
     QString dir;
@@ -103,7 +105,8 @@ TEST_F(GradeAdj, ADateRangeReadsTheYearsInOrder) {
     const QStringList h = Spool.Lines().mid(0, 6);
     EXPECT_EQ(h[0].left(54), QString(24, ' ') + QString("Brixwell Steel").rightJustified(30));
     EXPECT_TRUE(h[0].mid(54).startsWith(QString(9, ' ') + "Date : "));
-    EXPECT_EQ(h[1].left(63), QString(21, ' ') + QString("Grade Change/Corrections").leftJustified(28) + QString(14, ' '));
+    EXPECT_EQ(h[1].left(63),
+              QString(21, ' ') + QString("Grade Change/Corrections").leftJustified(28) + QString(14, ' '));
     EXPECT_EQ(h[2], " ");
     EXPECT_EQ(h[3], "       Changed    Grade    Changed    Value                 Old            New");
     EXPECT_EQ(h[4], "   Date    Time    Code    By/What  Changed                Value          Value");
@@ -137,8 +140,8 @@ TEST_F(GradeAdj, TheFiltersSelectTheirLines) {
         SCOPED_TRACE(std::string(1, c.type) + c.lo);
         TGrdAdj r(words());
         dlg->clear();
-        const bool any = r.WriteGradeHistory(dir, QChar::fromLatin1(c.type), QDate(2025, 1, 1), QDate(2027, 12, 31),
-                                             c.lo, c.hi);
+        const bool any = r.WriteGradeHistory(dir, QChar::fromLatin1(c.type), QDate(2025, 1, 1),
+                                             QDate(2027, 12, 31), c.lo, c.hi);
         EXPECT_EQ(any, c.lines > 0);
         EXPECT_EQ(body().size(), c.lines) << Spool.Lines().join("\n").toStdString();
         if (c.lines == 0) {
@@ -160,7 +163,8 @@ TEST_F(GradeAdj, ARangeValueThatIsNoWholeNumberSelectsNothing) {
         EXPECT_FALSE(r.WriteGradeHistory(dir, 'u', QDate(2025, 1, 1), QDate(2027, 12, 31), "1", bad));
         EXPECT_EQ(Spool.Count(), 0);
         ASSERT_EQ(dlg->count(), 1);
-        EXPECT_TRUE(dlg->texts().first().contains(QStringLiteral("\"%1\"").arg(bad))) << dlg->texts().first().toStdString();
+        EXPECT_TRUE(dlg->texts().first().contains(QStringLiteral("\"%1\"").arg(bad)))
+            << dlg->texts().first().toStdString();
     }
 }
 
@@ -175,7 +179,8 @@ TEST_F(GradeAdj, TheChangeReportOfAPlate) {
     const QStringList l = Spool.Lines();
     ASSERT_EQ(l.size(), 1 + 1 + 4 + 2 + 2);
     EXPECT_EQ(l[1], " ");
-    EXPECT_TRUE(l[2].startsWith("    Grade Code :       1008" + QString(38, ' ') + "Date : ")) << l[2].toStdString();
+    EXPECT_TRUE(l[2].startsWith("    Grade Code :       1008" + QString(38, ' ') + "Date : "))
+        << l[2].toStdString();
     EXPECT_EQ(l[5], "   Date    Time   By/What  Changed                Value          Value");
     EXPECT_EQ(l[6], " 03/01/26 10:30   07/81 C Res. Added     Bin        H3305     ");
     EXPECT_EQ(l[7], " 03/02/26 10:30   07/99 C Grade Deleted ");

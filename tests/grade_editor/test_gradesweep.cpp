@@ -4,22 +4,22 @@
 // message, a "no" answer, full grades and a final write that fails.
 #include "GradeEditorEnv.h"
 #include "config/uZynComTuq.h"
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
+#include "forms/uSpool.h"
 #include "iLodrex.h"
 #include "messages/uZynUtils.h"
 #include "platform/DataGrid.h"
+#include "platform/Shell.h"
 #include "records/uGrdDatTuq.h"
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
 #include "uGradeLog.h"
 #include "uGradeSweep.h"
-#include "util/uLogFile.h"
-#include "forms/uSpool.h"
-#include "platform/Shell.h"
-#include "uMinMax.h"
 #include "uMain.h"
-#include "config/uZynIni.h"
-#include "config/uZynCommon.h"
+#include "uMinMax.h"
 #include "util/uJxUtils.h"
+#include "util/uLogFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -112,7 +112,11 @@ TEST_F(SweepWalk, TheTableOfSweeps) {
         std::function<void()> check;
     };
     std::vector<Case> cases = {
-        {"two restrictions, every stage, three grades (4140 deleted meanwhile)", false, true, "all", "",
+        {"two restrictions, every stage, three grades (4140 deleted meanwhile)",
+         false,
+         true,
+         "all",
+         "",
          {TSaveRestriction("Class", "HMS9", "0.00", "80.00", "%", words),
           TSaveRestriction("m", "FEV", "", "5", "#", words)},
          {},
@@ -130,7 +134,11 @@ TEST_F(SweepWalk, TheTableOfSweeps) {
              grade("4140")->SetMorT("mix");
              EXPECT_EQ(grade("4140")->Nr(), 3); // deleted: untouched
          }},
-        {"an aim on the charge stage: a grade holding it already is left alone", true, true, "mix", "",
+        {"an aim on the charge stage: a grade holding it already is left alone",
+         true,
+         true,
+         "mix",
+         "",
          {},
          {TSaveAim("NI", 0, 0.25f, 100, 1)},
          3,
@@ -140,7 +148,11 @@ TEST_F(SweepWalk, TheTableOfSweeps) {
              EXPECT_EQ(aimsOf("1045", "mix"), QStringList({"C", "MN", "CU", "NI"})); // had it
              EXPECT_EQ(grade("1045")->Dch(), 20260203);
          }},
-        {"a family: only its grades", true, true, "tap", "MC ",
+        {"a family: only its grades",
+         true,
+         true,
+         "tap",
+         "MC ",
          {},
          {TSaveAim("V", 0.01f, 0.05f, 90, 1)},
          1,
@@ -149,7 +161,11 @@ TEST_F(SweepWalk, TheTableOfSweeps) {
              EXPECT_EQ(aimsOf("1045", "tap"), QStringList({"C", "MN", "SI", "V"}));
              EXPECT_EQ(aimsOf("1008", "tap"), QStringList({"C", "MN", "SI"}));
          }},
-        {"the second of three charge aims deleted", true, false, "mix", "LC",
+        {"the second of three charge aims deleted",
+         true,
+         false,
+         "mix",
+         "LC",
          {},
          {TSaveAim("MN", 0, 0, 0, 0)},
          1,
@@ -164,7 +180,11 @@ TEST_F(SweepWalk, TheTableOfSweeps) {
              EXPECT_TRUE(g->El(3).trimmed().isEmpty());
              EXPECT_EQ(g->Amax(3), 0.f);
          }},
-        {"company specifications: once per grade, the constraint as the aim", true, true, "all", "",
+        {"company specifications: once per grade, the constraint as the aim",
+         true,
+         true,
+         "all",
+         "",
          {},
          {TSaveAim("CR", 0, 0.3f, 100, 0.15f), TSaveAim("C", 0, 1, 100, 0.5f)},
          3, // 4140 holds CR; C is everywhere
@@ -177,13 +197,21 @@ TEST_F(SweepWalk, TheTableOfSweeps) {
              EXPECT_EQ(g->Saim(3), 0.15f);
              EXPECT_EQ(grade("4140")->Nspc(), 4);
          }},
-        {"a delete that matches nothing", false, false, "int", "",
+        {"a delete that matches nothing",
+         false,
+         false,
+         "int",
+         "",
          {TSaveRestriction("m", "NOSUCH", "", "", "", words)},
          {},
          0,
          {},
          [] { EXPECT_TRUE(GradeLogLines.isEmpty()); }},
-        {"a restriction deleted by type and name from the final stage of every grade", false, false, "tap", "",
+        {"a restriction deleted by type and name from the final stage of every grade",
+         false,
+         false,
+         "tap",
+         "",
          {TSaveRestriction("Material", "FEMN", "", "", "", words)},
          {},
          4,
@@ -202,7 +230,8 @@ TEST_F(SweepWalk, TheTableOfSweeps) {
         // Fresh grades for each case.
         ASSERT_TRUE(main->LoadLodrexTuq());
         ClearGradeLog();
-        if (std::string(c.name).find("4140 deleted") != std::string::npos) grade("4140")->SetGrd_Rec_flag("y");
+        if (std::string(c.name).find("4140 deleted") != std::string::npos)
+            grade("4140")->SetGrd_Rec_flag("y");
         TSweep::TConfig cfg;
         cfg.aims = c.aims;
         cfg.add = c.add;
@@ -282,8 +311,12 @@ TEST(SweepItems, RestrictionTypesAndElementTests) {
         const char* text;
         const char* code;
         const char* desc;
-    } types[] = {{"Location", "o", "Location  "}, {"matrl type", "t", "Matrl Type"}, {"Class", "c", "Class     "},
-                 {"L", "l", "Bin "},             {"Q", "q", ""},                   {"", "", ""}};
+    } types[] = {{"Location", "o", "Location  "},
+                 {"matrl type", "t", "Matrl Type"},
+                 {"Class", "c", "Class     "},
+                 {"L", "l", "Bin "},
+                 {"Q", "q", ""},
+                 {"", "", ""}};
     for (const auto& t : types) {
         TSaveRestriction r(t.text, "N", "1.5", "x", "#", w);
         EXPECT_EQ(r.Code(), t.code) << t.text;
@@ -298,7 +331,7 @@ TEST(SweepItems, RestrictionTypesAndElementTests) {
     g.SetSel(1, "CR");
     g.SetNspc(1);
     EXPECT_TRUE(AimElementExists(g, "Mn"));
-    EXPECT_FALSE(AimElementExists(g, "MN")); // letter case counts
+    EXPECT_FALSE(AimElementExists(g, "MN"));  // letter case counts
     EXPECT_FALSE(AimElementExists(g, "Mn ")); // the element is not trimmed
     EXPECT_TRUE(SpecElementExists(g, "mix", "CR"));
     EXPECT_FALSE(SpecElementExists(g, "int", "CR"));
@@ -347,8 +380,9 @@ protected:
 };
 
 TEST_F(SweepForm, AddingTwoRestrictionsToEveryStageWritesOnceAndEnds) {
-    auto f = open("r", "a", "all",
-                  {{word("vc_class"), "HMS9", "0.00", "80.00", "%"}, {word("vc_matrl"), "FEV", "0.00", "5.00", "#"}});
+    auto f = open(
+        "r", "a", "all",
+        {{word("vc_class"), "HMS9", "0.00", "80.00", "%"}, {word("vc_matrl"), "FEV", "0.00", "5.00", "#"}});
     EXPECT_EQ(f->pnlHeader->text(), "Sweeping Add Restrictions");
     answerApply(0, 1);
     f->MovePage(true); // Finished
@@ -486,7 +520,7 @@ TEST_F(MainCommands, AHistoryReportIsShownWhateverThePromptAnswers) {
             "\r\n");
     f.close();
     Spool.Clear(QStringLiteral("codlst.csv")); // another report's name is not kept
-    main->RunMenuCommand(3); // H
+    main->RunMenuCommand(3);                   // H
     ASSERT_EQ(main->MenuLevel(), MenuHistory);
     WhenModal<TfMinMax>([](TfMinMax* d) {
         d->eBeginValue->setText("1008");

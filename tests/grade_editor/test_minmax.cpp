@@ -53,7 +53,10 @@ TEST_F(MinMax, WhatEachKeyShows) {
         const char* key;
         int isw;
         const char* caption;
-    } captions[] = {{"%", 0, "Chemistry"}, {"d", 7, "Usage Date"}, {"u", 0, "User Number"}, {"t", 0, "Tag / Tally No."},
+    } captions[] = {{"%", 0, "Chemistry"},
+                    {"d", 7, "Usage Date"},
+                    {"u", 0, "User Number"},
+                    {"t", 0, "Tag / Tally No."},
                     {"q", 0, ""}};
     for (const auto& c : captions)
         EXPECT_EQ(KeyCaption(c.key, c.isw), c.caption) << c.key;
