@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 // ---- options ----
@@ -86,11 +87,19 @@ void T(QByteArray& l, const QString& s, int w) {
     if (b.size() < w) l.append(w - b.size(), ' ');
 }
 // A value that rounds to zero is written without a sign.
+// std::to_chars gives the same digits as printf's "%.*f" (the exact value, rounded to
+// nearest) without its format parsing.
 void F(QByteArray& l, double v, int w, int d) {
     char buf[352];
-    int n = std::snprintf(buf, sizeof buf, "%.*f", d, v);
-    if (n < 0) n = 0;
-    if (n >= int(sizeof buf)) n = int(sizeof buf) - 1;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+    int n = 0;
+    if (r.ec == std::errc()) {
+        n = int(r.ptr - buf);
+    } else {
+        n = std::snprintf(buf, sizeof buf, "%.*f", d, v);
+        if (n < 0) n = 0;
+        if (n >= int(sizeof buf)) n = int(sizeof buf) - 1;
+    }
     const char* p = buf;
     if (buf[0] == '-') {
         bool zero = true;
@@ -106,7 +115,8 @@ void F(QByteArray& l, double v, int w, int d) {
 }
 void D(QByteArray& l, qint64 v, int w) {
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%*lld", w, static_cast<long long>(v));
+    const int n = int(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
+    if (n < w) l.append(w - n, ' ');
     l.append(buf, n);
 }
 
@@ -147,7 +157,7 @@ TExportStages TExportStages::FromCifAims(const QString& Cif_aims) {
 }
 
 std::vector<TExportEntry> BuildGradeList(const TGrdDatTuqs& grades, int iSort, bool useAltName) {
-    std::vector<TExportEntry> list;
+    std::vector<std::pair<std::u32string, TExportEntry>> keyed;
     for (int i = 0; i < grades.Count(); ++i) {
         const TGrdDatTuq* g = grades.GetGrdDatTuq(i);
         if (g->Grd_Rec_flag() == QLatin1String("y")) continue;
@@ -159,11 +169,13 @@ std::vector<TExportEntry> BuildGradeList(const TGrdDatTuqs& grades, int iSort, b
         const QString bar = QStringLiteral("|");
         e.line = iSort == SortByCode ? e.code + bar + name + bar + e.family + bar + QString::number(i)
                                      : name + bar + e.code + bar + e.family + bar + QString::number(i);
-        list.push_back(e);
+        std::u32string key = GradeLineSortKey(e.line);
+        keyed.emplace_back(std::move(key), std::move(e));
     }
-    std::stable_sort(list.begin(), list.end(), [](const TExportEntry& a, const TExportEntry& b) {
-        return CompareGradeLines(a.line, b.line) < 0;
-    });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TExportEntry> list;
+    list.reserve(keyed.size());
+    for (auto& k : keyed) list.push_back(std::move(k.second));
     return list;
 }
 

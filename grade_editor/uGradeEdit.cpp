@@ -92,6 +92,21 @@ TGrdDatTuq* GradeOfListLine(const QStringList& sortedGrades, int Line) {
     return GrdDatTuqs.Items(idx);
 }
 
+int ListLineOfGrade(const QStringList& sortedGrades, const TGrdDatTuq* grade) {
+    if (!grade) return -1;
+    int idx = -1;
+    for (int i = 0; i < GrdDatTuqs.Count(); ++i)
+        if (GrdDatTuqs.Items(i) == grade) {
+            idx = i;
+            break;
+        }
+    if (idx < 0) return -1;
+    const QString field = QString::number(idx);
+    for (int line = 0; line < sortedGrades.size(); ++line)
+        if (GradeListField(sortedGrades, line, 12) == field) return line;
+    return -1;
+}
+
 // ---- creation ----
 
 TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
@@ -832,19 +847,6 @@ std::vector<bool> delBoxesOf(const DataGrid* g) {
 
 bool TfrmGradeEdit::SaveTab(int TabNo) {
     if (TabNo < 1 || TabNo > TabCount) return true;
-    // The sweep tabs start their sweep, which writes its own files at its end.
-    if (TabNo == tabAddDelRes || TabNo == tabAddDelAim) {
-        if (TabNo == tabAddDelRes)
-            StartRestrictionSweep();
-        else
-            StartAimSweep();
-        if (!isVisible() || bQuit) return true;
-        const int active = iTabIdx;
-        iTabIdx = TabNo;
-        SetChanged(false);
-        iTabIdx = active;
-        return true;
-    }
     // What the save changes, as it was: put back when the files cannot be written.
     std::vector<std::pair<TGrdDatTuq*, TGrdDatTuq>> before;
     std::vector<std::pair<TGrdPtrTuq*, TGrdPtrTuq>> ptrBefore;
@@ -931,6 +933,10 @@ bool TfrmGradeEdit::SaveTab(int TabNo) {
             changed.push_back(gr);
             deleted.push_back(gr);
         }
+    } else if (TabNo == tabAddDelRes || TabNo == tabAddDelAim) {
+        // Finished on a sweep tab starts the sweep, which writes its own files: nothing is
+        // written here for it.
+        if (StartSweep) StartSweep(TabNo);
     }
     if (!changed.empty()) {
         const int today = ZynY2k_Date(QDate::currentDate().toString(QStringLiteral("MM/dd/yy")));
@@ -956,7 +962,15 @@ bool TfrmGradeEdit::SaveTab(int TabNo) {
         }
         if (GradeEditMode == QLatin1String("a")) bAddedGradeSaved = true;
         FlushGradeLog();
-        if (fMain) fMain->LoadSortedGrades();
+        if (fMain) {
+            fMain->LoadSortedGrades();
+            // A new code can move the grade in work to another line of the list; the next
+            // grade is the one after it there.
+            if (EditGrade && TabNo < tabCodeName) {
+                const int line = ListLineOfGrade(SortedGrades(), EditGrade);
+                if (line >= 0) CurrentListIdx = line;
+            }
+        }
     }
     ModifiedRows.clear();
     const int active = iTabIdx;

@@ -67,6 +67,9 @@ QString GradeListField(const QStringList& sortedGrades, int Line, int Field);
 // The grade collection's entry that line Line names in its field 12; nullptr when the line
 // is outside the list or the number outside the collection.
 TGrdDatTuq* GradeOfListLine(const QStringList& sortedGrades, int Line);
+// The line of the sorted grade list that names grade (by its place in the collection); -1
+// when none does.
+int ListLineOfGrade(const QStringList& sortedGrades, const TGrdDatTuq* grade);
 
 // The pending validation error: set when a check refuses a cell, reported (ZynErr) and cleared
 // by the edit-done handler.
@@ -183,6 +186,9 @@ public:
     // delete tab's search text (Alt+F3).
     std::function<void(bool Forward)> MovePageStep;
     std::function<void()> PostSweepStep;
+    // Saving tab 16 (restrictions) or 17 (aims) starts the sweep of that tab; the sweep writes
+    // its own files, so its result never makes the save write anything.
+    std::function<bool(int TabNo)> StartSweep;
     std::function<void()> FindNextDelete;
 
     // ---- state ----

@@ -440,6 +440,9 @@ bool TfrmGradeEdit::PrepareExecuteUtil(const QString& Mode, const QString& What,
     MorT = mrt == QLatin1String("all") ? QStringLiteral("mix") : mrt;
     pcGradeEditing->SetActivePage(iTabIdx - 1);
     PostSweepStep = [this] { postSweepMessage(); };
+    StartSweep = [this](int TabNo) {
+        return TabNo == gradeedit::tabAddDelRes ? StartRestrictionSweep() : StartAimSweep();
+    };
     return true;
 }
 

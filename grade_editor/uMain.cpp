@@ -121,14 +121,26 @@ int CompareGradeLines(const QString& a, const QString& b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::u32string GradeLineSortKey(const QString& line) {
+    std::u32string key;
+    key.reserve(size_t(line.size()));
+    for (const QChar c : line)
+        key.push_back(char32_t(sortClass(c)) << 16 | char32_t(c.toCaseFolded().unicode()));
+    return key;
+}
+
 QStringList BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words) {
-    QStringList l;
+    std::vector<std::pair<std::u32string, QString>> keyed;
     for (int i = 0; i < grades.Count(); ++i) {
         const TGrdDatTuq& g = *grades.Items(i);
         if (g.Grd_Rec_flag() == QLatin1String("y")) continue;
-        l << SortedGradeLine(g, i, words);
+        QString line = SortedGradeLine(g, i, words);
+        keyed.emplace_back(GradeLineSortKey(line), std::move(line));
     }
-    std::stable_sort(l.begin(), l.end(), [](const QString& a, const QString& b) { return CompareGradeLines(a, b) < 0; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList l;
+    l.reserve(qsizetype(keyed.size()));
+    for (auto& k : keyed) l << std::move(k.second);
     return l;
 }
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <string>
 
 #include <array>
 #include <functional>
@@ -61,6 +62,9 @@ QString SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& w
 // digits, digits before letters, letters without regard to case; a line that is the start of
 // another comes first.
 int CompareGradeLines(const QString& a, const QString& b);
+// A key per line whose plain order is that order: sorting many lines compares keys, each
+// line's characters classified and folded once.
+std::u32string GradeLineSortKey(const QString& line);
 // One line per grade not flagged deleted, sorted by the whole line.
 QStringList BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words);
 // The position of the last line whose first field equals Code (trimmed, IsSameText); -1.

@@ -40,37 +40,41 @@ TfPleaseWait::TfPleaseWait(QWidget* owner) : QDialog(owner) {
 void TfPleaseWait::Execute(int iMin, int iMax, const QString& sTitle, const QString& sMsg, QWidget*) {
     lblTitle->setText(sTitle);
     lblMsg->setText(sMsg);
-    PB->setRange(iMin, iMax < iMin ? iMin : iMax);
-    PB->setValue(iMin);
+    m_min = iMin;
+    m_max = iMax < iMin ? iMin : iMax;
+    m_pos = iMin;
+    PB->setRange(m_min, m_max);
+    PB->setValue(m_pos);
     m_sinceRepaint.invalidate();
     show();
     RefreshLabels();
 }
 
 void TfPleaseWait::UpdatePB(int iPos) {
-    PB->setValue(iPos);
+    // As the bar takes a value: one outside the range changes nothing.
+    if (iPos >= m_min && iPos <= m_max) m_pos = iPos;
     RefreshLabels();
 }
 
 void TfPleaseWait::UpdatePB(int iPos, int& iCurPos) {
     UpdatePB(iPos);
-    iCurPos = PB->value();
+    iCurPos = m_pos;
 }
 
 void TfPleaseWait::UpdatePB(int iPos, bool& bAtMax) {
     UpdatePB(iPos);
-    bAtMax = PB->value() == PB->maximum();
+    bAtMax = m_pos == m_max;
 }
 
 bool TfPleaseWait::PingPB(int& iCurPos) {
     bool atMax = false;
-    if (PB->value() < PB->maximum()) {
-        PB->setValue(PB->value() + 1);
+    if (m_pos < m_max) {
+        ++m_pos;
     } else {
         atMax = true;
-        if (bRecycle) PB->setValue(PB->minimum());
+        if (bRecycle) m_pos = m_min;
     }
-    iCurPos = PB->value();
+    iCurPos = m_pos;
     RefreshLabels();
     return atMax;
 }
@@ -83,11 +87,16 @@ void TfPleaseWait::SetMessage(const QString& sMsg) {
 }
 
 void TfPleaseWait::RefreshLabels() {
-    lblMin->setText(QString::number(PB->minimum()));
-    lblMax->setText(QString::number(PB->maximum()));
-    lblCurrent->setText(QString::number(PB->value()));
-    if (!isVisible()) return;
-    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs) return;
+    // The bar and the labels take the position only when the window is repainted: a bar
+    // repaints itself at each visible step, which would cost more than the job's steps.
+    const bool shown = isVisible();
+    if (shown && m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs) return;
+    if (PB->minimum() != m_min || PB->maximum() != m_max) PB->setRange(m_min, m_max);
+    PB->setValue(m_pos);
+    lblMin->setText(QString::number(m_min));
+    lblMax->setText(QString::number(m_max));
+    lblCurrent->setText(QString::number(m_pos));
+    if (!shown) return;
     m_sinceRepaint.start();
     ++m_repaints;
     LayoutLabels();

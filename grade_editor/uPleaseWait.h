@@ -28,8 +28,8 @@ public:
     bool PingPB(int& iCurPos);
     void StopPB(int iRet = 0);
     void SetMessage(const QString& sMsg);
-    // The number labels from the bar; the window repaints when the last repaint is a little
-    // while ago (the first refresh always repaints).
+    // The bar and its number labels show the position when the window repaints: when the
+    // last repaint is a little while ago (the first refresh always repaints).
     void RefreshLabels();
 
     bool bRecycle = false;
@@ -50,4 +50,8 @@ private:
     void LayoutLabels();
     QElapsedTimer m_sinceRepaint;
     int m_repaints = 0;
+    // The range and position; the bar shows them at the next repaint.
+    int m_min = 0;
+    int m_max = 100;
+    int m_pos = 0;
 };

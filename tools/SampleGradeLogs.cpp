@@ -27,7 +27,8 @@ struct Change {
 bool flushAt(const QDateTime& when, const std::vector<Change>& changes) {
     s_clock = when;
     for (const Change& c : changes) {
-        GradeLogCode = QString::fromLatin1(c.code);
+        // The code as the grade record stores it (ten characters).
+        GradeLogCode = QString::fromLatin1(c.code).leftJustified(10);
         GradeLogLic = QString::fromLatin1(c.plate);
         c.write();
     }

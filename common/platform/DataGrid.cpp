@@ -1677,7 +1677,14 @@ bool DataGrid::navigate(grid::Move move, bool* leave) {
     if (leave) *leave = false;
     // NextCell passes (row, col)
     const auto visible = [this](int, int c) { return !isColumnHidden(c); };
-    const auto editable = [this](int r, int c) { return cellEditable(c, r); };
+    // A check box the user may tick is a cell to stop at as well.
+    const auto editable = [this](int r, int c) {
+        if (cellEditable(c, r)) return true;
+        if (!HasCheckBox(c, r) || IsFixedCell(c, r) || ReadOnly(c, r) || isColumnHidden(c)) return false;
+        bool can = true;
+        ask(CanEditCell, r, c, can);
+        return can;
+    };
     const grid::NavResult n = grid::NextCell(shape(), Row(), Col(), move, navOptions(), visible, editable);
     switch (n.kind) {
     case grid::NavResult::Stay:

@@ -209,6 +209,31 @@ TEST_F(GradeEditEditing, TheDeleteTabCountsItsTicks) {
     EXPECT_EQ(f->focusWidget(), f->eDeleteSearch);
 }
 
+TEST_F(GradeEditEditing, TheDeleteTabsBoxesAreReachedAndTickedByKeys) {
+    auto f = std::make_unique<TfrmGradeEdit>(main.get());
+    ASSERT_TRUE(f->PrepareExecute(0, QStringLiteral("d"), QStringLiteral("del"), QStringLiteral("CIF")));
+    f->FirstActivation();
+    f->show();
+    DataGrid* g = f->Grid(15);
+    ASSERT_GE(g->RowCount(), 3);
+    g->setFocus();
+    // From the code a search found, Left goes to the row's Del box; the rows' other cells
+    // are read-only and passed over.
+    g->FocusCell(2, 2);
+    QTest::keyClick(g, Qt::Key_Left);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(g->Row(), 2);
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_TRUE(ticked(g, 2));
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(f->lblTotalRecsDeleted->text(), QStringLiteral("1"));
+}
+
 TEST_F(GradeEditEditing, F2PicksIntoTheCell) {
     auto f = open("1008");
     f->ShowTab(5);

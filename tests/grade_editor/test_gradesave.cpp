@@ -407,6 +407,21 @@ TEST_F(GradeSaveForm, AFailedWriteLeavesMemoryTheFilesAndTheLogAsTheyWere) {
     EXPECT_EQ(f->EditGrade->Charge_Var(), 3.f);
 }
 
+TEST_F(GradeSaveForm, SavingASweepTabStartsItsSweepAndWritesNothingItself) {
+    auto f = open("1008");
+    const QByteArray dat = bytes(QStringLiteral("grddat.tuq"));
+    std::vector<int> started;
+    f->StartSweep = [&](int tab) {
+        started.push_back(tab);
+        return true;
+    };
+    EXPECT_TRUE(f->SaveTab(16));
+    EXPECT_TRUE(f->SaveTab(17));
+    EXPECT_EQ(started, (std::vector<int>{16, 17}));
+    EXPECT_EQ(bytes(QStringLiteral("grddat.tuq")), dat);
+    EXPECT_FALSE(QFile::exists(GradeLogFileName(home, LogClock().date().year())));
+}
+
 class GradeMoveForm : public GradeSaveForm {
 protected:
     std::unique_ptr<TfrmGradeEdit> openAt(int line, const char* what) {
@@ -449,6 +464,31 @@ TEST_F(GradeMoveForm, ProceedRunsThroughEveryTabOfEveryGradeAndBackwardWraps) {
     EXPECT_TRUE(f->isVisible() || !f->bQuit);
     // Nothing was edited: the grade files are as they were.
     EXPECT_TRUE(GradeLogLines.isEmpty());
+}
+
+TEST_F(GradeMoveForm, ANewCodeThatReordersTheListKeepsTheGradeInWorkAndItsSuccessor) {
+    auto f = openAt(0, "all");
+    const int tabs = visibleTabs(*f);
+    const QStringList sorted = main->SortedGrades();
+    const int grades = int(sorted.size());
+    ASSERT_GT(grades, 2);
+    const QString second = GradeOfListLine(sorted, 1)->Gcode().trimmed();
+    // The first grade of the list gets a code that sorts last.
+    f->asgGradeInfo()->SetCells(1, 1, QStringLiteral("ZZZ9"));
+    f->SetChanged(true);
+    f->btnOk->click();
+    ASSERT_EQ(f->iTabIdx, 2);
+    EXPECT_EQ(f->EditGrade->Gcode().trimmed(), QStringLiteral("ZZZ9"));
+    EXPECT_EQ(f->CurrentListIdx, main->FindGradeListIndex(QStringLiteral("ZZZ9")));
+    EXPECT_EQ(f->CurrentListIdx, grades - 1);
+    EXPECT_EQ(f->lblRecordNum->text(), QStringLiteral("Record %1 of %1").arg(grades));
+    // Past its last tab the form goes round to the head of the list, which the grade that
+    // was second now heads.
+    for (int t = 1; t < tabs; ++t)
+        f->btnOk->click();
+    EXPECT_EQ(f->CurrentListIdx, 0);
+    ASSERT_TRUE(f->EditGrade);
+    EXPECT_EQ(f->EditGrade->Gcode().trimmed(), second);
 }
 
 TEST_F(GradeMoveForm, ProceedSavesAMarkedTabBeforeMovingAndAOneGradeRequestKeepsItsGrade) {

@@ -91,6 +91,16 @@ TEST(GradeEditorList, SortedLinesLeaveOutDeletedGradesAndFindTheLastOfACode) {
     EXPECT_EQ(codes, (QStringList{"1040", "10400", "ab", "ABC"}));
     EXPECT_LT(CompareGradeLines(QStringLiteral("a|1"), QStringLiteral("A|2")), 0);
     EXPECT_EQ(CompareGradeLines(QStringLiteral("ab|1"), QStringLiteral("AB|1")), 0);
+    // The sort keys order lines as the comparison does.
+    const QStringList lines{"", "a", "A", "a|1", "A|2", "ab|1", "AB|1", "1040", "10400", "1040|", "-x", "x-",
+                            "\u00e9a", "\u00c9b", "Z", "_", " ", "9z", "z9"};
+    for (const QString& a : lines)
+        for (const QString& b : lines) {
+            const int c = CompareGradeLines(a, b);
+            const std::u32string ka = GradeLineSortKey(a), kb = GradeLineSortKey(b);
+            EXPECT_EQ(c < 0, ka < kb) << a.toStdString() << " " << b.toStdString();
+            EXPECT_EQ(c == 0, ka == kb) << a.toStdString() << " " << b.toStdString();
+        }
 
     grades.Items(3)->SetVesk_Grade_Name(QStringLiteral("ASTM A36 structural"));
     grades.Items(3)->SetMalloy(QStringLiteral("y"));
