@@ -64,19 +64,6 @@ TStartSwitches ParseStartSwitches(const QStringList& args) {
 
 // ---- the sorted grade list ----
 
-QString FloatToStr(double X) {
-    QString s = QString::number(X, 'g', 15);
-    const qsizetype e = s.indexOf(QLatin1Char('e'));
-    if (e < 0) return s;
-    // "1e+20" is written 1E20, "1e-05" 1E-5.
-    QString mant = s.left(e);
-    QString exp = s.mid(e + 1);
-    bool neg = exp.startsWith(QLatin1Char('-'));
-    if (exp.startsWith(QLatin1Char('+')) || neg) exp.remove(0, 1);
-    while (exp.size() > 1 && exp.startsWith(QLatin1Char('0'))) exp.remove(0, 1);
-    return mant + QLatin1Char('E') + (neg ? QStringLiteral("-") : QString()) + exp;
-}
-
 QString SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& words) {
     const QString name = words.useAltName ? g.Vesk_Grade_Name().trimmed() : g.Grname().trimmed();
     const QString alloy = g.Malloy() != QLatin1String("n") ? words.yes.trimmed() : words.no.trimmed();

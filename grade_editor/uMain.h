@@ -12,6 +12,7 @@
 // Thread rule: user-interface thread.
 
 #include "forms/uZynUtilsLite.h"
+#include "util/uJxUtils.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -46,10 +47,6 @@ struct TStartSwitches {
 TStartSwitches ParseStartSwitches(const QStringList& args);
 
 // ---- the sorted grade list ----
-
-// Fifteen significant digits, the shortest form (7.1 held as a 32-bit float gives
-// 7.09999990463257, 100 gives 100).
-QString FloatToStr(double X);
 
 struct TGradeListWords {
     bool useAltName = false; // custom option 34: the alternate grade name in place of the name

@@ -16,6 +16,7 @@
 // Thread rule: the module lives on the user-interface thread; the class routines keep no
 // state and may be called from any thread (InvalidEntryMsg shows a message box).
 
+#include "uChemSelectionCriteria.h"
 #include "uCodeTableList.h"
 #include "uDelZeroFilterType.h"
 #include "uFenroOptions.h"
@@ -148,6 +149,41 @@ public:
                                   QProgressBar* ProgressBar);
     // Nptr := 0, Del_Date := today in the short date form, Del_From := "m"; nothing saved.
     static bool DeleteMaterial(TFenroTuq& MaterialItem);
+
+    // ---- search filters and outputs ----
+    // The text range test of a search filter (searchout::IsInRange).
+    static bool IsInRange(const TFenroSearchFilter& Filter, const QString& FieldStr);
+    static bool IsInRange(const TFenroSearchFilter* Filter, const QString& FieldStr) {
+        return Filter && IsInRange(*Filter, FieldStr);
+    }
+    // Whether an entry's material passes every filter of the options (searchout::TSearchFilterSet).
+    static bool _includeRecord(const TFenroOptions& SearchOptions, const TFilterChemList& pFilterChemistries,
+                               const TMaterialItem& materialItem);
+    // Loads the options' kind (every year file of the expired kind) into collections of its
+    // own, sorted by the options' sort label, and outputs every live material that the filters
+    // take (all with SelectAllRecords): the export with ExportFlag, else the spooled report.
+    // False when the kind could not be loaded.
+    bool OutputSearchResults(TFenroOptions& SearchOptions, const TFilterChemList& pFilterChemistries);
+    // "Search.csv" in the user directory (the folder of zyn.ini), written anew: a header line
+    // and one line per material, Windows-1252 with CR LF, cells holding a comma, a quote or a
+    // line break quoted. When the kind holds no material at all, the information "No records
+    // found to export..." and True; otherwise the file is opened with LaunchExcel and its
+    // result is returned. A file that cannot be written gives the warning "The export file is
+    // currently in use: [<file>]\rClose file and retry." and False (the old file stays).
+    bool OutputSearchResults_Export(TFenroOptions& SearchOptions, const TFilterChemList& pFilterChemistries);
+    // The paged report on a spool buffer of its own ("Spool.txt"), saved and shown; each
+    // material once, whatever the number of year files. True once the kind was loaded.
+    // The outputs take the time of the run from the log clock (LogClock).
+    bool OutputSearchResults_Spool(TFenroOptions& SearchOptions, const TFilterChemList& pFilterChemistries);
+    // Opens the file with its associated program (ExeNonZyn, no parameters, the user
+    // directory Cur_User as working directory); True when the shell accepted it.
+    static bool LaunchExcel(const QString& FileName);
+    // The report of entered receipts over the entries that have a material; the delete report
+    // of the zero-balance delete. With custom option 57 saved as "disk.dmp" without showing,
+    // else saved as "Spool.txt", shown and emptied. Always True.
+    bool OutputReceiptsReport_Spool(const std::vector<TMaterialItem*>& MaterialList);
+    bool OutputReceiptsReport_Spool(const TMaterialList& MaterialList);
+    bool OutputDeleteReport_Spool(const std::vector<TDeletedMatItem>& MaterialDeleteList);
 
     QString HeldPtrFile() const { return FHeldPtrFile; }
     QString HeldDatFile() const { return FHeldDatFile; }

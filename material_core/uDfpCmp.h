@@ -21,6 +21,7 @@
 #include "records/uFenroTuq.h"
 
 #include <QString>
+#include <vector>
 
 class TDfpDatTuqs;
 class TDirectTuq;
@@ -29,3 +30,5 @@ class TDirectTuq;
 void GtRest(float A, float B, const QString& Op, float& R);
 // Every formula of xDfps on xMat.
 void DfpCmp(TDfpDatTuqs& xDfps, TFenroTuq& xMat, const TDirectTuq& xDir);
+// The same on each of many materials; what each operand is is worked out once for all.
+void DfpCmp(TDfpDatTuqs& xDfps, const std::vector<TFenroTuq*>& xMats, const TDirectTuq& xDir);

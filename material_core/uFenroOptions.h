@@ -154,6 +154,7 @@ public:
     // The kind's title and letter.
     QString FileTitle() const;
     QString Which() const;
+    QString getSelectMsgFileChar() const { return Which(); }
     // The number of expired year files when the kind is expired and there are any, else 1.
     int TuqFileCount() const;
 

@@ -112,7 +112,7 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
             QString digits = QString::number(v < 0 ? -quint64(v) : quint64(v));
             if (precision > digits.size()) digits = digits.rightJustified(precision, QLatin1Char('0'));
             text = pad((v < 0 ? QStringLiteral("-") : QString()) + digits, width, left);
-        } else if (type == QLatin1Char('f')) {
+        } else if (type == QLatin1Char('f') || type == QLatin1Char('n')) {
             double v = 0;
             if (const auto* d = std::get_if<double>(&a))
                 v = *d;
@@ -120,7 +120,7 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
                 v = double(*n);
             const QString one = QLatin1Char('%') + (left ? QStringLiteral("-") : QString()) +
                                 QString::number(width) + QLatin1Char('.') +
-                                QString::number(precision < 0 ? 2 : precision) + QLatin1Char('f');
+                                QString::number(precision < 0 ? 2 : precision) + type;
             text = platform::FormatFloatSpec(one, v);
         } else {
             // Not a conversion of the log's formats: copied as it stands.

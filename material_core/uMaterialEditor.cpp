@@ -4,23 +4,34 @@
 #include "config/uZynComTuq.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
+#include "forms/uAbout.h"
+#include "forms/uFormUtils.h"
+#include "forms/uZynUtilsLite.h"
+#include "forms/udmSettings.h"
 #include "iMatLog.h"
 #include "messages/iProgData.h"
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
+#include "records/uDfpTuq.h"
 #include "records/uPspDatTuq.h"
+#include "uBuildComposite.h"
+#include "uDfpCmp.h"
 #include "uFenroOptions.h"
 #include "uLookupList.h"
 #include "uMatLog.h"
 #include "uMaterialEditDisplay.h"
+#include "ugtsort.h"
 #include "util/uJxUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,10 +41,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 std::function<void(TEditMaterialFrm&)> TEditMaterialFrm::OnShown;
 
@@ -99,6 +112,239 @@ TEditLabels EditLabels(const std::function<QString(const QString&, const QString
     return l;
 }
 
+// ---- the chemistry grid as values ----
+
+double ChemValue(const QString& Text) {
+    const QString t = Text.trimmed();
+    if (t.isEmpty()) return 0;
+    return StrToFloatDef(t, 0);
+}
+
+int NonZeroElements(const std::vector<TChemRow>& Rows, int BalRow) {
+    int n = 0;
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        const TChemRow& r = Rows[i];
+        if (int(i) + 1 == BalRow || r.Symbol.trimmed().isEmpty() || r.Complex) continue;
+        if (ChemValue(r.Text) > 0) ++n;
+    }
+    return n;
+}
+
+TChemCellCheck ChemCellCheck(const std::vector<TChemRow>& Rows, int Row, int BalRow, const QString& OldText,
+                             const QString& NewText, bool ErrorShown) {
+    TChemCellCheck c;
+    c.ErrorShown = ErrorShown;
+    c.CellText = NewText;
+    matlg.fOldVal = TDM::ZynStrFloat(OldText);
+    matlg.fNewVal = TDM::ZynStrFloat(NewText);
+    double v = ChemValue(NewText);
+    // 1. Negative analyses become 0.
+    if (v < 0) {
+        v = 0;
+        c.CellText = QStringLiteral("0");
+    }
+    const TChemRow& row = Rows.at(size_t(Row - 1));
+    // 2.
+    matlg.chemSymbol = row.Symbol.trimmed();
+    std::vector<TChemRow> now = Rows;
+    now[size_t(Row - 1)].Text = c.CellText;
+    if (row.Complex) {
+        // 3. Pseudo-elements, non-metals and formula elements are not typed.
+        c.Errors.emplace_back(68, QStringLiteral("2"));
+        c.CellText = QStringLiteral("0");
+    } else if (NonZeroElements(now, BalRow) > 30) {
+        // 4. A record holds 30 elements besides its balance element.
+        c.Errors.emplace_back(66, QStringLiteral("2"));
+        c.CellText = QStringLiteral("0");
+    } else if (v <= 100) {
+        // 5.
+        c.Recalculate = true;
+    } else {
+        // 6. Above 100: the old text comes back (the error once per selection).
+        if (!ErrorShown) {
+            c.Errors.emplace_back(70, QStringLiteral("2"));
+            c.ErrorShown = true;
+        }
+        c.BlankInvalidEntry = true;
+        c.CellText = OldText;
+    }
+    // 7.
+    if (c.Valid) c.LogCode = 8;
+    return c;
+}
+
+TChemBalance CheckChemAnalysis(const std::vector<TChemRow>& Rows, int BalRow, bool ErrorShown) {
+    TChemBalance b;
+    double sum = 0;
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        if (int(i) + 1 == BalRow || Rows[i].Text.trimmed().isEmpty()) continue;
+        sum += ChemValue(Rows[i].Text);
+    }
+    if (sum <= 100) {
+        b.Text = FloatToStr(100 - sum);
+        return b;
+    }
+    b.Exceeded = true;
+    b.ShowError = !ErrorShown;
+    b.Text = QStringLiteral("0");
+    return b;
+}
+
+bool ValidateChemistryTotals(const std::vector<TChemRow>& Rows) {
+    double sum = 0;
+    for (const TChemRow& r : Rows) {
+        if (r.Text.trimmed().isEmpty()) continue;
+        double v = 0;
+        if (TDM::ZynStrFloat(r.Text, 5, v)) sum += v;
+    }
+    // Equal within the rounding of the five-decimal reads counts as equal.
+    return sum <= 100 || qAbs(sum - 100) <= 100 * 1e-12;
+}
+
+void CopyChemistry(const std::vector<TChemRow>& Rows, const QString& Bal, TFenroTuq& Mat) {
+    int n = 0;
+    for (const TChemRow& r : Rows) {
+        const QString sym = r.Symbol.trimmed();
+        if (sym.isEmpty() || sym.compare(Bal.trimmed(), Qt::CaseInsensitive) == 0) continue;
+        long double v = 0;
+        if (!platform::ParseFloatText(r.Text.trimmed(), v)) continue;
+        if (r.Complex || v <= 0 || n >= 30) continue;
+        ++n;
+        Mat.SetElmt(n, r.Symbol.trimmed());
+        Mat.SetAnal(n, float(v));
+    }
+    Mat.SetNel(quint16(n));
+}
+
+// ---- the save as values ----
+
+TNameSanity NameSanity(const QString& Name, bool HasChanged,
+                       const std::function<bool(const QString&)>& Duplicate) {
+    TNameSanity r;
+    if (Name.trimmed().isEmpty()) {
+        r.Ok = false;
+        r.Mark = QStringLiteral("Enter a Material Name");
+    } else if (HasChanged && Duplicate && Duplicate(Name.trimmed())) {
+        r.Ok = false;
+        r.Mark = QStringLiteral("Material Name already exists, (on file)");
+        r.Error = 4;
+    }
+    return r;
+}
+
+void CopyFieldsToRecord(const TEditFields& F, TFenroTuq& Mat, const QDateTime& Now, int DateStyle) {
+    auto num = [](const QString& t) { return TDM::ZynStrFloat(t); };
+    Mat.SetName_X(F.Name.trimmed());
+    Mat.SetLot(F.Lot);
+    Mat.SetQuant(num(F.Quant));
+    Mat.SetFile_X(F.FileName.trimmed());
+    Mat.SetBquant(num(F.Bquant));
+    Mat.SetDrec(ZynZyn_Date(F.DateReceived, DateStyle));
+    if (F.DateChanged) {
+        Mat.SetR_Time(Now.toString(QStringLiteral("hh:mm")));
+        Mat.SetR_ss(Now.toString(QStringLiteral("ss")));
+    }
+    Mat.SetAcct(TrimRight(F.Acct));
+    Mat.SetMtype(TrimRight(F.Mtype));
+    Mat.SetClass_X(TrimRight(F.ClassCode));
+    Mat.SetCost(num(F.Cost));
+    Mat.SetOcost(num(F.Ocost));
+    Mat.SetStcost(num(F.Stcost));
+    Mat.SetMatusc(F.Matusc);
+    Mat.SetPunit(num(F.Punit));
+    Mat.SetMinuse(num(F.Minuse));
+    Mat.SetUnam(F.Unam);
+    Mat.SetMaxuse(num(F.Maxuse));
+    Mat.SetRunits(F.SolveForUnits == 0 ? QStringLiteral("y") : QStringLiteral("n"));
+    Mat.SetWa(F.AvailForUse == 0 ? QStringLiteral("y") : QStringLiteral("n"));
+    Mat.SetRank(TrimRight(F.Rank));
+    Mat.SetPrityp(TrimRight(F.Po));
+    Mat.SetReopt(num(F.Reopt));
+    Mat.SetAcurcy(quint16(F.Accuracy < 0 ? 0 : F.Accuracy));
+    Mat.SetMrecv(num(F.Mrecv));
+    Mat.SetLoc(TrimRight(F.Loc));
+    for (int k = 1; k <= 5; ++k)
+        Mat.SetFcodes(k, k <= F.FurnaceCodes.size() ? QString(F.FurnaceCodes.at(k - 1)) : QString());
+    Mat.SetTag(F.Tag);
+    Mat.SetVendor(F.Vendor.trimmed());
+    Mat.SetBal(TrimRight(F.Bal));
+    Mat.SetBalan(num(F.Balan));
+    Mat.SetLname(F.Lname.trimmed());
+    if (!F.Comment1.trimmed().isEmpty()) Mat.SetNcom(1);
+    if (!F.Comment2.trimmed().isEmpty()) Mat.SetNcom(2);
+    Mat.SetComent(1, TrimRight(F.Comment1));
+    Mat.SetComent(2, TrimRight(F.Comment2));
+}
+
+// ---- keys and help topics ----
+
+TFormKey FormKeyAction(int Key, Qt::KeyboardModifiers Shift, TEditViewType ViewType) {
+    if (Shift & Qt::AltModifier) return TFormKey::Ignore;
+    switch (Key) {
+    case Qt::Key_Escape:
+        return ViewType == evtLoadOne || ViewType == evtAlreadyLoadedFocused ? TFormKey::Close
+                                                                             : TFormKey::Ignore;
+    case Qt::Key_PageUp:
+        return TFormKey::Prev;
+    case Qt::Key_PageDown:
+        return TFormKey::Next;
+    case Qt::Key_F1:
+        return TFormKey::Help;
+    case Qt::Key_F2:
+        return TFormKey::List;
+    case Qt::Key_F4:
+        return TFormKey::Tramp;
+    case Qt::Key_F6:
+        return TFormKey::Composite;
+    default:
+        return TFormKey::None;
+    }
+}
+
+bool HelpTopicOf(const QString& Control, TEditMode Mode, TEditViewType ViewType, int& Topic, QString& File) {
+    File = QStringLiteral("c");
+    if (Mode == emView) {
+        if (ViewType == evtAlreadyLoadedFocused) return false;
+        Topic = 83;
+        return true;
+    }
+    static const std::map<QString, int> topics = {
+        {QStringLiteral("edtMaterialName"), 20},     {QStringLiteral("edtLotNumber"), 21},
+        {QStringLiteral("edtFileName"), 22},         {QStringLiteral("edtClassCode"), 23},
+        {QStringLiteral("edtAccountNr"), 24},        {QStringLiteral("edtMaterialType"), 25},
+        {QStringLiteral("edtActualCost"), 26},       {QStringLiteral("edtOptimizationCost"), 27},
+        {QStringLiteral("edtStandardCost"), 28},     {QStringLiteral("edtMaterialUsageCode"), 29},
+        {QStringLiteral("edtMinSolveUsage"), 30},    {QStringLiteral("edtMaxUsage"), 31},
+        {QStringLiteral("cmbAvailforUse"), 32},      {QStringLiteral("edtPrintOrder"), 33},
+        {QStringLiteral("edtFurnaceCodes"), 34},     {QStringLiteral("edtTagTallyNumber"), 35},
+        {QStringLiteral("edtMaterialComment1"), 35}, {QStringLiteral("edtMaterialComment2"), 35},
+        {QStringLiteral("edtMaterialDesc"), 36},     {QStringLiteral("edtPurchaseOrderNo"), 43},
+        {QStringLiteral("edtReOrderPoint"), 44},     {QStringLiteral("dtpDateReceived"), 45},
+        {QStringLiteral("edtDateLastUsed"), 46},     {QStringLiteral("edtUnitWeight"), 47},
+        {QStringLiteral("edtUnitName"), 48},         {QStringLiteral("cmbSolveForUnits"), 49},
+        {QStringLiteral("cmbSolutionAccuracy"), 50}, {QStringLiteral("edtMaterialRecovery"), 51},
+        {QStringLiteral("edtLocation"), 52},         {QStringLiteral("edtVendorCode"), 53},
+        {QStringLiteral("grdChemElements"), 11},
+    };
+    if (Control == QLatin1String("edtBalanceElement")) {
+        Topic = 23;
+        File = QStringLiteral("o");
+        return true;
+    }
+    if (Control == QLatin1String("edtAvailableQuantity")) {
+        Topic = Mode == emAdd ? 54 : 40;
+        return true;
+    }
+    if (Control == QLatin1String("edtBookQuantity")) {
+        Topic = Mode == emAdd ? 55 : 41;
+        return true;
+    }
+    const auto it = topics.find(Control);
+    if (it == topics.end()) return false;
+    Topic = it->second;
+    return true;
+}
+
 // ---- creation and layout ----
 
 TEditMaterialFrm::TEditMaterialFrm(QWidget* AOwner) : QDialog(AOwner) {
@@ -134,6 +380,15 @@ void TEditMaterialFrm::BuildWindow() {
     mnuEscCancel = mmMain->addAction(QStringLiteral("<Esc>-&Return"));
     top->setMenuBar(mmMain);
     connect(mnuF2, &QAction::triggered, this, [this] { Handle_F2_Key(); });
+    connect(mnuHelp, &QAction::triggered, this, [this] { Handle_F1_Key(); });
+    connect(mnuPageUp, &QAction::triggered, this, [this] { Prev(); });
+    connect(mnuPageDown, &QAction::triggered, this, [this] { Next(); });
+    connect(mnuFlagTramp, &QAction::triggered, this, [this] { ToggleTrampSymbol(); });
+    connect(mnuF6BuildComposite1, &QAction::triggered, this, [this] { BuildComposite(); });
+    connect(mnuAbtOverview, &QAction::triggered, this, [this] { mnuAbtOverviewClick(); });
+    connect(mnuAbtReferenceManual, &QAction::triggered, this, [this] { mnuAbtReferenceManualClick(); });
+    connect(mnuAbtAbout, &QAction::triggered, this, [this] { mnuAbtAboutClick(); });
+    connect(mnuAbtSetup, &QAction::triggered, this, [this] { mnuAbtSetupClick(); });
     connect(mnuEscCancel, &QAction::triggered, this, [this] { reject(); });
 
     // Record selector.
@@ -157,6 +412,12 @@ void TEditMaterialFrm::BuildWindow() {
     edtTotalRecords->setReadOnly(true);
     edtTotalRecords->setFocusPolicy(Qt::NoFocus);
     edtTotalRecords->setMaximumWidth(80);
+    FRecordNoChange =
+        connect(seRecordNo, &QSpinBox::valueChanged, this, [this](int v) { seRecordNoChange(v); });
+    connect(sbFirst, &QToolButton::clicked, this, [this] { seRecordNo->setValue(1); });
+    connect(sbLast, &QToolButton::clicked, this, [this] { seRecordNo->setValue(FMaterialList.Count()); });
+    connect(sbNext, &QToolButton::clicked, this, [this] { Next(); });
+    connect(sbPrev, &QToolButton::clicked, this, [this] { Prev(); });
     sel->addWidget(sbFirst);
     sel->addWidget(sbPrev);
     sel->addWidget(seRecordNo);
@@ -387,6 +648,7 @@ void TEditMaterialFrm::BuildWindow() {
     grdChemElements->SetColWidths(1, 100);
     grdChemElements->setMinimumWidth(200);
     chem->addWidget(grdChemElements, 1);
+    bindChemGrid();
     gbPurchaseSpec = new QGroupBox(QStringLiteral("Purchase Spec."), this);
     auto* spec = new QGridLayout(gbPurchaseSpec);
     lblPurchaseSpecMin = new QLabel(gbPurchaseSpec);
@@ -460,7 +722,9 @@ void TEditMaterialFrm::BuildWindow() {
         e->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(cmbAvailforUse), static_cast<QWidget*>(cmbSolveForUnits),
                        static_cast<QWidget*>(cmbSolutionAccuracy), static_cast<QWidget*>(cbCharge),
-                       static_cast<QWidget*>(cbIntermediate), static_cast<QWidget*>(cbFinal)})
+                       static_cast<QWidget*>(cbIntermediate), static_cast<QWidget*>(cbFinal),
+                       static_cast<QWidget*>(seRecordNo), static_cast<QWidget*>(bttnOK),
+                       static_cast<QWidget*>(bttnCancel)})
         w->installEventFilter(this);
 }
 
@@ -505,7 +769,7 @@ void TEditMaterialFrm::EditOne(const QString& Material, const QString& Lot, TEdi
 
 void TEditMaterialFrm::SetMatIndex(int Value) {
     FCurrentRecIdx = Value - 1;
-    const QSignalBlocker block(seRecordNo);
+    // The box's change shows that record (GoRecordNo).
     seRecordNo->setValue(Value);
 }
 
@@ -800,6 +1064,7 @@ void TEditMaterialFrm::SetupDirtyChange() {
 void TEditMaterialFrm::LoadChemistry() {
     platform::DataGrid* g = grdChemElements;
     const QStringList syms = DM ? DM->ChemSymbolList() : QStringList();
+    FPlantRows = int(syms.size());
     g->SetRowCount(int(syms.size()) + 1);
     g->SetColumnHeaders({QStringLiteral("Element"), QStringLiteral("Analysis")});
     for (int i = 0; i < syms.size(); ++i)
@@ -940,17 +1205,32 @@ int TEditMaterialFrm::_findSymbol(const QString& Symbol) const {
 void TEditMaterialFrm::ShowChemistry(const TFenroTuq& Mat) {
     platform::DataGrid* g = grdChemElements;
     const QStringList syms = DM ? DM->ChemSymbolList() : QStringList();
+    FPlantRows = int(syms.size());
     g->BeginUpdate();
-    g->SetRowCount(int(syms.size()) + 1);
+    g->SetRowCount(FPlantRows + 1);
     for (int r = 1; r < g->RowCount(); ++r) {
         g->SetCells(0, r, syms.value(r - 1));
         g->SetCells(1, r, QStringLiteral("0"));
+        g->ClearCellLook(0, r);
         g->ClearCellLook(1, r);
+        g->SetReadOnly(1, r, false);
     }
     const int nel = qBound(0, int(Mat.Nel()), 30);
     for (int i = 1; i <= nel; ++i) {
-        const int row = _findSymbol(Mat.Elmt(i));
-        if (row <= 0) continue;
+        if (Mat.Elmt(i).trimmed().isEmpty()) continue;
+        int row = _findSymbol(Mat.Elmt(i));
+        if (row <= 0) {
+            // An element the plant does not list: a read-only row of its own after the plant's
+            // rows, marked, so that the save keeps it.
+            row = g->RowCount();
+            g->SetRowCount(row + 1);
+            platform::CellLook look;
+            look.Brush = platform::GridColors::LightGrey();
+            look.FontColor = QColor(Qt::darkRed);
+            g->SetCellLook(0, row, look);
+            g->SetCellLook(1, row, look);
+            g->SetReadOnly(1, row, true);
+        }
         g->SetCells(0, row, Mat.Elmt(i));
         g->SetCells(1, row, TDM::ZynFloatStr(Mat.Anal(i)));
     }
@@ -960,9 +1240,6 @@ void TEditMaterialFrm::ShowChemistry(const TFenroTuq& Mat) {
         if (row > 0) {
             Fbal_row = row;
             g->SetCells(1, row, edtBalanceAnalysis->text());
-            platform::CellLook look;
-            look.Brush = platform::GridColors::Silver();
-            g->SetCellLook(1, row, look);
         }
     }
     g->EndUpdate();
@@ -1288,8 +1565,10 @@ void TEditMaterialFrm::Handle_F2_Key() {
 bool TEditMaterialFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        // The form sees the keys first.
+        if (FormKeyDown(k->key(), k->modifiers())) return true;
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            !(k->modifiers() & Qt::AltModifier)) {
+            !(k->modifiers() & Qt::AltModifier) && !qobject_cast<QPushButton*>(watched)) {
             // Enter moves on as Tab; leaving the field runs its check.
             focusNextChild();
             return true;
@@ -1303,31 +1582,55 @@ bool TEditMaterialFrm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TEditMaterialFrm::keyPressEvent(QKeyEvent* e) {
-    if (e->modifiers() & Qt::AltModifier) return;
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        if (FEditViewType == evtLoadOne || FEditViewType == evtAlreadyLoadedFocused) reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    case Qt::Key_F2:
+bool TEditMaterialFrm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    switch (FormKeyAction(Key, Shift, FEditViewType)) {
+    case TFormKey::None:
+        return false;
+    case TFormKey::Ignore:
+        // Alt keys reach the menu's accelerators only; Esc on a list does nothing.
+        return Key == Qt::Key_Escape;
+    case TFormKey::Close:
+        reject();
+        return true;
+    case TFormKey::Prev:
+        Prev();
+        return true;
+    case TFormKey::Next:
+        Next();
+        return true;
+    case TFormKey::Help:
+        Handle_F1_Key();
+        return true;
+    case TFormKey::List:
         Handle_F2_Key();
-        return;
-    default:
-        QDialog::keyPressEvent(e);
+        return true;
+    case TFormKey::Tramp:
+        ToggleTrampSymbol();
+        return true;
+    case TFormKey::Composite:
+        BuildComposite();
+        return true;
     }
+    return false;
+}
+
+void TEditMaterialFrm::keyPressEvent(QKeyEvent* e) {
+    if (FormKeyDown(e->key(), e->modifiers())) return;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+    QDialog::keyPressEvent(e);
+}
+
+void TEditMaterialFrm::TakePendingResult() {
+    if (!FPendingResult) return;
+    const int r = FPendingResult;
+    FPendingResult = 0;
+    done(r);
 }
 
 void TEditMaterialFrm::bttnOKClick() {
     FPendingResult = 0;
     Save();
-    if (FPendingResult) {
-        const int r = FPendingResult;
-        FPendingResult = 0;
-        done(r);
-    }
+    TakePendingResult();
 }
 
 void TEditMaterialFrm::bttnCancelClick() {
@@ -1371,9 +1674,477 @@ void TEditMaterialFrm::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+// ---- the chemistry grid ----
+
+std::vector<TChemRow> TEditMaterialFrm::ChemRows() const {
+    std::vector<TChemRow> rows;
+    for (int r = 1; r < grdChemElements->RowCount(); ++r) {
+        TChemRow row;
+        row.Symbol = grdChemElements->Cells(0, r);
+        row.Text = grdChemElements->Cells(1, r);
+        row.Complex = !row.Symbol.trimmed().isEmpty() && DfpDatTuqs.IsComplx(row.Symbol.trimmed());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void TEditMaterialFrm::bindChemGrid() {
+    platform::DataGrid* g = grdChemElements;
+    g->SetEditing(true);
+    g->SetDefaultColWidth(80);
+    g->GetAlignment = [](int ARow, int ACol, Qt::Alignment& HAlign) {
+        if (ARow == 0)
+            HAlign = Qt::AlignHCenter;
+        else
+            HAlign = ACol == 1 ? Qt::AlignRight : Qt::AlignLeft;
+    };
+    g->GetEditorType = [](int ACol, int, platform::EditorType& AEditor) {
+        AEditor = ACol == 1 ? platform::EditorType::Float : platform::EditorType::None;
+    };
+    g->GetEditorProp = [](int, int, platform::EditorProps& Props) {
+        Props.FloatButton = true;
+        Props.FloatStep = 0.01;
+    };
+    g->GetFloatFormat = [](int ACol, int ARow, bool& IsFloat, QString& FloatFormat) {
+        IsFloat = ACol == 1 && ARow > 0;
+        if (IsFloat) FloatFormat = QStringLiteral("%.5f");
+    };
+    g->CanEditCell = [this](int ARow, int ACol, bool& CanEdit) {
+        CanEdit = ACol == 1 && FMode != emView && ARow > 0 &&
+                  TrimRight(grdChemElements->Cells(0, ARow)) != FBalanceElement;
+    };
+    g->ClickCell = [this](int ARow, int ACol) {
+        iSelectedRow = ARow;
+        iSelectedCol = ACol;
+        if (ARow > 0) grdChemElements->FocusCell(1, ARow);
+    };
+    g->SelectCell = [this](int ACol, int, bool& CanSelect) {
+        iSelectedCol = ACol;
+        CanSelect = true;
+    };
+    g->CellChanging = [this](int OldRow, int, int NewRow, int, bool& Allow) {
+        _showSpecRange(grdChemElements->Cells(0, NewRow));
+        // No move from the last row round to the first.
+        Allow = !(OldRow == grdChemElements->RowCount() - 1 && NewRow == 1);
+    };
+    g->CellsChanged = [this](const QRect&) {
+        if (!FFilling) FDirtyFlag = true;
+    };
+    g->SelectionChanged = [this](int, int, int, int) { FValidationErrorShown = false; };
+    g->GetCellColor = [this](int ARow, int ACol, bool, platform::CellLook& Look) {
+        if (ARow < 1) return;
+        if (ARow == Fbal_row && Fbal_row > 0) {
+            Look.Brush = platform::GridColors::Silver();
+            return;
+        }
+        if (FMode == emView) {
+            Look.Brush = platform::GridColors::ButtonFace();
+            return;
+        }
+        if (ACol == 1 && ARow <= FPlantRows && PspDatTuqs.Count() > 0) {
+            const QColor c = _warnChemValue(grdChemElements->Cells(0, ARow),
+                                            float(ChemValue(grdChemElements->Cells(1, ARow))));
+            if (c.isValid()) Look.Brush = c;
+        }
+    };
+    g->CellValidate = [this](int ACol, int ARow, QString& Value, bool& Valid) {
+        Valid = true;
+        if (FMode == emView || ACol != 1 || ARow < 1) return;
+        const std::vector<TChemRow> rows = ChemRows();
+        const TChemCellCheck c = ChemCellCheck(rows, ARow, Fbal_row, grdChemElements->Cells(1, ARow), Value,
+                                               FValidationErrorShown);
+        for (const auto& [n, f] : c.Errors)
+            ZynErr(n, f);
+        FValidationErrorShown = c.ErrorShown;
+        if (c.BlankInvalidEntry) {
+            grdChemElements->InvalidEntryTitle.clear();
+            grdChemElements->InvalidEntryText.clear();
+        }
+        Value = c.CellText;
+        if (c.Recalculate) {
+            std::vector<TChemRow> now = rows;
+            now[size_t(ARow - 1)].Text = Value;
+            const TChemBalance b = ::CheckChemAnalysis(now, Fbal_row, FValidationErrorShown);
+            if (b.ShowError) {
+                ZynErr(65, QStringLiteral("2"));
+                FValidationErrorShown = true;
+                grdChemElements->InvalidEntryTitle.clear();
+                grdChemElements->InvalidEntryText.clear();
+            }
+            edtBalanceAnalysis->setText(b.Text);
+            if (Fbal_row > 0) grdChemElements->SetCells(1, Fbal_row, b.Text);
+            if (!b.Exceeded) bElementsChanged = true;
+        }
+        Valid = c.Valid;
+        FDirtyFlag = true;
+        if (Valid && c.LogCode) materialChange(c.LogCode);
+    };
+    g->KeyDown = [this](int& Key, Qt::KeyboardModifiers Shift) {
+        if (Key == Qt::Key_Return || Key == Qt::Key_Enter) return;
+        if (FormKeyDown(Key, Shift)) Key = 0;
+    };
+}
+
+void TEditMaterialFrm::CheckChemAnalysis(bool& Valid) {
+    const TChemBalance b = ::CheckChemAnalysis(ChemRows(), Fbal_row, FValidationErrorShown);
+    if (b.ShowError) {
+        ZynErr(65, QStringLiteral("2"));
+        FValidationErrorShown = true;
+        grdChemElements->InvalidEntryTitle.clear();
+        grdChemElements->InvalidEntryText.clear();
+    }
+    if (b.Exceeded)
+        Valid = true;
+    else
+        bElementsChanged = true;
+    edtBalanceAnalysis->setText(b.Text);
+    if (Fbal_row > 0) grdChemElements->SetCells(1, Fbal_row, b.Text);
+}
+
+QColor TEditMaterialFrm::_warnChemValue(const QString& Symbol, float Value) {
+    if (PspDatTuqs.Count() == 0) return QColor();
+    FCurrentPspItem = PspDatTuqs.GetPspDatByName(edtMaterialName->text());
+    if (!FCurrentPspItem) return QColor();
+    float mn = 0, mx = 0;
+    bool mandatory = false, inRange = true;
+    if (!FCurrentPspItem->ElemMinMax(Symbol.trimmed(), Value, mn, mx, mandatory, inRange)) return QColor();
+    if (!inRange) return QColor(Qt::red);
+    if (mandatory && Value == 0) return QColor(Qt::yellow);
+    return platform::GridColors::Window();
+}
+
+void TEditMaterialFrm::ToggleTrampSymbol() {
+    if (FMode == emView) return;
+    platform::DataGrid* g = grdChemElements;
+    const int row = iSelectedRow;
+    if (row < 1 || row > FPlantRows || row == Fbal_row || !g->hasFocus()) return;
+    QString sym = g->Cells(0, row).trimmed();
+    if (sym.endsWith(QLatin1Char('*')))
+        sym.chop(1);
+    else if (!DfpDatTuqs.IsComplx(sym))
+        sym += QLatin1Char('*');
+    else
+        return;
+    g->SetCells(0, row, sym);
+    FDirtyFlag = true;
+}
+
+void TEditMaterialFrm::ClearChemValues() {
+    platform::DataGrid* g = grdChemElements;
+    for (int r = 1; r < g->RowCount(); ++r) {
+        g->SetCells(1, r, QStringLiteral("0"));
+        g->ClearCellLook(1, r);
+    }
+}
+
+void TEditMaterialFrm::PopulateCompositeChemValues(const TFenroTuq& Mat, const QString& BalElement,
+                                                   float BalValue) {
+    ClearChemValues();
+    const int nel = qBound(0, int(Mat.Nel()), 30);
+    for (int i = 1; i <= nel; ++i) {
+        const int row = _findSymbol(Mat.Elmt(i));
+        if (row <= 0) continue;
+        grdChemElements->SetCells(0, row, Mat.Elmt(i));
+        grdChemElements->SetCells(1, row, TDM::ZynFloatStr(Mat.Anal(i)));
+    }
+    PopulateBalanceElement(BalElement, BalValue);
+}
+
+void TEditMaterialFrm::PopulateBalanceElement(const QString& BalElement, float BalValue) {
+    if (BalValue <= 0 || BalElement.trimmed().isEmpty()) return;
+    FBalanceElement = TrimRight(BalElement);
+    {
+        const bool was = FFilling;
+        FFilling = true;
+        edtBalanceElement->setText(BalElement.trimmed());
+        FFilling = was;
+    }
+    const int row = _findSymbol(BalElement);
+    Fbal_row = row;
+    if (row > 0) grdChemElements->SetCells(1, row, TDM::ZynFloatStr(BalValue));
+}
+
+void TEditMaterialFrm::BuildComposite() {
+    TBuildCompositeFrm f(this);
+    f.SetParentChems(pEditOptions, edtMaterialName->text(), edtLotNumber->text(), *grdChemElements,
+                     edtBalanceElement->text(), xMat);
+    if (f.exec() != QDialog::Accepted || !f.pResultMrgMat()) return;
+    if (FEditViewType == evtAlreadyLoadedFocused)
+        xMat = FEditOneMaterialRec;
+    else if (FCurrentRecIdx >= 0 && FCurrentRecIdx < FMaterialList.Count())
+        xMat = FMaterialList.Items(FCurrentRecIdx)->pMaterialData;
+    const TFenroTuq& r = *f.pResultMrgMat();
+    PopulateCompositeChemValues(r, r.Bal(), r.Balan());
+    edtBalanceAnalysis->setText(TDM::ZynFloatStr(r.Balan()));
+    edtMaterialComment2->setText(TrimRight(r.Coment(2)));
+    ShowCompChemAlert(true);
+    FDirtyFlag = true;
+}
+
 // ---- saving ----
 
+TEditFields TEditMaterialFrm::Fields() const {
+    TEditFields f;
+    f.Name = edtMaterialName->text();
+    f.Lot = edtLotNumber->text();
+    f.Quant = edtAvailableQuantity->text();
+    f.FileName = edtFileName->text();
+    f.Bquant = edtBookQuantity->text();
+    f.DateReceived = dtpDateReceived->text();
+    f.Acct = edtAccountNr->text();
+    f.Mtype = edtMaterialType->text();
+    f.ClassCode = edtClassCode->text();
+    f.Cost = edtActualCost->text();
+    f.Ocost = edtOptimizationCost->text();
+    f.Stcost = edtStandardCost->text();
+    f.Matusc = edtMaterialUsageCode->text();
+    f.Punit = edtUnitWeight->text();
+    f.Minuse = edtMinSolveUsage->text();
+    f.Unam = edtUnitName->text();
+    f.Maxuse = edtMaxUsage->text();
+    f.SolveForUnits = cmbSolveForUnits->currentIndex();
+    f.AvailForUse = cmbAvailforUse->currentIndex();
+    f.Accuracy = cmbSolutionAccuracy->currentIndex();
+    f.Rank = edtPrintOrder->text();
+    f.Po = edtPurchaseOrderNo->text();
+    f.Reopt = edtReOrderPoint->text();
+    f.Mrecv = edtMaterialRecovery->text();
+    f.Loc = edtLocation->text();
+    f.FurnaceCodes = edtFurnaceCodes->text();
+    f.Tag = edtTagTallyNumber->text();
+    f.Vendor = edtVendorCode->text();
+    f.Bal = edtBalanceElement->text();
+    f.Balan = edtBalanceAnalysis->text();
+    f.Lname = edtMaterialDesc->text();
+    f.Comment1 = edtMaterialComment1->text();
+    f.Comment2 = edtMaterialComment2->text();
+    f.DateChanged = FdtpDateReceivedChanged;
+    return f;
+}
+
+bool TEditMaterialFrm::PassSanityChecks() {
+    // 1.
+    const TNameSanity n =
+        NameSanity(edtMaterialName->text(), HasChangedMatlLot(), [this](const QString& name) {
+            return FenroTuqs.GetItemsByNameLot(name, edtLotNumber->text()) != nullptr;
+        });
+    if (!n.Ok) {
+        edtMaterialName->ShowValidation(n.Mark);
+        if (n.Error) ZynErr(n.Error, QStringLiteral("1"));
+        edtMaterialName->setFocus();
+        return false;
+    }
+    edtMaterialName->HideValidation();
+    // 2.
+    if (!AccountNrValueValidate(edtAccountNr->text(), true)) return false;
+    if (!LocationValueValidate(edtLocation->text())) return false;
+    if (!VendorCodeValidate(edtVendorCode->text())) return false;
+    // 3.
+    if (!ValidateChemistryTotals(ChemRows())) {
+        if (Fbal_row > 0) grdChemElements->SetRow(Fbal_row);
+        grdChemElements->setFocus();
+        platform::dialogs().message(QString::fromLatin1(kChemTotalWarning), platform::MsgKind::Warning);
+        bool valid = true;
+        CheckChemAnalysis(valid);
+        return false;
+    }
+    return true;
+}
+
+int TEditMaterialFrm::FindMaterial(const QString& AName, const QString& ALot) const {
+    for (int i = 0; i < FMaterialList.Count(); ++i) {
+        const TMaterialItem* e = FMaterialList.Items(i);
+        if (IsSameText(e->name, AName) && IsSameText(e->lot, ALot)) return i;
+    }
+    return -1;
+}
+
 bool TEditMaterialFrm::Save() {
-    // The whole save comes with the chemistry; until then the form writes nothing.
-    return false;
+    // 1.
+    if (!PassSanityChecks()) return false;
+    // 2. Find the record again in a fresh copy of the file.
+    TFenroTuq* target = nullptr;
+    if (FEditViewType == evtAlreadyLoadedFocused) {
+        target = FEditOneMaterialRec;
+    } else {
+        QString name, lot;
+        if (FCurrentRecIdx >= 0 && FCurrentRecIdx < FMaterialList.Count() &&
+            FMaterialList.Items(FCurrentRecIdx)->pMaterialData) {
+            name = FMaterialList.Items(FCurrentRecIdx)->pMaterialData->Name_X();
+            lot = FMaterialList.Items(FCurrentRecIdx)->pMaterialData->Lot();
+        } else if (xMat) {
+            name = xMat->Name_X();
+            lot = xMat->Lot();
+        }
+        FMaterialList.Clear();
+        if (DM && pEditOptions && DM->GetData(*pEditOptions)) {
+            xMat = nullptr; // the collection was loaded again
+            LoadMaterial();
+            const int idx = FindMaterial(TrimRight(name), TrimRight(lot));
+            if (idx < 0) {
+                // Another program deleted the material or changed its name or lot meanwhile:
+                // nothing is written, the edits stay on the screen.
+                platform::dialogs().message(
+                    QStringLiteral("Another program changed or deleted \"%1 - %2\"; nothing was saved.")
+                        .arg(TrimRight(name), TrimRight(lot)),
+                    platform::MsgKind::Warning);
+                return false;
+            }
+            FCurrentRecIdx = idx;
+            target = FMaterialList.Items(idx)->pMaterialData;
+        } else {
+            // No data file: the records in memory are written back.
+            target = xMat;
+            if (DM && pEditOptions) LoadMaterial();
+        }
+    }
+    // 3.
+    if (!target) return false;
+    xMat = target;
+    // 4. and 5.
+    CopyFieldsToRecord(Fields(), *xMat, QDateTime::currentDateTime(), ZynIni.Date_Style());
+    FBalanceElement = TrimRight(edtBalanceElement->text());
+    CopyChemistry(ChemRows(), xMat->Bal(), *xMat);
+    // 6.
+    DfpCmp(DfpDatTuqs, *xMat, DirectTuq);
+    // 7. The caller saves its own record.
+    if (FEditViewType == evtAlreadyLoadedFocused) {
+        FDirtyFlag = false;
+        FPendingResult = mrOk;
+        return false;
+    }
+    // 8.
+    if (!FenroTuqs.SaveToDataAndPtrFile(DM->DatFile(), DM->PtrFile())) {
+        platform::dialogs().message(QStringLiteral("ERROR: Saving Material"), platform::MsgKind::Error);
+        return false;
+    }
+    const QString savedName = TrimRight(xMat->Name_X()), savedLot = TrimRight(xMat->Lot());
+    // 9.
+    if (FMode == emEdit) {
+        const QString which = pEditOptions->Which();
+        TGTSORT::gtSort(QLatin1Char('o'), which.isEmpty() ? QLatin1Char('m') : which.at(0), QLatin1Char('n'));
+        if (FMaterialList.Count() > 0) {
+            if (FCurrentRecIdx < FMaterialList.Count() - 1) {
+                PageDown();
+            } else {
+                SetFieldsEdit(FMaterialList.Items(0)->name, FMaterialList.Items(0)->lot);
+                SetMatIndex(1);
+            }
+        }
+        if (FEditViewType == evtLoadOne) FPendingResult = mrOk;
+    } else {
+        FPendingResult = mrOk;
+    }
+    // 10.
+    FDirtyFlag = false;
+    SetStatusText(0, QStringLiteral("Material: %1 - %2 has been saved.").arg(savedName, savedLot));
+    return true;
+}
+
+// ---- moving between records ----
+
+void TEditMaterialFrm::seRecordNoChange(int) {
+    GoRecordNo();
+}
+
+void TEditMaterialFrm::GoRecordNo() {
+    const QSignalBlocker detach(seRecordNo);
+    SetStatusText(0, QString());
+    const int n = seRecordNo->value();
+    if (n >= 1 && n <= FMaterialList.Count()) {
+        FCurrentRecIdx = n - 1;
+        xMat = ShowRecord(n - 1);
+    } else {
+        seRecordNo->setValue(MatIndex());
+    }
+}
+
+void TEditMaterialFrm::Next() {
+    if (FEditViewType == evtAlreadyLoadedFocused) return;
+    const int wasOn = seRecordNo->value();
+    if (wasOn >= FMaterialList.Count()) return;
+    if (FDirtyFlag) {
+        FPendingResult = 0;
+        // A refused or failed save keeps the user on the record with the edits.
+        if (!Save()) return;
+        if (FPendingResult) {
+            TakePendingResult();
+            return;
+        }
+    }
+    seRecordNo->setValue(RecordAfterSave(wasOn, true));
+}
+
+void TEditMaterialFrm::Prev() {
+    if (FEditViewType == evtAlreadyLoadedFocused) return;
+    const int wasOn = seRecordNo->value();
+    if (wasOn < 2) return;
+    if (FDirtyFlag) {
+        FPendingResult = 0;
+        if (!Save()) return;
+        if (FPendingResult) {
+            TakePendingResult();
+            return;
+        }
+    }
+    seRecordNo->setValue(RecordAfterSave(wasOn, false));
+}
+
+void TEditMaterialFrm::PageDown() {
+    if (FEditViewType == evtAlreadyLoadedFocused) return;
+    int next = MatIndex() + 1;
+    if (next > FMaterialList.Count()) next = 1;
+    SetMatIndex(next);
+    if (FMode != emView && next >= 1 && next <= FMaterialList.Count())
+        SetFieldsEdit(FMaterialList.Items(next - 1)->name, FMaterialList.Items(next - 1)->lot);
+}
+
+// ---- help and menus ----
+
+void TEditMaterialFrm::Handle_F1_Key() {
+    QWidget* f = QApplication::focusWidget();
+    // A cell editor of the grid stands for the grid.
+    while (f && f != this && !f->objectName().startsWith(QLatin1String("edt")) &&
+           !f->objectName().startsWith(QLatin1String("cmb")) &&
+           f->objectName() != QLatin1String("dtpDateReceived") && f != grdChemElements)
+        f = f->parentWidget();
+    int topic = 0;
+    QString file;
+    if (FMode == emView) {
+        if (HelpTopicOf(QString(), FMode, FEditViewType, topic, file)) ZynHelp(topic, file);
+        return;
+    }
+    if (!f || f == this) return;
+    if (HelpTopicOf(f->objectName(), FMode, FEditViewType, topic, file)) ZynHelp(topic, file);
+}
+
+void TEditMaterialFrm::mnuAbtOverviewClick() {
+    SaveFormStyle(this);
+    ShowHlp(QStringLiteral("wkestel.hlp"), QStringLiteral("Add Materials"), 10);
+}
+
+void TEditMaterialFrm::mnuAbtReferenceManualClick() {
+    ExeNonZyn(QStringLiteral("ZORORU.RAV"), QString(), Zyn_Hlp_Dir);
+}
+
+void TEditMaterialFrm::mnuAbtAboutClick() {
+    TfAbout::Execute();
+}
+
+void TEditMaterialFrm::mnuAbtSetupClick() {
+    // The user-setup program beside the running program, else on the search path.
+    QString exe = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pralvet"));
+    if (!QFileInfo(exe).isExecutable()) {
+        const QString onPath = QStandardPaths::findExecutable(QStringLiteral("Pralvet"));
+        exe = onPath.isEmpty() ? QStringLiteral("Pralvet") : onPath;
+    }
+    // A program that cannot be started is reported by ExecuteAndWait; the form stays as it was.
+    if (ExecuteAndWait(exe, QStringList{QStringLiteral("-App") + Prog.AppName}) == 1) UpdateFormSettings();
+}
+
+void TEditMaterialFrm::UpdateFormSettings() {
+    ++FSettingsUpdates;
+    if (!dmSettings) return;
+    dmSettings->LoadSettings(QString());
+    dmSettings->ApplySettings(this);
 }

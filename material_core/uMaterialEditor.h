@@ -23,10 +23,14 @@
 #include "uMaterialItem.h"
 #include "util/uJxUtils.h"
 
+#include <QColor>
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -70,6 +74,95 @@ struct TEditLabels {
 TEditLabels EditLabels(const std::function<QString(const QString& Code, const QString& Default)>& Word,
                        const QString& Bin, const QString& DefMeltDev);
 
+// ---- the chemistry grid as values ----
+
+// One row of the chemistry grid: its symbol, its analysis text and whether the symbol is a
+// pseudo-element, non-metal or formula element (IsComplx).
+struct TChemRow {
+    QString Symbol;
+    QString Text;
+    bool Complex = false;
+};
+
+// The analysis a cell text stands for: the trimmed text as a number, 0 when blank or no number.
+double ChemValue(const QString& Text);
+// Rows (other than BalRow, 1-based; 0 none) with a real symbol and an analysis above 0.
+int NonZeroElements(const std::vector<TChemRow>& Rows, int BalRow);
+
+// What the cell check of an analysis cell decides.
+struct TChemCellCheck {
+    bool Valid = true;
+    QString CellText;                            // the text the cell takes
+    std::vector<std::pair<int, QString>> Errors; // numbered errors (number, file)
+    bool Recalculate = false;                    // the balance is recalculated
+    bool ErrorShown = false;                     // an error was shown for this selection
+    bool BlankInvalidEntry = false;              // the grid's invalid-entry texts are blanked
+    int LogCode = 0;
+};
+// Row (1-based) of Rows is being changed from OldText to NewText; BalRow the balance row;
+// ErrorShown whether an error was shown for this selection already. Fills matlg's fOldVal,
+// fNewVal and chemSymbol. A value above 100 brings the old text back (the error once per
+// selection).
+TChemCellCheck ChemCellCheck(const std::vector<TChemRow>& Rows, int Row, int BalRow, const QString& OldText,
+                             const QString& NewText, bool ErrorShown);
+
+// The balance: 100 minus the analyses of every row but BalRow. Above 100 the balance is "0"
+// and error 65 of file "2" is due once per selection.
+struct TChemBalance {
+    QString Text;           // the balance analysis field and the balance row
+    bool Exceeded = false;  // the others sum above 100
+    bool ShowError = false; // error 65 of file "2" now
+};
+TChemBalance CheckChemAnalysis(const std::vector<TChemRow>& Rows, int BalRow, bool ErrorShown);
+
+// True when the analyses of all rows, the balance row included, read with five decimals (texts
+// that are no number skipped), sum to at most 100.
+bool ValidateChemistryTotals(const std::vector<TChemRow>& Rows);
+inline const char* const kChemTotalWarning = "Warning: The Chemistry Analysis Total exceeded 100%. "
+                                             "\rRecalculating the Balance Element...\rClick [OK] to Retry.";
+
+// The record's element list from the rows: a symbol that is not blank, not the balance element,
+// not IsComplx, whose text is a number above 0; at most 30, in row order.
+void CopyChemistry(const std::vector<TChemRow>& Rows, const QString& Bal, TFenroTuq& Mat);
+
+// ---- the save as values ----
+
+// The name check before a save: blank, or (when name or lot changed) a live duplicate.
+struct TNameSanity {
+    bool Ok = true;
+    QString Mark;
+    int Error = 0; // numbered error of file "1"
+};
+TNameSanity NameSanity(const QString& Name, bool HasChanged,
+                       const std::function<bool(const QString&)>& Duplicate);
+
+// The form's fields as texts and choices.
+struct TEditFields {
+    QString Name, Lot, Quant, FileName, Bquant, DateReceived, Acct, Mtype, ClassCode;
+    QString Cost, Ocost, Stcost, Matusc, Punit, Minuse, Unam, Maxuse;
+    int SolveForUnits = -1, AvailForUse = -1, Accuracy = -1; // list positions, -1 none
+    QString Rank, Po, Reopt, Mrecv, Loc, FurnaceCodes, Tag, Vendor, Bal, Balan, Lname, Comment1, Comment2;
+    bool DateChanged = false;
+};
+// Copies the fields into the record (the chemistry aside); Now is the moment of the save.
+void CopyFieldsToRecord(const TEditFields& F, TFenroTuq& Mat, const QDateTime& Now, int DateStyle);
+
+// ---- keys and help topics ----
+
+enum class TFormKey { None, Ignore, Close, Prev, Next, Help, List, Tramp, Composite };
+// What a key does in the form (Alt held: ignored; Esc closes only with evtLoadOne and
+// evtAlreadyLoadedFocused).
+TFormKey FormKeyAction(int Key, Qt::KeyboardModifiers Shift, TEditViewType ViewType);
+// The help topic of the focused control (its object name): topic and message file; False when
+// the control has none.
+bool HelpTopicOf(const QString& Control, TEditMode Mode, TEditViewType ViewType, int& Topic, QString& File);
+
+// Where the form goes after a save by Next (Forward) or Previous: the record after or before
+// the one the user was on.
+inline int RecordAfterSave(int WasOn, bool Forward) {
+    return Forward ? WasOn + 1 : WasOn - 1;
+}
+
 class TEditMaterialFrm : public QDialog {
     Q_OBJECT
 public:
@@ -86,6 +179,7 @@ public:
     int ChgFieldIdx() const { return FChgFieldIdx; }
     void SetChgFieldIdx(int Value) { FChgFieldIdx = Value; }
     TFenroTuq* OneMaterialItem() const { return FEditOneMaterialRec; }
+    TFenroTuq* getMaterialItem() const { return OneMaterialItem(); }
     TEditViewType EditViewType() const { return FEditViewType; }
     TFenroOptions* pEditOptions = nullptr; // not owned
 
@@ -119,6 +213,32 @@ public:
     void ShowCompChemAlert(bool Value);
     bool FormCloseQuery();
     bool Save();
+    bool PassSanityChecks();
+    void CheckChemAnalysis(bool& Valid);
+    // The chemistry grid's rows as values (row i of the grid is element i - 1).
+    std::vector<TChemRow> ChemRows() const;
+    // The rows of the plant's symbols; rows after them hold elements of the record that the
+    // plant does not list (read-only, kept at a save).
+    int PlantRows() const { return FPlantRows; }
+    void ToggleTrampSymbol();
+    void BuildComposite();
+    void ClearChemValues();
+    void PopulateCompositeChemValues(const TFenroTuq& Mat, const QString& BalElement, float BalValue);
+    void PopulateBalanceElement(const QString& BalElement, float BalValue);
+    QColor _warnChemValue(const QString& Symbol, float Value);
+
+    // ---- moving between records, keys and menus ----
+    void GoRecordNo();
+    void Next();
+    void Prev();
+    void PageDown();
+    void Handle_F1_Key();
+    void UpdateFormSettings();
+    int SettingsUpdates() const { return FSettingsUpdates; }
+    void mnuAbtOverviewClick();
+    void mnuAbtReferenceManualClick();
+    void mnuAbtAboutClick();
+    void mnuAbtSetupClick();
 
     // Test hook: called once the show sequence has run (the form is on the screen).
     static std::function<void(TEditMaterialFrm&)> OnShown;
@@ -258,6 +378,13 @@ private:
     void bttnOKClick();
     void bttnCancelClick();
     bool NameOption() const;
+    void bindChemGrid();
+    bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void seRecordNoChange(int Value);
+    TEditFields Fields() const;
+    int FindMaterial(const QString& AName, const QString& ALot) const;
+    // Takes a modal result a save left once its handler is done.
+    void TakePendingResult();
 
     TEditMode FMode = emUndefined;
     int FCurrentRecIdx = 0;
@@ -290,4 +417,7 @@ private:
     bool FInClose = false;
     int FPendingResult = 0; // a modal result set by a save, taken when its handler ends
     QString FComboOld;      // sOldVal of a choice field, stored when it is entered
+    int FPlantRows = 0;
+    int FSettingsUpdates = 0;
+    QMetaObject::Connection FRecordNoChange;
 };

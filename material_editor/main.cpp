@@ -1,4 +1,5 @@
 // TFenro: the material editor.
+#include "uEdUtilsMenu.h"
 #include "uMain.h"
 #include "uMatStartup.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    TEditorUtilMenuFrm::Register();
     TMaterialProgram program;
     program.Name = QStringLiteral("TFenro");
     program.Title = QStringLiteral("Material Editor");

@@ -4,6 +4,9 @@
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 #include "uFenroOptions.h"
+#include "uLookupList.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +195,7 @@ void TMatUtilBase::Setup(TMatUtilGrid* grdMaterial, TMatUtilGrid* grdMaterialLis
     FPtrFile = PtrFile;
     if (!FFenroTuqs->LoadFromDataFile(DataFile)) FFenroTuqs->Clear();
     if (FgrdMaterialList && FgrdMaterialList->ColCount() > 4) FgrdMaterialList->RightAligned[4] = true;
+    SetupGrids();
 }
 
 void TMatUtilBase::MaterialListCellValidate(int, int, QString&, bool&) {
@@ -303,6 +307,49 @@ void TMatUtilBase::TakeChosenLocation(const QString& Code) {
     if (!FgrdMaterialList) return;
     FgrdMaterialList->SetCells(5, FgrdMaterialList->Row, Code.trimmed());
     FDirtyFlag = true;
+}
+
+namespace {
+// The inventory's file pair, relative to the data directory, as the lookup list takes them.
+std::pair<QString, QString> inventoryFiles() {
+    TFenroOptions o;
+    o.SetFileType(ftMaterial);
+    return {o.SelectPtrFile(), o.SelectDatFile()};
+}
+} // namespace
+
+bool TMatUtilBase::LookupMaterial(QString& Name, QString& Lot) {
+    const auto [ptr, dat] = inventoryFiles();
+    TfLookupList dlg(QApplication::activeWindow());
+    dlg.setSearchBox(true);
+    QString lot;
+    const QString name = dlg.LookupData(11, QString(), ptr, dat, lot);
+    if (name.isEmpty()) return false;
+    Name = name;
+    Lot = lot;
+    return true;
+}
+
+std::vector<std::pair<QString, QString>> TMatUtilBase::LookupMaterials() {
+    const auto [ptr, dat] = inventoryFiles();
+    TfLookupList dlg(QApplication::activeWindow());
+    dlg.setSearchBox(true);
+    QString unused;
+    dlg.LookupData(lookup::SelectSeveral, QString(), ptr, dat, unused);
+    std::vector<std::pair<QString, QString>> chosen;
+    for (const auto& item : dlg.SelectionList()) chosen.emplace_back(item->str1.trimmed(), trimRight(item->str2));
+    return chosen;
+}
+
+QString TMatUtilBase::LookupLocation() {
+    TfLookupList dlg(QApplication::activeWindow());
+    dlg.setSearchBox(true);
+    return dlg.LookupData(9, QString()).trimmed();
+}
+
+void TMatUtilBase::LookupRowLocation() {
+    const QString code = LookupLocation();
+    if (!code.isEmpty()) TakeChosenLocation(code);
 }
 
 bool TMatUtilBase::ExecuteWithOverdrawWarning(const QString& What) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     int Row = 1;
     int Col = 1;
     int FixedCols = 1;
+    int FixedRightCols = -1; // -1: as the window designed it
     std::vector<bool> RightAligned = std::vector<bool>(7, false);
     QString InvalidEntryTitle;
     QString InvalidEntryText;
@@ -116,6 +118,8 @@ public:
                const QString& PtrFile);
     virtual void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid);
     virtual void CellChanged();
+    // The utility's own grid settings, once the working copy is loaded.
+    virtual void SetupGrids() {}
     virtual void ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid);
     virtual void Handle_F1_Key() {}
     virtual void Handle_F2_Key_1Grid();
@@ -124,6 +128,10 @@ public:
     void DeleteGridRow(TMatUtilGrid& Grid, bool NumRow);
     virtual void CanEditTop(int, int, bool&) {}
     virtual void CanEditCell(int, int, bool&) {}
+    // The colour a cell is painted with; Default leaves the grid's own.
+    enum class TCellColor { Default, Window, ButtonFace };
+    virtual TCellColor GetCellTopColor(int, int) const { return TCellColor::Default; }
+    virtual TCellColor GetCellColor(int, int) const { return TCellColor::Default; }
     enum class TEditorKind { Default, PositiveNumber, Decimal, Text };
     virtual TEditorKind GetEditorType(int ACol, int ARow);
     bool RightAligned(int ACol) const { return ACol == 3 || ACol == 4 || ACol == 6; }
@@ -140,11 +148,25 @@ public:
     void PopulateTopMaterial(QString& Name, QString& Lot);
     void ShowTopMaterial(QString& Name, QString& Lot);
 
+    // The window's OK button: the utility enables it once it has a valid original.
+    std::function<void(bool)> OnEnableOK;
+    void EnableOK() {
+        if (OnEnableOK) OnEnableOK(true);
+    }
+
     QString DataFile() const { return FDataFile; }
     QString PtrFile() const { return FPtrFile; }
 
 protected:
     QString QtyText(int Whole, float Dec) const;
+    // The F2 lists of the utilities, with their search box: one material of the inventory
+    // (Name, Lot; false when nothing was chosen), several materials (name and lot each), a
+    // location code (empty when nothing was chosen).
+    static bool LookupMaterial(QString& Name, QString& Lot);
+    static std::vector<std::pair<QString, QString>> LookupMaterials();
+    static QString LookupLocation();
+    // F2 in the location column of the list grid: the chosen code goes into the current row.
+    void LookupRowLocation();
     // Execute of the utilities that move quantity off the original: after "Ready to update the
     // Inventory?", an original left below zero asks "Warning: The Total Transfer Quantity " +
     // What + "," then " exceeds the Available Quantity of the Original Material, Continue?".

@@ -137,6 +137,23 @@ TMatUtilReclassify::TCellColor TMatUtilReclassify::GetCellColor(int, int ACol) c
                                                                             : TCellColor::ButtonFace;
 }
 
+void TMatUtilReclassify::Handle_F2_Key_1Grid() {
+    TMatUtilBase::Handle_F2_Key_1Grid();
+    if (!FgrdMaterial || (FgrdMaterial->Col != 1 && FgrdMaterial->Col != 2)) return;
+    QString name, lot;
+    if (LookupMaterial(name, lot) && TakeChosenOriginal(name, lot)) EnableOK();
+}
+
+void TMatUtilReclassify::Handle_F2_Key_nGrid() {
+    TMatUtilBase::Handle_F2_Key_nGrid();
+    if (!FEntryMode || !FgrdMaterialList) return;
+    if (OffersMaterialChoice()) {
+        TakeChosenMaterials(LookupMaterials());
+        return;
+    }
+    if (FgrdMaterialList->Col == 5) LookupRowLocation();
+}
+
 bool TMatUtilReclassify::TakeChosenOriginal(const QString& Name, const QString& Lot) {
     if (!FgrdMaterial) return false;
     FgrdMaterial->SetCells(1, FgrdMaterial->Row, Name.trimmed());

@@ -27,10 +27,11 @@ public:
     bool ProcessMaterial(const QString& Name, const QString& Lot, float Qty, const QString& Location,
                          QStringList& List) override;
     void Handle_F1_Key() override;
+    void Handle_F2_Key_1Grid() override;
+    void Handle_F2_Key_nGrid() override;
     void Handle_Delete_Key_nGrid() override;
     void CanEditCell(int ARow, int ACol, bool& CanEdit) override;
-    enum class TCellColor { Window, ButtonFace };
-    TCellColor GetCellColor(int ARow, int ACol) const;
+    TCellColor GetCellColor(int ARow, int ACol) const override;
     // What the F2 lookup in the single grid does with the chosen material.
     bool TakeChosenOriginal(const QString& Name, const QString& Lot);
     // Whether F2 in the list grid offers the material choice: entry mode, name or lot column,

@@ -96,6 +96,18 @@ bool TMatUtilSplitLot::ProcessMaterial(const QString& Name, const QString& Lot, 
 
 void TMatUtilSplitLot::Handle_F1_Key() { ZynHelp(77, QStringLiteral("c")); }
 
+void TMatUtilSplitLot::Handle_F2_Key_1Grid() {
+    TMatUtilBase::Handle_F2_Key_1Grid();
+    if (!FgrdMaterial || (FgrdMaterial->Col != 1 && FgrdMaterial->Col != 2)) return;
+    QString name, lot;
+    if (LookupMaterial(name, lot) && TakeChosenOriginal(name, lot)) EnableOK();
+}
+
+void TMatUtilSplitLot::Handle_F2_Key_nGrid() {
+    TMatUtilBase::Handle_F2_Key_nGrid();
+    if (FgrdMaterialList && FgrdMaterialList->Col == 5) LookupRowLocation();
+}
+
 bool TMatUtilSplitLot::TakeChosenOriginal(const QString& Name, const QString& Lot) {
     if (!FgrdMaterial) return false;
     const QString name = Name.trimmed();

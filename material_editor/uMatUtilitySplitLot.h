@@ -17,6 +17,8 @@ public:
     bool ProcessMaterial(const QString& Name, const QString& Lot, float Qty, const QString& Location,
                          QStringList& List) override;
     void Handle_F1_Key() override;
+    void Handle_F2_Key_1Grid() override;
+    void Handle_F2_Key_nGrid() override;
     // What the F2 lookup in the single grid does with the chosen material: the name goes into
     // column 1; a lot longer than 8 characters is refused with a message; else the live
     // material becomes the original. True when it was taken.

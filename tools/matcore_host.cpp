@@ -26,6 +26,10 @@
 //        deletes a material of a kind
 //        copy and delete print the result and the files they wrote (data, pointer, sort
 //        outputs) and the change-log lines
+//   search [csv]
+//        opens the element ranges window, searches the inventory with the ranges chosen
+//        (every material when it is cancelled) and prints the spooled search report, or
+//        with csv the export Search.csv, which it also opens
 //   edit KIND MODE [NAME LOT]
 //        opens the material edit form on a kind's materials (MODE view, edit, add or none;
 //        with NAME and LOT only that material), then prints "result: " and the modal result
@@ -44,6 +48,7 @@
 #include "messages/udmZynMsgsDb.h"
 #include "platform/AnsiCodec.h"
 #include "records/uFenroTuq.h"
+#include "uChemSelectionCriteria.h"
 #include "uBuildComposite.h"
 #include "uLookupList.h"
 #include "uMaterialEditor.h"
@@ -53,12 +58,11 @@
 #include "util/uJxUtils.h"
 #include "ugtsort.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
@@ -231,7 +235,8 @@ int lookupList(const QStringList& args) {
     else
         key = list.LookupData(option, QString(), result2);
     for (const auto& item : list.SelectionList())
-        out << "selected: " << QStringList{item->str1, item->str2, item->str3, item->str4}.join(QStringLiteral(" | "))
+        out << "selected: "
+            << QStringList{item->str1, item->str2, item->str3, item->str4}.join(QStringLiteral(" | "))
             << "\n";
     if (key.isEmpty()) return list.SelectionList().empty() ? 1 : 0;
     out << "key: " << key << "\n";
@@ -267,7 +272,11 @@ int listKind(const QStringList& args) {
     out << o->FileTitle() << " sorted by " << o->Sort() << ": " << l.Count() << " materials\n";
     for (int i = 0; i < l.Count(); ++i) {
         const TMaterialItem& e = *l.Items(i);
-        out << QStringLiteral("  %1 %2 %3  record %4\n").arg(e.name, -10).arg(e.lot, -10).arg(e.accptr, -5).arg(e.Index);
+        out << QStringLiteral("  %1 %2 %3  record %4\n")
+                   .arg(e.name, -10)
+                   .arg(e.lot, -10)
+                   .arg(e.accptr, -5)
+                   .arg(e.Index);
     }
     return 0;
 }
@@ -335,6 +344,42 @@ int deleteMaterial(const QStringList& args) {
     });
 }
 
+// The element ranges window, then the search of the inventory with the ranges chosen (every
+// material when the window was cancelled): the spooled report, or with "csv" the export.
+int searchMaterials(const QStringList& args) {
+    const bool csv = !args.isEmpty() && args.first().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    if (!DM || args.size() > 1 || (args.size() == 1 && !csv)) {
+        QTextStream(stderr) << "usage: matcore-host search [csv]\n";
+        return 2;
+    }
+    QTextStream out(stdout);
+    TChemSelectionCriteriaFrm criteria;
+    const bool chosen = criteria.exec() == QDialog::Accepted;
+    auto o = kindOptions(QStringLiteral("m"));
+    if (chosen) {
+        o->SearchFilterList().push_back(std::make_unique<TFenroSearchFilter>(QStringLiteral("% of Analysis"),
+                                                                             frtReal, QString(), QString()));
+        out << "ranges: " << criteria.Symbols() << "| " << criteria.MinVals() << "| " << criteria.MaxVals()
+            << "\n";
+    } else {
+        o->SetSelectAllRecords(true);
+        out << "ranges: none (every material)\n";
+    }
+    o->SetExportFlag(csv);
+    o->DisplayMaterialAnalysis = true;
+    o->ExportFields() = {QStringLiteral("Lot Number"), QStringLiteral("Class Code"),
+                         QStringLiteral("Available Qty"), QStringLiteral("Material Description")};
+    for (const auto& r : criteria.FilterChemistries())
+        o->ExportElements() << r->symbol;
+    if (o->ExportElements().isEmpty()) o->ExportElements() = DM->ChemSymbolList().mid(0, 3);
+    const bool ok = DM->OutputSearchResults(*o, criteria.FilterChemistries());
+    const QString file =
+        csv ? ZynUsr() + QStringLiteral("Search.csv") : QDir::current().filePath(QStringLiteral("Spool.txt"));
+    out << (ok ? "written: " : "failed: ") << file << "\n";
+    if (ok) out << platform::fromAnsi(fileBytes(file));
+    return ok ? 0 : 1;
+}
+
 int editMaterial(const QStringList& args) {
     auto o = (args.size() == 2 || args.size() == 4) ? kindOptions(args[0]) : nullptr;
     static const std::map<QString, TEditMode> modes = {
@@ -400,6 +445,7 @@ const std::map<QString, std::function<int(const QStringList&)>>& commands() {
         {QStringLiteral("list"), listKind},
         {QStringLiteral("copy"), copyMaterial},
         {QStringLiteral("delete"), deleteMaterial},
+        {QStringLiteral("search"), searchMaterials},
         {QStringLiteral("edit"), editMaterial},
         {QStringLiteral("composite"), compositeMaterial},
     };

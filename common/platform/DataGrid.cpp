@@ -214,10 +214,19 @@ public:
             w = sb;
             break;
         }
-        case EditorType::ComboList: {
+        case EditorType::ComboList:
+        case EditorType::ComboEdit: {
             auto* cb = new QComboBox(parent);
             cb->addItems(props.Items);
             cb->setFrame(false);
+            if (type == EditorType::ComboEdit) {
+                cb->setEditable(true);
+                cb->setInsertPolicy(QComboBox::NoInsert);
+                if (props.MaxLength > 0) cb->lineEdit()->setMaxLength(props.MaxLength);
+                cb->lineEdit()->installEventFilter(const_cast<DataGridDelegate*>(this));
+                QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, grid,
+                                 [g = grid](const QString& t) { g->editorTextEdited(t); });
+            }
             QObject::connect(cb, &QComboBox::activated, grid,
                              [g = grid, cb](int idx) { g->editorComboChanged(idx, cb->itemText(idx)); });
             w = cb;
@@ -266,6 +275,9 @@ public:
             le->setText(t);
         } else if (auto* sb = qobject_cast<QSpinBox*>(editor)) {
             sb->setValue(t.trimmed().toInt());
+        } else if (auto* cb = qobject_cast<QComboBox*>(editor); cb && cb->isEditable()) {
+            cb->setCurrentIndex(cb->findText(t.trimmed(), Qt::MatchFixedString));
+            cb->setEditText(t);
         } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             QString matched;
             const EditorProps props = grid->editorPropsOf(c, r);
@@ -291,6 +303,14 @@ public:
     bool eventFilter(QObject* obj, QEvent* e) override {
         auto* editor = qobject_cast<QWidget*>(obj);
         if (!editor) return false;
+        // The line edit of an editable drop-down list has the focus and gets the keys first:
+        // it stands for its list, and the keys it leaves to the list are not seen twice.
+        if (auto* cb = qobject_cast<QComboBox*>(editor->parentWidget());
+            cb && cb->isEditable() && cb->lineEdit() == editor)
+            editor = cb;
+        else if (auto* own = qobject_cast<QComboBox*>(editor);
+                 own && own->isEditable() && e->type() == QEvent::KeyPress)
+            return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             return grid->editorKey(editor, static_cast<QKeyEvent*>(e));
@@ -1406,7 +1426,7 @@ QString DataGrid::EditorText() const {
     if (auto* le = qobject_cast<QLineEdit*>(m_editor.data())) return le->text();
     if (auto* sb = qobject_cast<QSpinBox*>(m_editor.data())) return sb->cleanText();
     if (auto* cb = qobject_cast<QComboBox*>(m_editor.data()))
-        return cb->currentIndex() < 0 ? QString() : cb->currentText();
+        return cb->isEditable() || cb->currentIndex() >= 0 ? cb->currentText() : QString();
     return QString();
 }
 
@@ -1418,6 +1438,10 @@ void DataGrid::SetEditorText(const QString& text) {
         sb->setValue(text.trimmed().toInt());
     } else if (auto* cb = qobject_cast<QComboBox*>(m_editor.data())) {
         cb->setCurrentIndex(cb->findText(text.trimmed(), Qt::MatchFixedString));
+        if (cb->isEditable()) {
+            cb->setEditText(text);
+            cb->lineEdit()->selectAll();
+        }
     }
 }
 

@@ -25,6 +25,8 @@ enum class EditorType {
     Float,      // decimal number: digits, sign, decimal point, exponent
     Spin,       // whole number within SpinMin..SpinMax, with up/down buttons
     ComboList,  // one of the listed items (drop-down list, no free text)
+    ComboEdit,  // free text with a drop-down list of suggestions; the window's CellValidate
+                // decides what is taken
     ValidChars, // only the characters of ValidChars
     CheckBox,   // no text editor: the cell's check box is toggled
     None        // the cell takes no editing

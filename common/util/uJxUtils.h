@@ -23,6 +23,10 @@ constexpr int mrIgnore = 5;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
 
+// Fifteen significant digits, the shortest form, "." as the decimal point and an exponent
+// written "E20" / "E-5" (7.1 held as a 32-bit float gives 7.09999990463257, 100 gives 100).
+QString FloatToStr(double X);
+
 // Removes trailing blanks and control characters (every character up to the space).
 QString TrimRight(const QString& S);
 

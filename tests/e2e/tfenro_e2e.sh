@@ -5,11 +5,16 @@
 # title; a second start ends with 0 and the first has the focus; E starts tkolvex and I falls
 # back to kolvim, each in the editor's folder with no argument; A (no receipts program in the
 # folder) shows nothing; Esc ends the program with 0, and the start/stop log has its start
-# and stop lines (code 0), one of each.
-# Usage: tfenro_e2e.sh TFENRO MAKE_SAMPLE_INSTALL
+# and stop lines (code 0), one of each. U, S splits the sample lot HMS1 / L1001 into two
+# sublots, typed into the utility window and saved with OK and Yes; the inventory is then read
+# back through the library (dump-materials): the original lost the total, the sublots are
+# copies of it with their quantities, the first in the deleted material's slot, and the
+# pointer file lists the same materials.
+# Usage: tfenro_e2e.sh TFENRO MAKE_SAMPLE_INSTALL DUMP_MATERIALS
 set -euo pipefail
 tfenro=$1
 make_sample=$2
+dump=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
@@ -60,6 +65,60 @@ e2e_keys "$wid" a
 sleep 0.5
 e2e_check "A shows no window" '[ "$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | wc -l)" -eq 1 ]'
 e2e_check "the editor still runs after A" 'kill -0 "$E2E_PID" 2>/dev/null'
+
+# U, S: a split lot.
+data=$E2E_WORK/data
+"$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-before.txt"
+menu=$(e2e_keys_until '^ZYN - Material Editor Utilities$' "$wid" 5 u || true)
+e2e_check "U opens the utilities menu" '[ -n "$menu" ]'
+if [ -n "$menu" ]; then
+  split=$(e2e_keys_until '^Split Lot$' "$menu" 5 s || true)
+  e2e_check "S opens the split lot window" '[ -n "$split" ]'
+  if [ -n "$split" ]; then
+    e2e_type "$split" HMS1
+    e2e_keys "$split" Tab
+    e2e_type "$split" L1001
+    e2e_keys "$split" Tab
+    sleep 0.5
+    # the list: transfer quantities into the first two sublots
+    e2e_type "$split" 100
+    e2e_keys "$split" Down
+    e2e_type "$split" 50
+    e2e_keys "$split" Return
+    ask=$(e2e_keys_until '^TFenro$' "$split" 5 alt+o || true)
+    e2e_check "OK asks before the update" '[ -n "$ask" ]'
+    [ -n "$ask" ] && e2e_keys "$ask" y
+    e2e_check "the split lot window closes after the save" "e2e_wait_gone '^Split Lot\$' 10"
+  fi
+  e2e_keys_until_gone '^ZYN - Material Editor Utilities$' "$menu" 5 Escape || true
+fi
+"$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-after.txt"
+field() { { grep "^material $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-; }
+index() { # the record of a live material by name and lot
+  awk -v n="$2" -v l="$3" '
+    /^material [0-9]+ Nptr=/ { split($2, a, " "); live[$2] = ($3 != "Nptr=0") }
+    /^material [0-9]+ Name_X=/ { name[$2] = substr($3, 8) }
+    /^material [0-9]+ Lot=/ { lot[$2] = substr($3, 5) }
+    END { for (i in name) if (name[i] == n && lot[i] == l && live[i]) print i }' "$1" | head -n 1
+}
+before=$E2E_WORK/mat-before.txt
+after=$E2E_WORK/mat-after.txt
+orig=$(index "$before" HMS1 L1001)
+q0=$(field "$before" "$orig" Quant)
+q1=$(field "$after" "$orig" Quant)
+e2e_check "the original lost the total ($q0 -> $q1)" 'awk -v a="$q0" -v b="$q1" "BEGIN { exit !(a != \"\" && a - 150 == b) }"'
+s1=$(index "$after" HMS1 L1001/1)
+s2=$(index "$after" HMS1 L1001/2)
+e2e_check "sublot /1 took the deleted material's slot (record $s1)" '[ "$s1" = 4 ]'
+e2e_check "sublot /2 was appended (record $s2)" '[ "$s2" = "$(grep -c "^material [0-9]* Nptr=" "$before")" ]'
+e2e_check "the sublots hold 100 and 50" '[ "$(field "$after" "$s1" Quant)" = 100 ] && [ "$(field "$after" "$s2" Bquant)" = 50 ]'
+kept() { grep "^material $2 " "$1" | sed "s/^material $2 //" | grep -vE '^(Name_X|Lot|Quant|Bquant|Loc)=' || true; }
+e2e_check "the sublots are copies of the original" \
+  '[ "$(kept "$before" "$orig")" = "$(kept "$after" "$s1")" ] && [ "$(kept "$before" "$orig")" = "$(kept "$after" "$s2")" ]'
+e2e_check "the pointer file lists the sublots" \
+  'grep -qx "pointer 4 HMS1|L1001/1" "$after" && grep -q "^pointer [0-9]* HMS1|L1001/2$" "$after"'
+e2e_check "the other records are unchanged" \
+  '[ "$(grep -vE "^material ($orig|4|$s2) " "$before" | grep ^material)" = "$(grep -vE "^material ($orig|4|$s2) " "$after" | grep ^material)" ]'
 
 e2e_keys "$wid" Escape
 e2e_wait_end 10

@@ -11,12 +11,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/UserStore.h"
+#include "records/uChemAllTuq.h"
 #include "records/uDfpTuq.h"
 #include "records/uFenroTuq.h"
 #include "records/uGrdDatTuq.h"
 #include "records/uGrdPtrTuq.h"
 #include "records/uLicenseTuq.h"
 #include "records/uMatPtrTuq.h"
+#include "records/uMfpPtrTuq.h"
 #include "records/uTeditTuq.h"
 #include "util/uLogFile.h"
 
@@ -266,6 +268,37 @@ void grade(const uint8_t* data, size_t size) {
     r.same(out(1, "grdptr.tuq"), out(2, "grdptr.tuq"));
 }
 
+// The inventory pointer file and the heat chemistry file.
+void heats(const uint8_t* data, size_t size) {
+    const auto f = splitFiles(data, size, 2);
+    write(in("mfpptr.tuq"), f[0]);
+    write(in("chemall.tuq"), f[1]);
+    Run r("heats", size);
+    TMfpPtrTuqs ptrs;
+    if (ptrs.LoadFromDataFile(in("mfpptr.tuq"), false) && ptrs.SaveToDataFile(out(1, "mfpptr.tuq"), false)) {
+        r.checkMemory("the inventory pointer file");
+        TMfpPtrTuqs again;
+        if (!again.LoadFromDataFile(out(1, "mfpptr.tuq"), false))
+            fail("heats", QStringLiteral("a saved inventory pointer file does not load"));
+        if (!again.SaveToDataFile(out(2, "mfpptr.tuq"), false))
+            fail("heats", QStringLiteral("a loaded inventory pointer file does not save"));
+        r.same(out(1, "mfpptr.tuq"), out(2, "mfpptr.tuq"));
+    }
+    TChemAllTuqs chems;
+    if (chems.LoadFromDataFile(in("chemall.tuq"), false) && chems.SaveToDataFile(out(1, "chemall.tuq"), false)) {
+        r.checkMemory("the heat chemistry file");
+        TChemAllTuqs again;
+        if (!again.LoadFromDataFile(out(1, "chemall.tuq"), false))
+            fail("heats", QStringLiteral("a saved heat chemistry file does not load"));
+        if (!again.SaveToDataFile(out(2, "chemall.tuq"), false))
+            fail("heats", QStringLiteral("a loaded heat chemistry file does not save"));
+        r.same(out(1, "chemall.tuq"), out(2, "chemall.tuq"));
+        // The purge reads every heat's test date and time, and saves what it marked.
+        again.PurgeHours = 1;
+        again.PurgeOldBurns();
+    }
+}
+
 // The fourteen code files: the first byte picks the kind, the rest is the file.
 const char* const kCodeFiles[] = {"account.tuq", "customer.tuq", "delay.tuq",  "family.tuq", "ingot.tuq",
                                   "location.tuq", "lotnum.tuq",  "mtypes.tuq", "names.tuq",  "nozzle.tuq",
@@ -450,12 +483,45 @@ QByteArray fileBytes(const QString& file) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A small inventory pointer file and heat chemistry file, written by their collections.
+QByteArray heatSeed(const QString& dir) {
+    TMfpPtrTuqs ptrs;
+    for (int i = 0; i < 3; ++i) {
+        TMfpPtrTuq* e = ptrs.Add();
+        e->SetInv_Cid(100 + i);
+        e->SetInv_Melt(i);
+        e->SetInv_Number(QStringLiteral("INV%1").arg(i));
+        e->SetInv_Del_flag(i == 1 ? QStringLiteral("y") : QStringLiteral("n"));
+        e->SetInv_Grad(QStringLiteral("C1045"));
+        e->SetInv_Res_date(QStringLiteral("03/15/26"));
+    }
+    TChemAllTuqs chems;
+    const char* const symbols[] = {"C", "MN", "SI", "CR", "NI"};
+    chems.SetNelmts(int(std::size(symbols)));
+    for (int i = 0; i < int(std::size(symbols)); ++i) chems.SetElmt(i + 1, QLatin1String(symbols[i]));
+    for (int i = 0; i < 3; ++i) {
+        TChemAllTuq* h = chems.Add();
+        h->SetHeat(QStringLiteral("H%1").arg(i));
+        h->SetGrade(QStringLiteral("C1045"));
+        h->SetTest_Date(QStringLiteral("03/0%1/26").arg(i + 1));
+        h->SetTest_Time(QStringLiteral("08:30:00"));
+        h->SetUsed(i == 0 ? QStringLiteral(" ") : QStringLiteral("u"));
+        for (int e = 1; e <= 5; ++e) h->SetAnal(e, float(e) / 10);
+        h->SetWgt(1000);
+    }
+    if (!ptrs.SaveToDataFile(dir + QStringLiteral("/mfpptr.tuq"), false) ||
+        !chems.SaveToDataFile(dir + QStringLiteral("/chemall.tuq"), false))
+        return QByteArray();
+    return JoinFiles({fileBytes(dir + QStringLiteral("/mfpptr.tuq")), fileBytes(dir + QStringLiteral("/chemall.tuq"))});
+}
+
 } // namespace
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> t = {
         {"material", material, "Fenro.tuq, separator, Matptr.tuq"},
         {"grade", grade, "grddat.tuq, separator, grdptr.tuq"},
+        {"heats", heats, "mfpptr.tuq, separator, chemall.tuq"},
         {"codes", codes, "a byte choosing the code file, then the file"},
         {"licence", licence, "license.tuq"},
         {"direct", direct, "direct.tuq"},
@@ -561,6 +627,7 @@ bool WriteSeeds(const QString& dir, QString* why) {
         {"zynini/sample", fileBytes(tmp.path() + QStringLiteral("/zyn.ini"))},
         {"zynsite/sample", fileBytes(tmp.path() + QStringLiteral("/zynsite.ini"))},
     };
+    seeds.push_back({QStringLiteral("heats/sample"), heatSeed(tmp.path())});
     for (size_t k = 0; k < std::size(kCodeFiles); ++k) {
         const QByteArray b = file(kCodeFiles[k]);
         if (!b.isEmpty()) seeds.push_back({QStringLiteral("codes/") + QLatin1String(kCodeFiles[k]), char(k) + b});

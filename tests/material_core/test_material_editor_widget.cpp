@@ -4,25 +4,33 @@
 // two rows.
 #include "StartupTestEnv.h"
 #include "config/uDirectTuq.h"
+#include "config/uZynIni.h"
 #include "dmFenro.h"
 #include "iMatLog.h"
 #include "messages/udmZynMsgsDb.h"
+#include "records/uDfpTuq.h"
 #include "records/uFenroTuq.h"
 #include "uBuildComposite.h"
+#include "uDfpCmp.h"
 #include "uFenroOptions.h"
 #include "uLookupList.h"
 #include "uMatLog.h"
 #include "uMaterialEditor.h"
+#include "util/uJxUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace testing_support;
 
@@ -250,6 +258,327 @@ TEST_F(EditFormOnScreen, AFileNameChosenFromTheListIsLoggedWithItsOldAndNewValue
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(after.last().mid(18, 2), Q("16")) << after.last().toStdString();
     EXPECT_TRUE(after.last().contains(Q("INV    AVG"))) << after.last().toStdString();
+    dlg->answers.push_back(platform::Answer::No);
+    f.reject();
+}
+
+// ---- chemistry, saving and moving between records ----
+
+QByteArray bytesOf(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Empty when equal; else where the two files first differ.
+std::string firstDifference(const QByteArray& a, const QByteArray& b) {
+    if (a == b) return {};
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return QStringLiteral("sizes %1/%2, first difference at byte %3 (record %4, offset %5)")
+        .arg(a.size())
+        .arg(b.size())
+        .arg(i)
+        .arg(i / 512)
+        .arg(i % 512)
+        .toStdString();
+}
+
+int rowOf(TEditMaterialFrm& f, const QString& symbol) {
+    for (int r = 1; r < f.grdChemElements->RowCount(); ++r)
+        if (f.grdChemElements->Cells(0, r).trimmed() == symbol) return r;
+    return 0;
+}
+
+TEST_F(EditFormOnScreen, SavingWritesTheRecordTheSortOutputAndMovesOn) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    ASSERT_NE(f.CurrentMaterial(), nullptr);
+    const QString name = f.CurrentMaterial()->Name_X(), lot = f.CurrentMaterial()->Lot();
+    // What the library writes for the expected record: the stored one with the two changes.
+    TFenroTuqs expected;
+    ASSERT_TRUE(expected.LoadFromDataFile(dm->DatFile()));
+    TFenroTuq& e = *expected.GetItemsByNameLot(name, lot);
+    const int mnRow = rowOf(f, Q("MN"));
+    ASSERT_GT(mnRow, 0);
+    const int mnIdx = e.ElmtIdx(Q("MN"));
+    ASSERT_GT(mnIdx, 0);
+    const float oldMn = e.Anal(mnIdx);
+    e.SetAnal(mnIdx, 0.4f);
+    e.SetBalan(e.Balan() + oldMn - 0.4f);
+    e.SetLoc(Q("YARD-C"));
+    // The comment count follows the comment lines shown.
+    if (!e.Coment(1).trimmed().isEmpty()) e.SetNcom(1);
+    if (!e.Coment(2).trimmed().isEmpty()) e.SetNcom(2);
+    DfpCmp(DfpDatTuqs, e, DirectTuq);
+    const QString expDir = tmp.path() + Q("/expected");
+    ASSERT_TRUE(QDir().mkpath(expDir));
+    ASSERT_TRUE(expected.SaveToDataAndPtrFile(expDir + Q("/Fenro.tuq"), expDir + Q("/Matptr.tuq")));
+    QFile::remove(dm->PtrFile());
+    const QStringList logBefore = fileLines(monthly());
+
+    // The user types the analysis and the location, then OK.
+    EXPECT_TRUE(f.grdChemElements->SetCellValidated(1, mnRow, Q("0.4")));
+    EXPECT_NEAR(f.edtBalanceAnalysis->Value(), double(e.Balan()), 1e-4);
+    typeAndLeave(f.edtLocation, Q("YARD-C"));
+    EXPECT_TRUE(f.Dirty());
+    f.bttnOK->click();
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(Q(" | ")).toStdString();
+
+    EXPECT_EQ(firstDifference(bytesOf(dm->DatFile()), bytesOf(expDir + Q("/Fenro.tuq"))), std::string());
+    EXPECT_EQ(firstDifference(bytesOf(dm->PtrFile()), bytesOf(expDir + Q("/Matptr.tuq"))),
+              std::string()); // rebuilt
+    EXPECT_TRUE(QFile::exists(IncludeTrailingPathDelimiter(ZynIni.UserDir()) + Q("sortn.out")));
+    QStringList codes;
+    for (const QString& l : fileLines(monthly()).mid(logBefore.size()))
+        codes << l.mid(18, 2);
+    EXPECT_TRUE(codes.contains(Q("08"))) << codes.join(Q(",")).toStdString();
+    EXPECT_TRUE(codes.contains(Q("20"))) << codes.join(Q(",")).toStdString();
+    // The form stays open on the next record with the saved message.
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.Dirty());
+    EXPECT_EQ(f.MatIndex(), 2);
+    EXPECT_EQ(f.StatusText(0), Q("Material: %1 - %2 has been saved.").arg(TrimRight(name), TrimRight(lot)));
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, NextWithUnsavedChangesStaysWhenTheSaveIsRefused) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    ASSERT_GT(f.MaterialList().Count(), 3);
+    f.seRecordNo->setValue(2);
+    const QString shown = f.edtMaterialName->text();
+    // A blank name is refused by the checks before the save: PgDn stays with the edits.
+    f.edtMaterialName->setText(QString());
+    f.SetDirty(true);
+    QTest::keyClick(f.edtMaterialName, Qt::Key_PageDown);
+    EXPECT_EQ(f.MatIndex(), 2);
+    EXPECT_TRUE(f.Dirty());
+    EXPECT_EQ(f.edtMaterialName->text(), QString());
+    EXPECT_EQ(f.edtMaterialName->ValidationText(), Q("Enter a Material Name"));
+    // Saved: PgDn lands on the record after the one the user was on, PgUp on the one before.
+    f.edtMaterialName->setText(shown);
+    typeAndLeave(f.edtTagTallyNumber, Q("T9"));
+    QTest::keyClick(f.edtTagTallyNumber, Qt::Key_PageDown);
+    EXPECT_EQ(f.MatIndex(), 3);
+    EXPECT_FALSE(f.Dirty());
+    typeAndLeave(f.edtTagTallyNumber, Q("T8"));
+    QTest::keyClick(f.edtTagTallyNumber, Qt::Key_PageUp);
+    EXPECT_EQ(f.MatIndex(), 2);
+    EXPECT_EQ(f.edtTagTallyNumber->text(), Q("T9"));
+    // Without changes: no wrap-around, and a number beyond the list is put back.
+    f.seRecordNo->setValue(1);
+    QTest::keyClick(f.edtTagTallyNumber, Qt::Key_PageUp);
+    EXPECT_EQ(f.MatIndex(), 1);
+    f.seRecordNo->setValue(f.MaterialList().Count() + 5);
+    EXPECT_EQ(f.seRecordNo->value(), 1);
+    // Esc does not close a form paging through a list.
+    QTest::keyClick(f.edtTagTallyNumber, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, AForeignElementIsShownReadOnlyAndKeptBySaving) {
+    {
+        TFenroTuqs mats;
+        ASSERT_TRUE(mats.LoadFromDataFile(dm->DatFile()));
+        TFenroTuq* m = mats.Items(0);
+        for (int i = 0; i < mats.Count() && !m->IsLive(); ++i)
+            m = mats.Items(i);
+        m->SetNel(quint16(m->Nel() + 1));
+        m->SetElmt(m->Nel(), Q("ZR"));
+        m->SetAnal(m->Nel(), 0.05f);
+        m->SetBalan(m->Balan() - 0.05f);
+        ASSERT_TRUE(mats.SaveToDataAndPtrFile(dm->DatFile(), dm->PtrFile()));
+        opts.SelectMaterialName = m->Name_X().trimmed();
+        opts.SelectLot = m->Lot().trimmed();
+    }
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    const int row = rowOf(f, Q("ZR"));
+    ASSERT_GT(row, f.PlantRows());
+    EXPECT_TRUE(f.grdChemElements->ReadOnly(1, row));
+    const QString name = f.CurrentMaterial()->Name_X(), lot = f.CurrentMaterial()->Lot();
+    typeAndLeave(f.edtTagTallyNumber, Q("T1"));
+    f.bttnOK->click();
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(Q(" | ")).toStdString();
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(dm->DatFile()));
+    const TFenroTuq* m = after.GetItemsByNameLot(name, lot);
+    ASSERT_NE(m, nullptr);
+    EXPECT_GT(m->ElmtIdx(Q("ZR")), 0);
+    EXPECT_EQ(m->Tag().trimmed(), Q("T1"));
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, TheCallersRecordTakesTheChangesAndNothingIsWritten) {
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(dm->DatFile()));
+    TFenroTuq rec = *mats.Items(0);
+    const QByteArray before = bytesOf(dm->DatFile());
+    TEditMaterialFrm f;
+    f.EditOne(rec.Name_X(), rec.Lot(), evtAlreadyLoadedFocused, &rec, false);
+    f.SetMode(emEdit);
+    open(f);
+    EXPECT_FALSE(f.gbSelectRecord->isVisible());
+    typeAndLeave(f.edtLocation, Q("YARD-Z"));
+    // The close question's Yes copies the changes and leaves the form open, no longer dirty.
+    dlg->answers.push_back(platform::Answer::Yes);
+    f.bttnCancel->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.Dirty());
+    EXPECT_EQ(rec.Loc().trimmed(), Q("YARD-Z"));
+    // OK then closes with OK.
+    f.bttnOK->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), mrOk);
+    EXPECT_EQ(bytesOf(dm->DatFile()), before);
+}
+
+TEST_F(EditFormOnScreen, UserSetupRunsPralvetAndTakesTheSettingsOnlyOnOne) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    const QString bin = tmp.path() + Q("/bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString stub = bin + Q("/Pralvet");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
+    for (int code : {1, 0}) {
+        QFile s(stub);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        s.write(QStringLiteral("#!/bin/sh\necho \"$@\" > \"%1/args\"\nexit %2\n")
+                    .arg(bin)
+                    .arg(code)
+                    .toLocal8Bit());
+        s.close();
+        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        f.mnuAbtSetup->trigger();
+    }
+    EXPECT_EQ(f.SettingsUpdates(), 1); // only the run that ended with 1
+    QFile args(bin + Q("/args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(args.readAll()).trimmed(), Q("-App") + Prog.AppName);
+    // A missing program is reported and changes nothing.
+    QFile::remove(stub);
+    dlg->clear();
+    f.mnuAbtSetup->trigger();
+    EXPECT_EQ(f.SettingsUpdates(), 1);
+    EXPECT_TRUE(shownContains(Q("Unable to start"))) << dlg->texts().join(Q(" | ")).toStdString();
+    EXPECT_TRUE(f.isVisible());
+    qputenv("PATH", oldPath);
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, HelpTopicOfTheFocusedField) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    f.edtBalanceElement->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f.edtBalanceElement, Qt::Key_F1);
+    EXPECT_TRUE(shownContains(GetZynHelp(23, Q("o"), false).left(20)))
+        << dlg->texts().join(Q(" | ")).toStdString();
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, F4FlagsTheClickedElementAsTrampAndF6BuildsAComposite) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    platform::DataGrid* g = f.grdChemElements;
+    const int cu = rowOf(f, Q("CU"));
+    ASSERT_GT(cu, 0);
+    const QRect cell = g->visualRect(g->model()->index(cu - 1, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    g->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(g->Cells(0, cu), Q("CU*"));
+    EXPECT_TRUE(f.Dirty());
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(g->Cells(0, cu), Q("CU"));
+    // The balance row is never flagged.
+    const int fe = f.BalanceRow();
+    ASSERT_GT(fe, 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      g->visualRect(g->model()->index(fe - 1, 0)).center());
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_EQ(g->Cells(0, fe).trimmed(), Q("FE"));
+
+    // F6: one row of 100 percent of another material gives its analysis.
+    TBuildCompositeFrm::OnShown = [](TBuildCompositeFrm& d) {
+        platform::DataGrid* c = d.grdAssignMatCodes;
+        c->SetCellValidated(TBuildCompositeFrm::colName, 1, Q("HMS2"));
+        c->SetCellValidated(TBuildCompositeFrm::colLot, 1, Q("L1002"));
+        c->SetCellValidated(TBuildCompositeFrm::colPct, 1, Q("100"));
+        d.btnOKClick();
+        if (d.isVisible()) d.reject();
+    };
+    QTest::keyClick(g, Qt::Key_F6);
+    EXPECT_TRUE(f.pnlCompositeChemAlert->isVisible());
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(dm->DatFile()));
+    const TFenroTuq* hms2 = mats.GetItemsByNameLot(Q("HMS2"), Q("L1002"));
+    ASSERT_NE(hms2, nullptr);
+    for (const QString& el : {Q("C"), Q("MN"), Q("CU"), Q("NI"), Q("SN")})
+        EXPECT_NEAR(ChemValue(g->Cells(1, rowOf(f, el))), hms2->ValByElmt(el), 1e-5) << el.toStdString();
+    EXPECT_NEAR(f.edtBalanceAnalysis->Value(), hms2->Balan(), 1e-4);
+    EXPECT_TRUE(f.edtMaterialComment2->text().contains(Q("Fenro>HMS2")));
+    dlg->answers.push_back(platform::Answer::No);
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, AFailedWriteKeepsTheEditsAndTheOldFile) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    const QByteArray before = bytesOf(dm->DatFile());
+    typeAndLeave(f.edtTagTallyNumber, Q("T5"));
+    // A full disk: no file may grow beyond 4 KB while OK runs.
+    struct rlimit oldLimit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = oldLimit;
+    full.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    dlg->clear();
+    f.bttnOK->click();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(shownContains(Q("ERROR: Saving Material"))) << dlg->texts().join(Q(" | ")).toStdString();
+    EXPECT_TRUE(f.Dirty());
+    EXPECT_EQ(f.edtTagTallyNumber->text(), Q("T5"));
+    EXPECT_EQ(bytesOf(dm->DatFile()), before);
+    dlg->answers.push_back(platform::Answer::No);
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, ARecordDeletedMeanwhileIsReportedAndNothingIsWritten) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    const QString name = TrimRight(f.CurrentMaterial()->Name_X()),
+                  lot = TrimRight(f.CurrentMaterial()->Lot());
+    typeAndLeave(f.edtTagTallyNumber, Q("T6"));
+    // Another program deletes the material.
+    TFenroTuqs other;
+    ASSERT_TRUE(other.LoadFromDataFile(dm->DatFile()));
+    other.GetItemsByNameLot(name, lot)->SetNptr(0);
+    ASSERT_TRUE(other.SaveToDataAndPtrFile(dm->DatFile(), dm->PtrFile()));
+    const QByteArray before = bytesOf(dm->DatFile());
+    dlg->clear();
+    f.bttnOK->click();
+    EXPECT_TRUE(
+        shownContains(Q("Another program changed or deleted \"%1 - %2\"; nothing was saved.").arg(name, lot)))
+        << dlg->texts().join(Q(" | ")).toStdString();
+    EXPECT_EQ(bytesOf(dm->DatFile()), before);
+    EXPECT_TRUE(f.Dirty());
+    EXPECT_EQ(f.edtTagTallyNumber->text(), Q("T6"));
     dlg->answers.push_back(platform::Answer::No);
     f.reject();
 }

@@ -1,0 +1,93 @@
+#include "uSelectMatLoc.h"
+
+#include "platform/Dialogs.h"
+#include "uLookupList.h"
+#include "uChangeRules.h"
+#include "util/uJxUtils.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TSelectMatLocFrm::TSelectMatLocFrm(TFenroOptions* options, QWidget* parent)
+    : TSovanDialog(parent), pEditOptions(options) {
+    setObjectName(QStringLiteral("SelectMatLocFrm"));
+    setWindowTitle(QStringLiteral("Select Material Name and Lot"));
+    auto* v = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    mnuList = menu->addAction(QStringLiteral("F2-List"), this, &TSelectMatLocFrm::LookUp);
+    mnuList->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(mnuList);
+    v->setMenuBar(menu);
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Material Name"), this), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Lot Number"), this), 0, 1);
+    edtMaterialName = new QLineEdit(this);
+    edtMaterialName->setObjectName(QStringLiteral("edtMaterialName"));
+    edtMaterialName->setMaxLength(10);
+    edtLotNumber = new QLineEdit(this);
+    edtLotNumber->setObjectName(QStringLiteral("edtLotNumber"));
+    edtLotNumber->setMaxLength(10);
+    g->addWidget(edtMaterialName, 1, 0);
+    g->addWidget(edtLotNumber, 1, 1);
+    v->addLayout(g);
+    auto* h = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    h->addStretch();
+    h->addWidget(btnOK);
+    h->addWidget(btnCancel);
+    v->addLayout(h);
+    connect(btnOK, &QPushButton::clicked, this, &TSelectMatLocFrm::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the name box moves to the lot box.
+    connect(edtMaterialName, &QLineEdit::returnPressed, edtLotNumber, [this] { edtLotNumber->setFocus(); });
+}
+
+bool TSelectMatLocFrm::_checkMatlExists(QString& name, QString& lot) {
+    if (name.trimmed().isEmpty()) return false;
+    if (TfLookupList::MaterialExists(pEditOptions->Which(), name, lot)) return true;
+    platform::dialogs().message(QStringLiteral("Material not found"), platform::MsgKind::Information);
+    return false;
+}
+
+bool TSelectMatLocFrm::SelectMaterial(QString name, QString lot, bool known) {
+    name = TrimRight(name);
+    lot = TrimRight(lot);
+    if (!known && !_checkMatlExists(name, lot)) return false;
+    FMaterial = TrimRight(name);
+    FLot = TrimRight(lot);
+    TEditFormCall call;
+    call.kind = TEditFormCall::LoadOne;
+    call.name = FMaterial;
+    call.lot = FLot;
+    return OpenMaterialEditForm(this, *pEditOptions, call);
+}
+
+void TSelectMatLocFrm::btnOKClick() {
+    if (edtMaterialName->text().trimmed().isEmpty()) {
+        edtMaterialName->setText(sovan::BlankName());
+        edtMaterialName->selectAll();
+        edtMaterialName->setFocus();
+        return;
+    }
+    if (SelectMaterial(edtMaterialName->text(), edtLotNumber->text(), false)) accept();
+}
+
+void TSelectMatLocFrm::LookUp() {
+    TfLookupList list(this);
+    list.setSearchBox(true);
+    QString lot;
+    const QString name =
+        list.LookupData(11, QString(), pEditOptions->SelectPtrFile(), pEditOptions->SelectDatFile(), lot);
+    if (name.isEmpty()) return;
+    if (SelectMaterial(name, lot, true)) accept();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// What merge and the two weight transfers share: a list of up to nine existing lots (sources
+// or targets) checked by name and lot, their verification before the save, and a save that
+// works on the material file as it stands at that moment.
+//
+// The save reloads the file, finds every record it changes again at its place (the place
+// must still hold the same live name and lot), applies the quantities and costs to the
+// reloaded values and writes the file. The change-log lines and month-to-date entries of the
+// save are gathered meanwhile and handed over, in order and with the values they had, only
+// once the files are written; a failed save leaves no log of changes that never happened.
+
+#include "iMatLog.h"
+#include "uMatUtilityBase.h"
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+class TMatUtilTransfer : public TMatUtilBase {
+public:
+    using TMatUtilBase::TMatUtilBase;
+    ~TMatUtilTransfer() override;
+
+    static constexpr int ListRows = 9;
+
+    // The file-kind letter of the selected kind ("m" materials, "s" scrap, ...); taken from
+    // the selection object by Setup, or set by the caller.
+    QString Which = QStringLiteral("m");
+    using TMatUtilBase::Setup;
+    void Setup(TMatUtilGrid* grdMaterial, TMatUtilGrid* grdMaterialList) override;
+    // The list of nine rows with one fixed column, the location titles, entry mode.
+    void SetupGrids() override;
+
+    QString Merge1stAcct() const { return FMerge1stAcct; }
+
+    void Handle_F2_Key_nGrid() override;
+    void Handle_Delete_Key_nGrid() override;
+    void CanEditCell(int ARow, int ACol, bool& CanEdit) override;
+    TCellColor GetCellColor(int ARow, int ACol) const override;
+    // The chosen materials written from the current row down, up to row nine; the number of
+    // chosen materials that found no row is told.
+    void TakeChosenMaterials(const std::vector<std::pair<QString, QString>>& Chosen);
+
+    // One change handed to the change log or the month-to-date file after the save.
+    struct TPendingLog {
+        int code = 0; // 0: a month-to-date entry of kind "m"
+        TMatLog_Rec lg;
+        TFenroTuq rec;
+        QString reason;
+    };
+    const std::deque<TPendingLog>& PendingLogs() const { return FPending; }
+
+protected:
+    // Columns 1 and 2 of a list row: the row takes the stored material (spelling, book
+    // quantity, location, unit weight; row 1 also gives its account); an unknown lot is
+    // refused with "Enter a Valid Material Name/Lot" / "Not found".
+    void ValidateRowMaterial(int ACol, int ARow, QString& Value, bool& Valid);
+    // Column 4: a quantity of the mode, 0 or more. False (with Valid False) when refused.
+    bool ParseRowQuantity(const QString& Value, float& Qty, bool& Valid) const;
+    // The rows 1..9 with a name: each must be a live material with a positive transfer
+    // quantity ("Material [%s/%s] was not found", "Material [%s/%s] has no transfer amount");
+    // they fill Fh_rec (with h_recnum). False when one is refused or none is given.
+    bool VerifyRows();
+    // The record of a verified row (or of the original) in a reloaded copy: the same place
+    // must hold the same live name and lot; else a message naming it and null.
+    TFenroTuq* Refind(TFenroTuqs& Fresh, int recnum, const QString& Name, const QString& Lot) const;
+    // A change for the log, as matlg and the record are now.
+    void Log(int code, const TFenroTuq& rec, const QString& reason);
+    // The same with the change's old and new values put into matlg first (numbers: the
+    // quantity, book quantity, cost or unit weight; book-quantity codes 54 and 55 also as the
+    // held quantity; texts: the location).
+    void LogValue(int code, const TFenroTuq& rec, const QString& reason, float oldV, float newV);
+    void LogText(int code, const TFenroTuq& rec, const QString& reason, const QString& oldV, const QString& newV);
+    // A month-to-date entry for the record, as it is now.
+    void Mtd(const TFenroTuq& rec);
+    // Writes the reloaded copy; on success the gathered changes are handed over, the sort key
+    // file of the kind removed and the copy becomes the working copy. On failure the error
+    // "ERROR: Failed to Save/Merge data to new material" and the gathered changes dropped.
+    bool SaveFresh(std::unique_ptr<TFenroTuqs> Fresh);
+    // The location chosen by F2 into a cell of the single grid.
+    void LookupTopLocation();
+    // The first character of a custom option, either case, is "y".
+    static bool CustOptionY(int Index);
+    static bool SpOptionY(int Index);
+
+    QString FMerge1stAcct;
+    std::deque<TPendingLog> FPending;
+};
