@@ -1,7 +1,8 @@
 // The material file kinds of the sample installation beyond the inventory, the averages and
 // the scrap written by WriteMaterialFiles: scrap averages, quoted/market lots, scrap
 // chemistry, the dummy file and two years of expired materials, each with live and deleted
-// records; and a deleted record in the averages and the scrap, so that every kind has both.
+// records; a deleted record in the averages and the scrap, so that every kind has both; and a
+// receipt template (lot "AVERAGE") in the averages whose name the inventory does not hold.
 // Names, types, accounts, locations and vendors are those of the inventory, so that the code
 // tables built from it cover them; licence plates lie below the inventory's. Also the
 // material programs' help file.
@@ -97,8 +98,8 @@ bool writePair(const QString& dir, const QString& data, const QString& ptr,
     return true;
 }
 
-// Appends a deleted record to a kind written before.
-bool addDeleted(const QString& dir, const char* data, const char* ptr, const KindMat& m, QString* error) {
+// Appends a record (live or deleted) to a kind written before.
+bool appendRecord(const QString& dir, const char* data, const char* ptr, const KindMat& m, QString* error) {
     const QString d = dir + QLatin1Char('/') + QLatin1String(data);
     TFenroTuqs c;
     bool ok = c.LoadFromDataFile(d, false);
@@ -127,10 +128,14 @@ bool WriteMaterialProgramFiles(const Layout& l, QString* error) {
     const QString dir = l.dataDir();
     return
         writeHelpFile(l, error) &&
-        addDeleted(dir, "Average.tuq", "Avgptr.tuq",
+        appendRecord(dir, "Average.tuq", "Avgptr.tuq",
             {"BUSH-AVG", "AVG", false, "10100", "SCRAP", "SC", "", "", "INV", 0.11f, 0,
              "FE", {{"C", 0.1f}, {"MN", 0.3f}}, "Bushelling average", "06/02/25", ""}, error) &&
-        addDeleted(dir, "Scrap.tuq", "Scrptr.tuq",
+        // A receipt template: lot "AVERAGE", a name the inventory does not hold yet.
+        appendRecord(dir, "Average.tuq", "Avgptr.tuq",
+            {"HBI", "AVERAGE", true, "10200", "IRON", "PI", "BAY-1", "NORFER", "INV", 0.31f, 0,
+             "FE", {{"C", 1.2f}, {"SI", 1.5f}, {"P", 0.03f}}, "Hot briquetted iron", "01/02/26", ""}, error) &&
+        appendRecord(dir, "Scrap.tuq", "Scrptr.tuq",
             {"TURN", "L1998", false, "10100", "SCRAP", "SC", "YARD-C", "MIDSCR", "INV", 0.05f, 0,
              "FE", {{"C", 0.5f}, {"CU", 0.6f}}, "Machine turnings", "10/01/25", "00901"}, error) &&
         writePair(dir, QStringLiteral("Svgdat.tuq"), QStringLiteral("Svgptr.tuq"), {

@@ -104,17 +104,22 @@ bool TLicTuq::IsLicNo(const QString& s) {
 }
 
 QString TLicTuq::GetNextLic() {
-    if (IsOff()) return QString();
+    const QStringList numbers = GetNextLics(1);
+    return numbers.isEmpty() ? QString() : numbers.first();
+}
+
+QStringList TLicTuq::GetNextLics(int n) {
+    if (n <= 0 || IsOff()) return {};
     const QString name = FFilename.trimmed().isEmpty() ? HomeFileName() : FFilename;
     if (!rec::DataFileExists(name)) {
         // Reported by the load; no lock file is made beside a counter that is not there.
         FIsLoaded = load(name, LogAndShow);
-        return QString();
+        return {};
     }
 
     QStringList messages;
     const Report later = [&messages](const QString& m) { messages << m; };
-    QString result;
+    QStringList result;
     {
         platform::FileLock lock(LockFileName(name));
         if (!lock.lock(LockTimeoutMs)) {
@@ -127,10 +132,14 @@ QString TLicTuq::GetNextLic() {
             } else {
                 const QString oldNo = FZyn_No;
                 const QString oldDate = FCreate_Date;
-                FZyn_No = CalcNextLicNo(FZyn_No);
+                QStringList drawn;
+                for (int i = 0; i < n; ++i) {
+                    FZyn_No = CalcNextLicNo(FZyn_No);
+                    drawn << FZyn_No;
+                }
                 FCreate_Date = platform::FormatDatePattern(QDate::currentDate(), QStringLiteral("mm/dd/yy"));
                 if (save(FFilename, later)) {
-                    result = FZyn_No;
+                    result = drawn;
                 } else {
                     // Not handed out: memory keeps what the file still holds.
                     FZyn_No = oldNo;

@@ -57,6 +57,9 @@ public:
     // or when the save fails (reported; the file and the values in memory keep the old
     // number, so the number is never handed out twice).
     QString GetNextLic();
+    // Draws n numbers at once, as n draws in a row would give them, under one lock and with
+    // one save; all of them or, where a single draw gives none, none.
+    QStringList GetNextLics(int n);
     // The number after sCurLicNo: its 5th character counted on in base 36 (either letter
     // case; "Z" wraps to "0" and carries), a character that is not a digit passed over by the
     // carry. "ZZZZZ" gives "00000". Characters after the 5th are kept. A range error for a

@@ -4,17 +4,19 @@
 # (export) and kolvim (the import program's second name). The main window appears by its
 # title; a second start ends with 0 and the first has the focus; E starts tkolvex and I falls
 # back to kolvim, each in the editor's folder with no argument; A (no receipts program in the
-# folder) shows nothing; Esc ends the program with 0, and the start/stop log has its start
-# and stop lines (code 0), one of each. U, S splits the sample lot HMS1 / L1001 into two
-# sublots, typed into the utility window and saved with OK and Yes; the inventory is then read
-# back through the library (dump-materials): the original lost the total, the sublots are
-# copies of it with their quantities, the first in the deleted material's slot, and the
-# pointer file lists the same materials.
-# Usage: tfenro_e2e.sh TFENRO MAKE_SAMPLE_INSTALL DUMP_MATERIALS
+# folder) shows nothing; with TRelmar beside it, A starts the receipts program as a process of
+# its own with "-a", whose window appears and closes; Esc ends the program with 0, and the
+# start/stop log has its start and stop lines (code 0), one of each. U, S splits the sample lot
+# HMS1 / L1001 into two sublots, typed into the utility window and saved with OK and Yes; the
+# inventory is then read back through the library (dump-materials): the original lost the
+# total, the sublots are copies of it with their quantities, the first in the deleted
+# material's slot, and the pointer file lists the same materials.
+# Usage: tfenro_e2e.sh TFENRO MAKE_SAMPLE_INSTALL DUMP_MATERIALS TRELMAR
 set -euo pipefail
 tfenro=$1
 make_sample=$2
 dump=$3
+trelmar=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
@@ -65,6 +67,21 @@ e2e_keys "$wid" a
 sleep 0.5
 e2e_check "A shows no window" '[ "$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | wc -l)" -eq 1 ]'
 e2e_check "the editor still runs after A" 'kill -0 "$E2E_PID" 2>/dev/null'
+
+# A with the receipts program beside the editor: it starts as a process of its own with "-a".
+cp "$(realpath "$trelmar")" "$bin/"
+e2e_keys "$wid" a
+rwid=$(e2e_wait_title '^Add / Receive New Material$' 60 || true)
+e2e_check "A starts the receipts program" '[ -n "$rwid" ]'
+if [ -n "$rwid" ]; then
+  rpid=$(xdotool getwindowpid "$rwid" 2>/dev/null || true)
+  e2e_check "the receipts window is another process" '[ -n "$rpid" ] && [ "$rpid" != "$E2E_PID" ]'
+  e2e_check "it was started with -a" '[ "$(tr "\0" "\n" <"/proc/$rpid/cmdline" 2>/dev/null | tail -n +2)" = "-a" ]'
+  e2e_keys "$rwid" alt+c
+  e2e_wait_gone '^Add / Receive New Material$' 10 || true
+  e2e_check "Close ends the receipts program" '[ -z "$(xdotool search --onlyvisible --name "^Add / Receive New Material$" 2>/dev/null)" ]'
+fi
+e2e_check "the editor still runs after the receipts program" 'kill -0 "$E2E_PID" 2>/dev/null'
 
 # U, S: a split lot.
 data=$E2E_WORK/data

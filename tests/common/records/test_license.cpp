@@ -143,6 +143,13 @@ TEST_F(LicenseTest, DrawReadsCountsStampsAndSaves) {
     // The last number wraps.
     write("ZZZZZ");
     EXPECT_EQ(lic.GetNextLic(), QStringLiteral("00000"));
+    // Several at once: the numbers the draws one by one would give, one save.
+    write("000AY");
+    EXPECT_EQ(lic.GetNextLics(3),
+              (QStringList{QStringLiteral("000AZ"), QStringLiteral("000B0"), QStringLiteral("000B1")}));
+    EXPECT_EQ(other.GetNextLic(), QStringLiteral("000B2"));
+    EXPECT_TRUE(lic.GetNextLics(0).isEmpty());
+    EXPECT_EQ(dlg->count(), 0);
 }
 
 TEST_F(LicenseTest, TheDateFollowsTheFixedFormatSettings) {

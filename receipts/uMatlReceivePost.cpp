@@ -1,0 +1,274 @@
+// Posting the receipt rows (TReceiptRows::SaveAll and its helpers).
+#include "config/uZynCommon.h"
+#include "config/uZynIni.h"
+#include "config/uZynSite.h"
+#include "dmFenro.h"
+#include "engine/uRecordFile.h"
+#include "platform/Dialogs.h"
+#include "platform/FileNames.h"
+#include "platform/SharedLog.h"
+#include "records/uFenroTuq.h"
+#include "records/uLicenseTuq.h"
+#include "uLogReceipt.h"
+#include "uMatlReceiveRows.h"
+#include "uRecLog.h"
+#include "ugtsort.h"
+#include "util/uJxUtils.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <exception>
+
+namespace {
+
+void errorBox(const QString& text) {
+    platform::dialogs().message(text, platform::MsgKind::Error);
+}
+
+// Whether the data file holds a header and whole materials only.
+bool isWhole(const QString& path) {
+    const qint64 size = QFileInfo(platform::ResolveFileName(path)).size();
+    const qint64 r = TFenroTuq::RecordLength;
+    return size >= r && (size - r) % (r * TFenroTuq::RecordsPerItem) == 0;
+}
+
+// Loads a material data file again for a posting. A missing file is a failure when it must
+// exist, else an empty collection; a file that is not whole is a failure (nothing may be
+// written over what could not be read).
+bool reload(TFenroTuqs& coll, const QString& path, bool mustExist) {
+    if (!rec::DataFileExists(path)) {
+        if (mustExist) return false;
+        coll.Clear();
+        return true;
+    }
+    if (!isWhole(path)) return false;
+    return coll.LoadFromDataFile(path, false);
+}
+
+// The places new materials take in one collection during a posting: the deleted materials
+// before the last live one, in file order, each once; then new ones at the end. The places are
+// worked out once from the materials (the pointer file is derived from them), not per row.
+class TNewPlaces {
+public:
+    TFenroTuq* Take(TFenroTuqs& Mats, QStringList& Reclaimed) {
+        if (!m_planned) {
+            m_planned = true;
+            int last = -1;
+            for (int i = Mats.Count() - 1; i >= 0; --i)
+                if (Mats.Items(i)->IsLive()) {
+                    last = i;
+                    break;
+                }
+            for (int i = 0; i < last; ++i)
+                if (!Mats.Items(i)->IsLive()) m_free.push_back(i);
+        }
+        while (m_next < m_free.size()) {
+            const int i = m_free[m_next++];
+            if (Reclaimed.contains(QString::number(i))) continue;
+            Reclaimed << QString::number(i);
+            return Mats.Items(i);
+        }
+        return Mats.Add();
+    }
+
+private:
+    bool m_planned = false;
+    std::vector<int> m_free;
+    size_t m_next = 0;
+};
+
+void place(TFenroTuqs& Mats, TNewPlaces& Places, QStringList& Reclaimed, TFenroTuq& Copy) {
+    Copy.SetNptr(1);
+    Places.Take(Mats, Reclaimed)->Assign(Copy);
+}
+
+// One receipt line waiting for the save of its file.
+struct PendingLine {
+    QString which;
+    TFenroTuq rec;
+    float quantity = 0;
+    bool older = false; // also a line of the older receipt log
+};
+
+// Writes the lines of one saved file; each log file that cannot be written is named once.
+void writeLines(const TLogReceipt& logger, const std::vector<PendingLine>& lines, QSet<QString>& reported) {
+    const int site = ZynSite.SerialNo, user = ZynIni.User_Number();
+    auto report = [&reported](const QString& file) {
+        if (reported.contains(file)) return;
+        reported.insert(file);
+        errorBox(QStringLiteral("Error writing %1.").arg(file));
+    };
+    for (const PendingLine& p : lines) {
+        if (!logger.Save(p.which, p.rec, p.quantity, QStringLiteral("R"), site, user))
+            report(logger.FullPath());
+        QString failed;
+        if (p.older &&
+            !TRecLog::RecLog(p.rec, p.which, QStringLiteral("w"), QString(), true, p.quantity, &failed) &&
+            !failed.isEmpty())
+            report(failed);
+    }
+}
+
+} // namespace
+
+bool TReceiptRows::_checkPrintReceiptsReport(bool& Update, bool& Print) {
+    if (DM && DM->DirEdSpecialOptionAutoPostReceiptsRepeat()) return true;
+    const bool printEnable = !(DM && DM->DirEdCustOptionDisablePrintReport());
+    return FinishDialog ? FinishDialog(Update, Print, printEnable) : true;
+}
+
+void TReceiptRows::_resyncLiveRecord(TMaterialItem& Item, const TFenroTuq* Live) {
+    if (Item.editMode != emEdit && Item.editMode != emView) return;
+    if (!Live) return;
+    Item.pMaterialData->Assign(*Live);
+    Item.avail_qty = Live->Quant();
+    Item.book_qty = Live->Bquant();
+}
+
+bool TReceiptRows::_saveTemplates() {
+    if (!FAverageTemplateEdTuqs.SaveToDataAndPtrFile(FAvgOptions.SelectDatFileFullPath(),
+                                                     FAvgOptions.SelectPtrFileFullPath())) {
+        errorBox(QStringLiteral("ERROR: Failed to Save Template data."));
+        return false;
+    }
+    setDirtyFlag(false);
+    const QString which = FAvgOptions.Which();
+    if (!which.isEmpty()) TGTSORT::gtSort(QLatin1Char('o'), which.at(0), QLatin1Char('n'));
+    return true;
+}
+
+bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport) {
+    bool result = false;
+    bool avgAdded = false;
+    bool update = UpdateInventoryFiles;
+    bool print = PrintReceiptsReport;
+    try {
+        if (!_checkPrintReceiptsReport(update, print)) return false;
+        // The files as they are now: other programs may have changed them meanwhile.
+        const QString dat = FEditOptions.SelectDatFileFullPath(), ptr = FEditOptions.SelectPtrFileFullPath();
+        const QString avgDat = FAvgOptions.SelectDatFileFullPath();
+        if (!reload(FMaterialEdTuqs, dat, true)) {
+            errorBox(QStringLiteral("ERROR: Failed to Refresh the latest Material data: %1").arg(dat));
+            return false;
+        }
+        if (!reload(FAverageTemplateEdTuqs, avgDat, false)) {
+            errorBox(QStringLiteral("ERROR: Failed to Refresh the latest Material data: %1").arg(avgDat));
+            return false;
+        }
+        const TLogReceipt logger;
+        QStringList matReclaim, avgReclaim;
+        const QString which = FEditOptions.Which(), avgWhich = FAvgOptions.Which();
+
+        // The live materials by name and lot, the first of each.
+        QHash<QByteArray, int> live;
+        live.reserve(FMaterialEdTuqs.Count());
+        for (int i = FMaterialEdTuqs.Count() - 1; i >= 0; --i) {
+            const TFenroTuq& m = *FMaterialEdTuqs.Items(i);
+            if (m.IsLive()) live.insert(receipt::MaterialKey(m), i); // the first one stays
+        }
+        TNewPlaces matPlaces, avgPlaces;
+        auto findLive = [&](const QString& name, const QString& lot) -> TFenroTuq* {
+            const auto it = live.constFind(receipt::MaterialKey(name, lot));
+            if (it == live.cend()) return nullptr;
+            TFenroTuq* m = FMaterialEdTuqs.Items(it.value());
+            return m->IsLive() ? m : nullptr;
+        };
+
+        // The lot-tag numbers of the new materials, drawn at once.
+        int newCount = 0;
+        for (const auto& e : FMaterialList)
+            if (e->editMode == emAdd) ++newCount;
+        const QStringList lics = LicTuq.GetNextLics(newCount);
+        int nextLic = 0;
+
+        std::vector<PendingLine> matLines, avgLines;
+        QSet<int> toAverage; // entries bound for the average file
+        QStringList notOnFile;
+        for (int i = 0; i < Count(); ++i) {
+            TMaterialItem& e = *FMaterialList[size_t(i)];
+            TFenroTuq& copy = *e.pMaterialData;
+            switch (e.editMode) {
+            case emEdit:
+            case emView: {
+                TFenroTuq* rec = findLive(e.name, e.lot);
+                _resyncLiveRecord(e, rec);
+                if (e.editMode != emView) break;
+                if (update) {
+                    e.avail_qty += e.totalRecv;
+                    e.book_qty += e.totalRecv;
+                    copy.SetQuant(e.avail_qty);
+                    copy.SetBquant(e.book_qty);
+                }
+                if (rec) {
+                    rec->Assign(copy);
+                    matLines.push_back({which, copy, e.totalRecv, false});
+                } else {
+                    notOnFile << QStringLiteral("%1 %2").arg(e.name, e.lot);
+                }
+                break;
+            }
+            case emAdd: {
+                copy.SetZyn_Lic_No(lics.value(nextLic++));
+                copy.SetQuant(e.avail_qty);
+                copy.SetBquant(e.book_qty);
+                if (IsSameText(e.lot.trimmed(), QStringLiteral("AVERAGE"))) {
+                    e.lot = QStringLiteral("AVERAGE");
+                    copy.SetLot(e.lot);
+                    place(FAverageTemplateEdTuqs, avgPlaces, avgReclaim, copy);
+                    avgAdded = true;
+                    toAverage.insert(i);
+                    avgLines.push_back({avgWhich, copy, e.totalRecv, false});
+                } else {
+                    place(FMaterialEdTuqs, matPlaces, matReclaim, copy);
+                    matLines.push_back({which, copy, e.totalRecv, true});
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+
+        if (FMaterialEdTuqs.SaveToDataAndPtrFile(dat, ptr)) {
+            result = true;
+            setDirtyFlag(false);
+            QSet<QString> reported;
+            writeLines(logger, matLines, reported);
+            if (!which.isEmpty()) TGTSORT::gtSort(QLatin1Char('o'), which.at(0), QLatin1Char('n'));
+            bool templatesSaved = true;
+            if (avgAdded) {
+                templatesSaved = _saveTemplates();
+                if (templatesSaved) writeLines(logger, avgLines, reported);
+                result = templatesSaved;
+            }
+            if (!notOnFile.isEmpty())
+                platform::dialogs().message(
+                    QStringLiteral(
+                        "These receipts were not posted: their materials are no longer on file.\n") +
+                        notOnFile.join(QLatin1Char('\n')),
+                    platform::MsgKind::Warning);
+            if ((print || (DM && DM->DirEdCustOptionDisablePrintReport())) && ReceiptsReport) {
+                std::vector<TMaterialItem*> items;
+                for (const auto& e : FMaterialList)
+                    items.push_back(e.get());
+                ReceiptsReport(items);
+            }
+            if (!templatesSaved) {
+                // The material file holds its rows: only the rows of the average file stay.
+                for (int i = Count() - 1; i >= 0; --i)
+                    if (!toAverage.contains(i)) DeleteEntry(i + 1);
+                setDirtyFlag(true);
+            }
+        } else {
+            errorBox(QStringLiteral("ERROR: Failed to Save Material data."));
+            result = false;
+        }
+        PrintReceiptsReport = print;
+        UpdateInventoryFiles = update;
+    } catch (const std::exception& e) {
+        errorBox(QStringLiteral("ERROR: Failed to Save data: ") + QString::fromLocal8Bit(e.what()));
+        result = false;
+    }
+    return result;
+}

@@ -1,0 +1,7 @@
+#include "uReceiptReport.h"
+
+#include "dmFenro.h"
+
+bool OutputReceiptsReport(const std::vector<TMaterialItem*>& Items) {
+    return DM && DM->OutputReceiptsReport_Spool(Items);
+}
