@@ -234,3 +234,76 @@ TEST_F(ChemExportTest, WriteFailureWarnsKeepsOldFileWhole) {
     EXPECT_EQ(dlg->texts()[0], "The export file is currently in use: [" + file + "]\rClose file and retry.");
     EXPECT_EQ(dlg->texts()[1], "The export file is currently in use: [" + gone + "]\rClose file and retry.");
 }
+
+// ---- the two windows ----
+
+#include "platform/DataGrid.h"
+#include "uFenroOptions.h"
+#include "uSelectChems.h"
+#include "uSelectFieldsExport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+TEST_F(OptionFileTest, ExportDialogTicksSavesLoadsAndRefusesNames) {
+    TFenroOptions opts;
+    {
+        TSelectFieldsExportFrm f(nullptr, &opts, {"C", "MN", "SI"}, tmp.path());
+        EXPECT_EQ(f.windowTitle(), "Select Data to Export");
+        EXPECT_FALSE(f.btnExportUsing->isEnabled());
+        EXPECT_FALSE(f.btnDelete->isEnabled());
+        EXPECT_EQ(f.grdSelectFields->RowCount(), 45);
+        EXPECT_EQ(f.grdElements->Cells(1, 2), "MN");
+        f.grdElements->SetCheckBoxState(0, 0, true); // the header box
+        f.grdElements->CheckBoxChange(0, 0, true);
+        f.grdSelectFields->SetCheckBoxState(0, 3, true);
+        f.grdSelectFields->SetCheckBoxState(0, 1, true);
+        EXPECT_FALSE(f.edSelectionName->isEnabled());
+        f.cbSaveSelections->setChecked(true);
+        EXPECT_TRUE(f.edSelectionName->isEnabled());
+        for (const char* bad : {"../x", "a/b"}) {
+            f.edSelectionName->setText(bad);
+            EXPECT_FALSE(f.Accept()) << bad;
+        }
+        EXPECT_EQ(dlg->count(), 2);
+        EXPECT_FALSE(opts.ExportFlag());
+        EXPECT_TRUE(QDir(tmp.path()).entryList({"*.opt"}).isEmpty());
+        f.edSelectionName->setText(" Mine ");
+        f.btnOK->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(opts.ExportFlag());
+    EXPECT_EQ(opts.ExportFields(), (QStringList{"Lot Number", "File Name"}));
+    EXPECT_EQ(opts.ExportElements(), (QStringList{"C", "MN", "SI"}));
+    ASSERT_TRUE(QFile::exists(path("seaMine.opt")));
+
+    TFenroOptions again;
+    TSelectFieldsExportFrm g(nullptr, &again, {"C", "MN", "SI", "CR"}, tmp.path());
+    ASSERT_EQ(g.lbTemplateList->count(), 1);
+    g.grdElements->SetCheckBoxState(0, 4, true);
+    g.ShowTemplateSelections(0);
+    bool on = false;
+    EXPECT_TRUE(g.grdSelectFields->GetCheckBoxState(0, 3, on) && on);
+    EXPECT_TRUE(g.grdElements->GetCheckBoxState(0, 4, on) && !on); // from the item, unselected
+    QFile::remove(path("seaMine.opt"));
+    g.grdSelectFields->SetCheckBoxState(0, 10, true);
+    g.ShowTemplateSelections(0);
+    EXPECT_EQ(dlg->texts().back(), "Error reading " + path("seaMine.opt") + ".");
+    EXPECT_TRUE(g.grdSelectFields->GetCheckBoxState(0, 10, on) && on); // grids as they were
+}
+
+TEST_F(ChemExportTest, ChemistriesDialogBlanksComplexRowsAndAddsTicked) {
+    const QStringList offered = {"C", "CaO", "MN"};
+    TChemExportCSV csv;
+    TSelectChemsFrm f(nullptr, &offered, &csv, [](const QString& s) { return s == "CaO"; });
+    EXPECT_EQ(f.windowTitle(), "Chemistries");
+    EXPECT_EQ(f.grdElements->RowCount(), 4);
+    EXPECT_EQ(f.grdElements->Cells(1, 2), "");
+    f.grdElements->SetCheckBoxState(0, 0, true);
+    f.grdElements->CheckBoxChange(0, 0, true);
+    f.btnOK->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(csv.SelectedChemList(), (QStringList{"C", "MN"}));
+}
