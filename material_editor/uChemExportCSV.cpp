@@ -9,6 +9,8 @@
 #include "util/uJxUtils.h"
 
 #include <QHash>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +27,33 @@ QString noBlanks(const QString& s) {
 }
 
 } // namespace
+
+QString TChemExportCSV::FixedText(double Value, int Decimals, bool Optional) {
+    static const long double scale[] = {1, 10, 100, 1000, 10000, 100000};
+    const long double x = static_cast<long double>(Value) * scale[Decimals];
+    if (!(x > -9e15L && x < 9e15L)) {
+        QString pattern = QStringLiteral("0");
+        if (Decimals > 0) pattern += QLatin1Char('.') + QString(Decimals, Optional ? QLatin1Char('#') : QLatin1Char('0'));
+        return platform::FormatFloatPattern(pattern, Value);
+    }
+    long long r = std::llroundl(x); // halves away from zero
+    const bool negative = r < 0;
+    if (negative) r = -r;
+    const long long whole = r / static_cast<long long>(scale[Decimals]);
+    long long frac = r % static_cast<long long>(scale[Decimals]);
+    char buf[48];
+    int len = std::snprintf(buf, sizeof buf, "%s%lld", negative ? "-" : "", whole);
+    if (Decimals > 0) {
+        int d = Decimals;
+        if (Optional)
+            while (d > 0 && frac % 10 == 0) {
+                frac /= 10;
+                --d;
+            }
+        if (d > 0) len += std::snprintf(buf + len, sizeof buf - size_t(len), ".%0*lld", d, frac);
+    }
+    return QString::fromLatin1(buf, len);
+}
 
 void TChemExportCSV::AddExportItem(const QString& MatlName, const QString& Lot) {
     FExportList.push_back({MatlName, Lot});
@@ -51,25 +80,32 @@ QString TChemExportCSV::HeaderLine() const {
 }
 
 QString TChemExportCSV::MaterialLine(const TExportItem& Item, const TFenroTuq& m) const {
+    if (FChosen.size() != FSelectedChemList.size()) {
+        FChosen.clear();
+        for (const QString& s : FSelectedChemList)
+            FChosen << noBlanks(s);
+    }
     QString line = CsvField(Item.MatlName);
     line += QLatin1Char(',') + CsvField(Item.Lot);
     line += QLatin1Char(',') + CsvField(TrimRight(m.Lname()));
     line += QLatin1Char(',') + CsvField(TrimRight(m.Class_X()));
-    line += QLatin1Char(',') + platform::FormatFloatPattern(QStringLiteral("######0.##"), m.Quant());
-    line += QLatin1Char(',') + platform::FormatFloatPattern(QStringLiteral("######0.00000"), m.Cost());
-    line += QLatin1Char(',') + platform::FormatFloatPattern(QStringLiteral("######0.00000"), m.Mrecv());
+    line += QLatin1Char(',') + FixedText(m.Quant(), 2, true);
+    line += QLatin1Char(',') + FixedText(m.Cost(), 5, false);
+    line += QLatin1Char(',') + FixedText(m.Mrecv(), 5, false);
     const QString bal = noBlanks(m.Bal());
     const int nel = std::min<int>(m.Nel(), 30);
-    for (const QString& chosen : FSelectedChemList) {
+    QString have[30];
+    for (int k = 1; k <= nel; ++k)
+        have[k - 1] = noBlanks(m.Elmt(k));
+    for (const QString& want : FChosen) {
         line += QLatin1Char(',');
-        const QString want = noBlanks(chosen);
         if (want == bal) {
-            line += platform::FormatFloatPattern(QStringLiteral("#####0.00000"), m.Balan());
+            line += FixedText(m.Balan(), 5, false);
             continue;
         }
         for (int k = 1; k <= nel; ++k)
-            if (noBlanks(m.Elmt(k)) == want) {
-                line += platform::FormatFloatPattern(QStringLiteral("#####0.00000"), m.Anal(k));
+            if (have[k - 1] == want) {
+                line += FixedText(m.Anal(k), 5, false);
                 break;
             }
     }
@@ -77,6 +113,9 @@ QString TChemExportCSV::MaterialLine(const TExportItem& Item, const TFenroTuq& m
 }
 
 QByteArray TChemExportCSV::ExportBytes(const TFenroTuqs& Materials) const {
+    FChosen.clear();
+    for (const QString& s : FSelectedChemList)
+        FChosen << noBlanks(s);
     QHash<QString, const TFenroTuq*> live;
     live.reserve(Materials.Count());
     for (int i = 0; i < Materials.Count(); ++i) {

@@ -44,10 +44,14 @@ public:
 
     // One CSV field: quoted only when it holds a comma, a double quote, CR or LF.
     static QString CsvField(const QString& Text);
+    // A number with Decimals places ("." always), halves away from zero; Optional drops
+    // trailing zeros (the "0.##" form). The same text as the fixed-format patterns.
+    static QString FixedText(double Value, int Decimals, bool Optional);
     QString HeaderLine() const;
     QString MaterialLine(const TExportItem& Item, const TFenroTuq& Material) const;
 
 private:
     QStringList FSelectedChemList;
     std::vector<TExportItem> FExportList;
+    mutable QStringList FChosen; // the chosen symbols as compared: no blanks, lower case
 };

@@ -3,6 +3,7 @@
 // pinned and parsed back by the sqlite3 command's CSV reader.
 #include "TestSupport.h"
 #include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
 #include "records/uFenroTuq.h"
 #include "uChemExportCSV.h"
 #include "uOptionFile.h"
@@ -180,6 +181,17 @@ TEST_F(ChemExportTest, SpreadCsvPinnedLiveOnlyAndEmptyForMissingElements) {
     none.AddExportItem("SHRED", "L1");
     EXPECT_EQ(none.ExportBytes(tuqs), "Name,Lot,Description,Class,Weight,Cost/Lb,Recv\r\n"
                                       "SHRED,L1,Plain,SCRAP,1234.57,0.12500,95.00000\r\n");
+}
+
+TEST(ChemExportNumbers, FixedTextAgreesWithTheFormatPatterns) {
+    std::vector<double> values = {0, -0.0, 0.125, 0.000005, -0.000004, 1234.567f, 2.5, -2.5, 0.005, 0.015,
+                                  99999.999995, 1e7, -1e-9, 95, 97.5f, 1e20, -3.14159265};
+    for (int i = 0; i < 3000; ++i)
+        values.push_back(double(float((i * 7919) % 200003) / 997.0f - 50.0f));
+    for (double v : values) {
+        EXPECT_EQ(TChemExportCSV::FixedText(v, 5, false), platform::FormatFloatPattern("######0.00000", v)) << v;
+        EXPECT_EQ(TChemExportCSV::FixedText(v, 2, true), platform::FormatFloatPattern("######0.##", v)) << v;
+    }
 }
 
 TEST_F(ChemExportTest, QuotedFieldsParseBackWithSqlite) {
