@@ -464,9 +464,7 @@ void TfGradeList::BuildReportList() {
     pw->StopPB();
 }
 
-void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard) {
-    const TReportWords w = TReportWords::Current();
-    const QDateTime now = QDateTime::currentDateTime();
+void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now) {
     const QStringList lines = standard ? gradelist::StandardReport(g, w, rgSpecs->checkedId() == 0, now) : gradelist::SpecAimsReport(g, w, now);
     for (const QString& l : lines) Spool.Write(l);
     if (standard && rgChanges->checkedId() == 0 && grdAdj) grdAdj->WriteGradeChanges(g.Grd_License());
@@ -474,20 +472,22 @@ void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard) {
 
 void TfGradeList::WriteReport() {
     Spool.Clear(QStringLiteral("Spool.txt"));
+    const TReportWords w = TReportWords::Current();
+    const QDateTime now = QDateTime::currentDateTime();
     if (rgSelect->checkedId() == 0) {
         const QStringList sorted = SortedGrades();
         if (iIdx >= 0 && iIdx < sorted.size()) {
             const int pos = sorted.at(iIdx).section(QLatin1Char('|'), 12, 12).toInt();
             if (TGrdDatTuq* g = pos >= 0 && pos < GrdDatTuqs.Count() ? GrdDatTuqs.GetGrdDatTuq(pos) : nullptr) {
                 g->SetMorT(QStringLiteral("mix"));
-                WriteOne(*g, rgType->checkedId() == 1);
+                WriteOne(*g, rgType->checkedId() == 1, w, now);
             }
         }
     } else {
         for (const QString& e : slGrades) {
             const int pos = e.section(QLatin1Char('|'), 2, 2).toInt();
             TGrdDatTuq* g = pos >= 0 && pos < GrdDatTuqs.Count() ? GrdDatTuqs.GetGrdDatTuq(pos) : nullptr;
-            if (g) WriteOne(*g, true);
+            if (g) WriteOne(*g, true, w, now);
         }
     }
     Spool.Show(true, true);
