@@ -16,6 +16,7 @@
 #include "util/uLogFile.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QProgressBar>
 
 namespace {
@@ -283,8 +284,24 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         TFenroTuq before;
     };
     std::vector<Deleted> deleted;
+    // The live materials by name and lot, built once: a long list must not scan the file per row.
+    const auto key = [](const QString& name, const QString& lot) {
+        return TrimRight(name).toCaseFolded() + QChar(0x1f) + TrimRight(lot).toCaseFolded();
+    };
+    QHash<QString, std::vector<TFenroTuq*>> live;
+    for (int i = 0; i < FenroTuqs.Count(); ++i) {
+        TFenroTuq* m = FenroTuqs.Items(i);
+        if (m->IsLive()) live[key(m->Name_X(), m->Lot())].push_back(m);
+    }
     for (TDeletedMatItem& row : MaterialDeletedList) {
-        TFenroTuq* m = firstLive(FenroTuqs, row.Name, row.LotNo);
+        TFenroTuq* m = nullptr;
+        auto it = live.find(key(row.Name, row.LotNo));
+        if (it != live.end())
+            for (TFenroTuq* c : it.value())
+                if (c->IsLive() && sameNameLot(*c, row.Name, row.LotNo)) {
+                    m = c;
+                    break;
+                }
         if (!m) continue;
         row.Copy(*m);
         deleted.push_back({m, *m});
