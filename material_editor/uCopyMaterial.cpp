@@ -150,6 +150,13 @@ TCopyMaterialFrm::TCopyMaterialFrm(QWidget* AOwner) : QDialog(AOwner) {
     buttons->addWidget(btnClose);
     outer->addLayout(buttons);
 
+    setTabOrder(edFromName, edFromLot);
+    setTabOrder(edFromLot, edToName);
+    setTabOrder(edToName, edToLot);
+    setTabOrder(edToLot, btnAdd);
+    setTabOrder(btnAdd, btnClose);
+    edFromName->setFocus();
+
     connect(btnAdd, &QPushButton::clicked, this, [this] { CopyMaterial(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(EscCancel1, &QAction::triggered, this, [this] { done(QDialog::Rejected); });

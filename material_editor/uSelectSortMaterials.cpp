@@ -62,6 +62,7 @@ TSelectSortMaterialsFrm::TSelectSortMaterialsFrm(QWidget* AOwner) : QDialog(AOwn
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     outer->addLayout(buttons);
+    btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
