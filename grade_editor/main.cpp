@@ -5,6 +5,8 @@
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
+#include "uGradeSweep.h"
+#include "uMinMax.h"
 #include "platform/Dialogs.h"
 #include "uMain.h"
 #include "udmHelpKludge.h"
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     RegisterGradeEditHandlers();
     RegisterExportHandler();
     RegisterImportHandler();
+    RegisterSweepHandlers();
+    RegisterHistoryHandlers();
     TfMain w(args);
     // Made once and kept until the program ends: the help handler, the aims-retrieval window
     // and the pick list.

@@ -26,6 +26,7 @@
 #include "uGradeDialogs.h"
 #include "uGradeLog.h"
 #include "uGradeSave.h"
+#include "uGradeSweep.h"
 #include "udmHelpKludge.h"
 #include "uMain.h"
 #include "uPageControl.h"
@@ -1037,7 +1038,10 @@ bool TfrmGradeEdit::MoveGrade(bool Forward) {
 
 void TfrmGradeEdit::CloseEditor() {
     ClearGradeLog();
-    // The sweep lists belong to the sweeps, which free them as they finish.
+    // A running sweep stops here; its lists go.
+    Sweep.reset();
+    SaveAim = nullptr;
+    SaveRestriction = nullptr;
     aAims = nullptr;
     aRestrictions = nullptr;
     // An add never saved leaves the collection before it is read again (EditGrade would no
@@ -1505,6 +1509,14 @@ void TfrmGradeEdit::LoadDelete() {
 void TfrmGradeEdit::LoadSweep() {
     DataGrid* g = ActiveGrid();
     PrepareGrid(g);
+    // An aims sweep over the company specifications: the fifth column carries the aim value.
+    if (iTabIdx == tabAddDelAim && AddDelReq == QLatin1String("all") && res_request == QLatin1String("a")) {
+        QStringList h = CommaTextToList(TabTable()[tabAddDelAim].sColHdrs);
+        for (QString& t : h)
+            t = fix(t);
+        if (h.size() > 5) h[5] = QStringLiteral("Aim\r\nValue");
+        g->SetColumnHeaders(h);
+    }
     FinishGrid(g);
     g->FocusCell(1, 1);
 }
@@ -1519,7 +1531,7 @@ gradeedit::TCellState TfrmGradeEdit::CellState(int col, int row) const {
         st.rowChecked = g->GetCheckBoxState(1, row, checked) && checked;
         st.readOnly = g->ReadOnly(col, row);
     }
-    st.sweepStep = SaveRestriction != nullptr;
+    st.sweepStep = SaveRestriction != nullptr || SaveAim != nullptr;
     st.altName = DirectTuq.IsCustOpt(34, QStringLiteral("y"));
     return st;
 }
@@ -1539,6 +1551,11 @@ void TfrmGradeEdit::GridGetEditorProp(int ACol, int ARow, platform::EditorProps&
 }
 
 void TfrmGradeEdit::GridGetFloatFormat(int ACol, int ARow, bool& IsFloat, QString& FloatFormat) {
+    // The verification grid of an aims sweep shows grade codes and answers as they are.
+    if (iTabIdx == tabAddDelAim && aAims) {
+        IsFloat = false;
+        return;
+    }
     const auto f = CellFloatFormat(iTabIdx, cChgRequest, ARow, ACol);
     IsFloat = f.has_value();
     FloatFormat = f.value_or(QString());
@@ -1668,7 +1685,7 @@ void TfrmGradeEdit::GridCellValidate(int ACol, int ARow, QString& Value, bool& V
     in.value = Value;
     in.cells = &cells;
     in.stage = MorT;
-    in.sweepStep = SaveRestriction != nullptr;
+    in.sweepStep = SaveRestriction != nullptr || SaveAim != nullptr;
     const TPlantData plant = PlantData();
     const TValidateOut o = ValidateCell(in, plant);
 

@@ -54,9 +54,12 @@ class DataGrid;
 struct CellLook;
 } // namespace platform
 
-// The state of one sweep step (filled by the sweeps).
+// The items of a sweep and its walk over the grades (uGradeSweep).
 struct TSaveRestriction;
 struct TSaveAim;
+namespace gradesweep {
+class TSweep;
+}
 
 // The main window's sorted grade list: field Field of line Line ("|"-separated); empty
 // outside the list.
@@ -202,15 +205,43 @@ public:
     QString MorT;
     QString cUtilFamily;
     TSaveRestriction* SaveRestriction = nullptr;
-    std::vector<TSaveRestriction*>* aRestrictions = nullptr;
+    std::unique_ptr<std::vector<TSaveRestriction>> aRestrictions;
     TSaveAim* SaveAim = nullptr;
-    std::vector<TSaveAim*>* aAims = nullptr;
+    std::unique_ptr<std::vector<TSaveAim>> aAims;
     QString AddDelReq;
     int RestrictionIdx = 0;
     int AimIdx = 0;
     bool bVerify = false;
     int SaveCnt = 0;
     QString res_request;
+    // ---- sweeps (uGradeSweep.cpp) ----
+    // Opens the form for a sweep: Mode "r" restrictions or "a" aims, What "a" add or "d"
+    // delete, bFamily asks for a family first, mrt the stage ("mix", "int", "tap", "all").
+    // True when the form closed with the OK result.
+    bool ExecuteUtil(const QString& Mode, const QString& What, bool bFamily, const QString& mrt);
+    // ExecuteUtil up to showing the form; false when the family prompt was cancelled.
+    bool PrepareExecuteUtil(const QString& Mode, const QString& What, bool bFamily, const QString& mrt);
+    // Run by the save of tab 16 or 17 (Finished): the apply question, the items, the first
+    // step. Always false (a sweep writes its own files).
+    bool StartRestrictionSweep();
+    bool StartAimSweep();
+    // The next item, stage and grade shown in the grid; the step message posted, or, with
+    // verification, awaited from the verify cell's edit.
+    void NextRestrictionSweepStep();
+    void NextAimSweepStep();
+    // The item in work applied to the grade in work (a "no" verify answer skips it), then the
+    // next step.
+    void AddSweepRestriction();
+    void DeleteSweepRestriction();
+    void AddSweepAim();
+    void DeleteSweepAim();
+    // The step message: the grid repainted, then after SweepPauseMs the step applied.
+    void SweepStepMessage();
+    bool AimElementExists(const QString& Element) const;
+    bool SpecElementExists(const QString& Element) const;
+    int SweepPauseMs = 350;
+    std::unique_ptr<gradesweep::TSweep> Sweep;
+
     // The grade appended by an add has been written to the files (set by the save); until
     // then it leaves the collection when the form closes.
     bool bAddedGradeSaved = false;
@@ -313,6 +344,15 @@ private:
     void GridAutoAddRow(int ARow);
     void GridSelectCell(int ACol, int ARow, bool& CanSelect);
     void GridCellsChanged(const QRect& R);
+
+    // Sweeps.
+    bool startSweep(bool aims);
+    void nextSweepStep();
+    void applySweepStep();
+    void postSweepMessage();
+    void finishSweep();
+    void syncSweep();
+    bool m_sweepStepPending = false;
 
     QString m_mode;
     bool m_appendedGrade = false;

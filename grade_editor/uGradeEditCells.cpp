@@ -137,6 +137,16 @@ TValidateOut validateGeneral(const TValidateIn& in, const TPlantData& p) {
 
 // ---- aims (tabs 5 to 7) and sweep aims (tab 17); e is the element column ----
 
+// The verify answer of a sweep step: the site's yes word for "Y", "y" or that word, else its
+// no word.
+TValidateOut acceptVerify(const TValidateIn& in, const TPlantData& p) {
+    const QString v = in.value.trimmed();
+    const QString yes = p.word(QStringLiteral("vc_yes"));
+    const bool y = v == QLatin1String("Y") || v == QLatin1String("y") ||
+                   (!yes.isEmpty() && v.compare(yes, Qt::CaseInsensitive) == 0);
+    return accept(y ? yes : p.word(QStringLiteral("vc_no")));
+}
+
 TValidateOut validateAimElement(const TValidateIn& in, const TPlantData& p, int e, bool sweep) {
     const QString oldT = in.oldText.trimmed();
     const QString newT = in.value.trimmed();
@@ -348,6 +358,7 @@ TValidateOut ValidateCell(const TValidateIn& in, const TPlantData& p) {
         if (c == 5 || c == 6) return validateRecovery(in, c == 5);
         return accept(in.value);
     case tabAddDelAim:
+        if (c == 4 && in.sweepStep) return acceptVerify(in, p);
         if (c == 1) return validateAimElement(in, p, 1, true);
         if (c == 2) return validateAimMin(in, 1, true);
         if (c == 3) return validateAimMax(in, 1);
@@ -388,12 +399,7 @@ TValidateOut ValidateCell(const TValidateIn& in, const TPlantData& p) {
         if (c == 2) return validateSweepName(in, p);
         if (c == 5) {
             const QString v = in.value.trimmed();
-            if (in.sweepStep) {
-                const QString yes = p.word(QStringLiteral("vc_yes"));
-                const bool y = v == QLatin1String("Y") || v == QLatin1String("y") ||
-                               (!yes.isEmpty() && v.compare(yes, Qt::CaseInsensitive) == 0);
-                return accept(y ? yes : p.word(QStringLiteral("vc_no")));
-            }
+            if (in.sweepStep) return acceptVerify(in, p);
             if (v != QLatin1String("#") && v != QLatin1String("%")) return refuse(in.value, kCtrl);
         }
         return accept(in.value);

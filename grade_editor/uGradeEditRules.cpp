@@ -177,6 +177,7 @@ platform::EditorType CellEditorType(int tab, const QString& request, int row, in
     case tabAddDelRes:
         return (col == 5 && st.sweepStep) ? E::ValidChars : E::Normal;
     case tabAddDelAim:
+        if (col == 4 && st.sweepStep) return E::ValidChars; // the verify answer
         if (col == 2 || col == 3) return E::ValidChars;
         if (col == 4 || col == 5) return E::Float;
         return E::Normal;
@@ -224,6 +225,10 @@ platform::EditorProps CellEditorProps(int tab, const QString& request, int row, 
     case tabIntAims:
     case tabFinAims:
     case tabAddDelAim:
+        if (tab == tabAddDelAim && col == 4 && st.sweepStep) {
+            p.ValidChars = QStringLiteral("Y,N,y,n");
+            break;
+        }
         if ((tab == tabAddDelAim && (col == 2 || col == 3)) ||
             (tab != tabAddDelAim && (col == 3 || col == 4)))
             p.ValidChars = kLimitChars;

@@ -140,6 +140,9 @@ public:
 
     // State the tests read.
     int MenuLevel() const { return iMnuLvl; }
+    // The level the next ShowMenuLevel of a sub-level keeps (a sweep that reports false goes
+    // back to the utilities).
+    void SetMenuLevel(int Level) { iMnuLvl = Level; }
     int CommandIndex() const { return iMnuIdx; }
     int StartCommand() const { return iCmdIdx; }
     const QStringList& SortedGrades() const { return m_sortedGrades; }

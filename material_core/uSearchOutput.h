@@ -44,7 +44,8 @@ bool ReadLimit(const QString& Text, float& Value);
 //   Stcost, Quant, Bquant, Res); "Location", "Tag / Tally Number" (Loc, Tag); "Available for
 //   use" (Wa is "y"), "Unavailable for use" (Wa is "n"), "Below Reorder Point" (Quant - Res
 //   is at or below Reopt).
-// A filter that is absent passes every material.
+// A filter that is absent passes every material. The set keeps a reference to the element
+// ranges: they must outlive it.
 class TSearchFilterSet {
 public:
     TSearchFilterSet(const TFenroOptions& SearchOptions, const TFilterChemList& FilterChemistries);

@@ -1,7 +1,9 @@
 // make-sample-install FOLDER: writes a sample installation into FOLDER.
+#include "SampleGradeLogs.h"
 #include "SampleInstall.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 int main(int argc, char** argv) {
@@ -13,7 +15,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QString why;
-    if (!sample::MakeSampleInstallation(args.at(1), &why)) {
+    if (!sample::MakeSampleInstallation(args.at(1), &why) ||
+        !sample::WriteGradeLogs(sample::Layout{QDir(args.at(1)).absolutePath()}, QDateTime::currentDateTime(), &why)) {
         err << "make-sample-install: " << why << "\n";
         return 1;
     }

@@ -20,6 +20,9 @@ e2e_init "$make_sample"
 data=$E2E_WORK/data
 "$dump" "$data" >"$E2E_WORK/before.txt"
 sum_before=$(cd "$data" && sha256sum grddat.tuq grdptr.tuq)
+# The sample's change logs (yearly logs and history files), to see that nothing is added.
+logs_sum() { (cd "$E2E_WORK" && find . -ipath '*adjg*' -o -ipath '*/GLOG/*' -type f | sort | xargs -r sha256sum); }
+logs_before=$(logs_sum)
 
 # Closes the grade edit form whose title matches $1 with Esc and Yes.
 close_form() {
@@ -100,7 +103,7 @@ e2e_check "the program ends with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
 "$dump" "$data" >"$E2E_WORK/after.txt"
 sum_after=$(cd "$data" && sha256sum grddat.tuq grdptr.tuq)
 e2e_check "the grade files are byte for byte unchanged" '[ "$sum_before" = "$sum_after" ]'
-e2e_check "no grade change log was written" '[ -z "$(find "$E2E_WORK" -iname "adjg*" | head -n 1)" ]'
+e2e_check "no grade change log was written" '[ "$logs_before" = "$(logs_sum)" ]'
 lic_before=$(grep '^license Zyn_No=' "$E2E_WORK/before.txt" | cut -d= -f2)
 lic_after=$(grep '^license Zyn_No=' "$E2E_WORK/after.txt" | cut -d= -f2)
 echo "licence plates: counter $lic_before -> $lic_after"

@@ -3,8 +3,8 @@
 # (1) C, O, 1008: an edit of the standard yield, then Esc, asks before losing it and Yes
 #     closes; an edit then Exit closes without a question: the grade files are unchanged.
 #     Then the charge variance from 2 to 3 and Proceed: the dump differs only in 1008's
-#     Charge_Var and Dch; the yearly log holds its header and the code 30 line, the history
-#     file of plate 00G01 the same line.
+#     Charge_Var and Dch; the yearly log (the sample's lines, then the code 30 line) and the
+#     history file of plate 00G01 end with the same one new line.
 # (2) The same with special option 76 "y": the reason prompt, a reason typed, OK: its code 93
 #     line comes before the code 30 line, in both files.
 # (3) D, the Del box of 1045 found by the delete tab's search, Proceed: 1045 flagged deleted,
@@ -29,6 +29,16 @@ fresh() {
   data=$E2E_WORK/data
   glog=$E2E_WORK/logs/GLOG
   "$dump" "$data" >"$E2E_WORK/before.txt"
+  # The sample's change logs as they were made: this year's log and the history files.
+  cp "$data/adjg$year.tuq" "$E2E_WORK/log.before"
+  cp -r "$glog" "$E2E_WORK/glog.before"
+}
+
+# The lines the yearly log (no argument) or the history file of plate $1 gained since fresh.
+gained() {
+  local now=$data/adjg$year.tuq was=$E2E_WORK/log.before
+  if [ -n "${1:-}" ]; then now=$glog/$1 was=$E2E_WORK/glog.before/$1; fi
+  echo $(($(wc -l <"$now") - $(wc -l <"$was")))
 }
 
 # The lines of two dumps that differ, as "-line" and "+line".
@@ -111,7 +121,8 @@ if start_main run1; then
   fi
   sum_mid=$(cd "$data" && sha256sum grddat.tuq grdptr.tuq)
   e2e_check "Esc and Exit left the grade files byte for byte as they were" '[ "$sum_before" = "$sum_mid" ]'
-  e2e_check "and wrote no change log" '[ ! -e "$data/adjg$year.tuq" ] && [ ! -e "$glog/00G01" ]'
+  e2e_check "and wrote no change log" \
+    'cmp -s "$data/adjg$year.tuq" "$E2E_WORK/log.before" && diff -r "$glog" "$E2E_WORK/glog.before" >/dev/null'
 
   form=$(open_1008 || true)
   if [ -n "$form" ]; then
@@ -131,9 +142,10 @@ e2e_check "the dump differs only in 1008's Charge_Var and Dch" \
   '[ "$(dump_changes | sort)" = "$(printf "%s\n" "-grade 0 Dch=20260112" "-grade 0 Charge_Var=2" "+grade 0 Dch=$today" "+grade 0 Charge_Var=3" | sort)" ]'
 log=$data/adjg$year.tuq
 line30=' [0-9]{8} [0-9]{2}:[0-9]{2} 00G01 30 1008       [0-9]{2}c    2\.00000     3\.00000$'
-e2e_check "the yearly log holds the header and the code 30 line" \
-  '[ "$(wc -l <"$log")" -eq 5 ] && tail -n 1 "$log" | tr -d "\r" | grep -qE "^$line30"'
-e2e_check "the history file of 00G01 holds the same line" 'cmp -s <(tail -n 1 "$log") "$glog/00G01"'
+e2e_check "the yearly log gained the code 30 line" \
+  '[ "$(gained)" -eq 1 ] && tail -n 1 "$log" | tr -d "\r" | grep -qE "^$line30"'
+e2e_check "the history file of 00G01 gained the same line" \
+  '[ "$(gained 00G01)" -eq 1 ] && cmp -s <(tail -n 1 "$log") <(tail -n 1 "$glog/00G01")'
 
 # ---- (2) the same with special option 76: the reason comes first
 fresh run2
@@ -167,9 +179,10 @@ fi
 log=$data/adjg$year.tuq
 line93=' [0-9]{8} [0-9]{2}:[0-9]{2} 00G01 93 1008       [0-9]{2}c Customer order {26}$'
 e2e_check "the reason line comes first, then the code 30 line" \
-  '[ "$(wc -l <"$log")" -eq 6 ] && tail -n 2 "$log" | head -n 1 | tr -d "\r" | grep -qE "^$line93" &&
+  '[ "$(gained)" -eq 2 ] && tail -n 2 "$log" | head -n 1 | tr -d "\r" | grep -qE "^$line93" &&
    tail -n 1 "$log" | tr -d "\r" | grep -qE "^$line30"'
-e2e_check "the history file holds the two lines in that order" 'cmp -s <(tail -n 2 "$log") "$glog/00G01"'
+e2e_check "the history file gained the two lines in that order" \
+  '[ "$(gained 00G01)" -eq 2 ] && cmp -s <(tail -n 2 "$log") <(tail -n 2 "$glog/00G01")'
 e2e_check "1008's charge variance is 3" '[ "$(e2e_grade_field "$E2E_WORK/after.txt" 0 Charge_Var)" = 3 ]'
 
 # ---- (3) D, the Del box of 1045, Proceed
@@ -197,7 +210,8 @@ e2e_check "no other grade changed" \
 log=$data/adjg$year.tuq
 e2e_check "line 99 with a blank letter and ten blanks is logged" \
   'tail -n 1 "$log" | tr -d "\r" | grep -qE "^ [0-9]{8} [0-9]{2}:[0-9]{2} 00G02 99 1045       [0-9]{2} {11}$"'
-e2e_check "the history file of 00G02 holds it" 'cmp -s <(tail -n 1 "$log") "$glog/00G02"'
+e2e_check "the history file of 00G02 gained it" \
+  '[ "$(gained 00G02)" -eq 1 ] && cmp -s <(tail -n 1 "$log") <(tail -n 1 "$glog/00G02")'
 
 E2E_WORK=$root
 e2e_finish
