@@ -16,6 +16,7 @@
 #include "util/uLogFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QProgressBar>
 
@@ -293,6 +294,9 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         TFenroTuq* m = FenroTuqs.Items(i);
         if (m->IsLive()) live[key(m->Name_X(), m->Lot())].push_back(m);
     }
+    const int start = ProgressBar ? ProgressBar->value() : 0;
+    QElapsedTimer shown;
+    shown.start();
     for (TDeletedMatItem& row : MaterialDeletedList) {
         TFenroTuq* m = nullptr;
         auto it = live.find(key(row.Name, row.LotNo));
@@ -306,9 +310,15 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         row.Copy(*m);
         deleted.push_back({m, *m});
         DeleteMaterial(*m);
-        if (ProgressBar) ProgressBar->setValue(ProgressBar->value() + 1);
-        QCoreApplication::processEvents();
+        // The bar and the window are brought up to date a few times a second, not per row:
+        // setting the bar measures its text and groove each time.
+        if (shown.elapsed() >= 40) {
+            if (ProgressBar) ProgressBar->setValue(start + int(deleted.size()));
+            QCoreApplication::processEvents();
+            shown.restart();
+        }
     }
+    if (ProgressBar) ProgressBar->setValue(start + int(deleted.size()));
     if (deleted.empty()) return true;
     if (!FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile)) {
         // The file keeps them: so does memory.

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 std::function<void(TSelectMaterialsFrm&)> TSelectMaterialsFrm::OnShown;
 
@@ -205,6 +207,8 @@ void TSelectMaterialsFrm::LoadMaterials() {
     if (pEditOptions && DM && DM->HoldsKind(*pEditOptions)) {
         const QString selName = pEditOptions->SelectMaterialName.trimmed().toUpper();
         const auto qty = [this](float v) { return QString::number(double(v), 'f', FnDecimals); };
+        using Row = std::array<QString, ColCount>;
+        std::vector<Row> rows;
         for (int i = 0; i < MatPtrTuqs.Count() && i < FenroTuqs.Count(); ++i) {
             const TMatPtrTuq* p = MatPtrTuqs.Items(i);
             if (Trim(p->Mat()).isEmpty()) continue;
@@ -212,25 +216,35 @@ void TSelectMaterialsFrm::LoadMaterials() {
                 continue;
             const TFenroTuq* m = FenroTuqs.Items(i);
             if (!m || !m->IsLive() || !CheckZeroFilters(*m)) continue;
-            const int r = grdSelectMaterials->rowCount();
-            grdSelectMaterials->insertRow(r);
-            const QString cells[ColCount] = {QString::number(r + 1),
-                                             QString(),
-                                             TrimRight(selName.isEmpty() ? p->Mat() : p->Mat().toUpper()),
-                                             m->Lname(),
-                                             TrimRight(p->Lot()),
-                                             m->Acct(),
-                                             m->File_X(),
-                                             m->Class_X(),
-                                             m->Loc(),
-                                             qty(m->Quant()),
-                                             qty(m->Bquant()),
-                                             qty(m->Res()),
-                                             m->Drec(),
-                                             m->Dlast(),
-                                             m->Vendor()};
+            rows.push_back({QString(),
+                            QString(),
+                            TrimRight(selName.isEmpty() ? p->Mat() : p->Mat().toUpper()),
+                            m->Lname(),
+                            TrimRight(p->Lot()),
+                            m->Acct(),
+                            m->File_X(),
+                            m->Class_X(),
+                            m->Loc(),
+                            qty(m->Quant()),
+                            qty(m->Bquant()),
+                            qty(m->Res()),
+                            m->Drec(),
+                            m->Dlast(),
+                            m->Vendor()});
+        }
+        // Sorted before the grid is filled, as the grid's own sort orders text (case-sensitive,
+        // equal keys in file order), so that the record numbers go in with the rows: a cell
+        // changed after the grid's sort is found by a search through every cell.
+        const int sortCol = SortColumnFor(pEditOptions->Sort());
+        if (sortCol >= 0)
+            std::stable_sort(rows.begin(), rows.end(), [sortCol](const Row& a, const Row& b) {
+                return a[sortCol].compare(b[sortCol], Qt::CaseSensitive) < 0;
+            });
+        grdSelectMaterials->setRowCount(int(rows.size()));
+        for (int r = 0; r < int(rows.size()); ++r) {
+            rows[r][colRecord] = QString::number(r + 1);
             for (int c = 0; c < ColCount; ++c) {
-                auto* it = new QTableWidgetItem(cells[c]);
+                auto* it = new QTableWidgetItem(rows[r][c]);
                 if (c == colAvail || c == colBook || c == colRes) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (c == colDelete) {
                     it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -241,10 +255,6 @@ void TSelectMaterialsFrm::LoadMaterials() {
         }
     }
     FTheMaterialCount = grdSelectMaterials->rowCount();
-    const int sortCol = pEditOptions ? SortColumnFor(pEditOptions->Sort()) : -1;
-    if (sortCol >= 0) grdSelectMaterials->sortItems(sortCol, Qt::AscendingOrder);
-    for (int r = 0; r < grdSelectMaterials->rowCount(); ++r)
-        grdSelectMaterials->item(r, colRecord)->setText(QString::number(r + 1));
     FTicking = false;
     Recount();
 }
