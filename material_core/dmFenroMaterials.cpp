@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProgressBar>
+#include <algorithm>
 
 namespace {
 
@@ -294,7 +295,8 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         TFenroTuq* m = FenroTuqs.Items(i);
         if (m->IsLive()) live[key(m->Name_X(), m->Lot())].push_back(m);
     }
-    const int start = ProgressBar ? ProgressBar->value() : 0;
+    // A bar never set holds one below its minimum.
+    const int start = ProgressBar ? std::max(ProgressBar->value(), ProgressBar->minimum()) : 0;
     QElapsedTimer shown;
     shown.start();
     for (TDeletedMatItem& row : MaterialDeletedList) {
