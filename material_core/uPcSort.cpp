@@ -129,6 +129,16 @@ TSortBuilder SortBuilderOf(QChar sort_key) {
     }
 }
 
+bool SortKeyColumns(QChar sort_key, int& c1, int& w1, int& c2, int& w2) {
+    const KeyColumns* k = keyOf(sort_key);
+    if (!k) return false;
+    c1 = k->c1;
+    w1 = k->w1;
+    c2 = k->c2;
+    w2 = k->w2;
+    return true;
+}
+
 bool SaveListing(const QString& fileName, const QStringList& lines, QString* error) {
     QList<QByteArray> bytes;
     bytes.reserve(lines.size());

@@ -40,6 +40,9 @@ void SortByDateReleased(QStringList& List);
 // The builder of a key letter; nullptr for a letter that names none.
 using TSortBuilder = void (*)(QStringList&);
 TSortBuilder SortBuilderOf(QChar sort_key);
+// The two key columns of sort_key (1-based first column and width each, the first column
+// compared first); false for a letter pc_sort does not sort by.
+bool SortKeyColumns(QChar sort_key, int& c1, int& w1, int& c2, int& w2);
 
 // Writes the lines as Windows-1252 text with CR LF line ends, replacing the file; False with
 // the reason in *error when it cannot be written (the old file then stays as it was).

@@ -6,6 +6,7 @@
 #include "messages/uZynLogging.h"
 #include "messages/uZynUtils.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/FileLock.h"
 #include "records/uMatPtrTuq.h"
@@ -13,9 +14,12 @@
 #include "uQrnCommon.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <functional>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -70,13 +74,18 @@ struct ListingFields {
     void field(const char*, int, const T&) {}
 };
 
-void appendLeft(QByteArray& out, const char* p, int n, int width) {
-    out.append(p, n);
-    if (n < width) out.append(width - n, ' ');
+// Writes the listing's text at d, moving d past what it wrote.
+void putLeft(char*& d, const char* p, int n, int width) {
+    std::memcpy(d, p, size_t(n));
+    d += n;
+    if (n < width) {
+        std::memset(d, ' ', size_t(width - n));
+        d += width - n;
+    }
 }
 
 // A whole number right-aligned in width (a wider one is written whole).
-void appendRight(QByteArray& out, qint64 v, int width) {
+void putRight(char*& d, qint64 v, int width) {
     char digits[24];
     int n = 0;
     const bool negative = v < 0;
@@ -86,9 +95,12 @@ void appendRight(QByteArray& out, qint64 v, int width) {
         u /= 10;
     } while (u);
     if (negative) digits[n++] = '-';
-    if (n < width) out.append(width - n, ' ');
+    if (n < width) {
+        std::memset(d, ' ', size_t(width - n));
+        d += width - n;
+    }
     while (n > 0)
-        out += digits[--n];
+        *d++ = digits[--n];
 }
 
 // Reads a material data file one stored material at a time, as the collection's loader reads
@@ -128,6 +140,13 @@ bool forEachMaterial(const QString& file, const std::function<void(int, const un
 } // namespace
 
 int TGTSORT::ListingDates::of(const char* p, int n) {
+    if (n == FLast.size() && std::memcmp(p, FLast.constData(), size_t(n)) == 0) return FLastValue;
+    FLast = QByteArray(p, n);
+    FLastValue = seen(p, n);
+    return FLastValue;
+}
+
+int TGTSORT::ListingDates::seen(const char* p, int n) {
     auto it = FSeen.constFind(QByteArray::fromRawData(p, n));
     if (it != FSeen.constEnd()) return *it;
     const QByteArray key(p, n);
@@ -177,37 +196,101 @@ int TGTSORT::ListingDate(const QString& drec) {
 
 namespace {
 
+// The most bytes the line of the fields f can take.
+qsizetype lineBound(const ListingFields& f, const QByteArray& time) {
+    qsizetype n = 1 + 8 + time.size() + 2 * 24 + 2 + 2;
+    for (int k = 0; k < sCount; ++k)
+        n += qMax(f.n[k], slotWidth(k));
+    return n;
+}
+
+// Writes the line of the fields f at d (at most lineBound bytes); the end of the line.
+char* putLine(char* d, const ListingFields& f, int index, const QByteArray& time, bool blankRank,
+              TGTSORT::ListingDates& dates) {
+    auto left = [&](int slot, int width) { putLeft(d, f.p[slot], f.n[slot], width); };
+    *d++ = ' ';
+    left(sName, 10);
+    left(sLot, 10);
+    left(sFile, 6);
+    left(sAcct, 5);
+    left(sClass, 6);
+    left(sVendor, 6);
+    left(sLoc, 8);
+    putLeft(d, time.constData(), int(time.size()), 8);
+    putRight(d, 2 * qint64(index) + 1, 6);
+    *d++ = 'n';
+    left(sWa, 1);
+    if (blankRank) {
+        *d++ = ' ';
+        *d++ = ' ';
+    } else {
+        left(sRank, 2);
+    }
+    left(sTag, 8);
+    left(sMatusc, 3);
+    left(sMtype, 2);
+    putRight(d, dates.of(f.p[sDrec], f.n[sDrec]), 8);
+    left(sRTime, 5);
+    left(sRss, 3);
+    putLeft(d, f.p[sLname], qMin(f.n[sLname], 15), 15);
+    left(sPrityp, 10);
+    return d;
+}
+
 // The line of the fields f.
 QByteArray lineOf(const ListingFields& f, int index, const QByteArray& time, bool blankRank,
                   TGTSORT::ListingDates& dates) {
-    auto left = [&](QByteArray& l, int slot, int width) { appendLeft(l, f.p[slot], f.n[slot], width); };
-    QByteArray l;
-    l.reserve(128);
-    l += ' ';
-    left(l, sName, 10);
-    left(l, sLot, 10);
-    left(l, sFile, 6);
-    left(l, sAcct, 5);
-    left(l, sClass, 6);
-    left(l, sVendor, 6);
-    left(l, sLoc, 8);
-    appendLeft(l, time.constData(), int(time.size()), 8);
-    appendRight(l, 2 * qint64(index) + 1, 6);
-    l += 'n';
-    left(l, sWa, 1);
-    if (blankRank)
-        l += "  ";
-    else
-        left(l, sRank, 2);
-    left(l, sTag, 8);
-    left(l, sMatusc, 3);
-    left(l, sMtype, 2);
-    appendRight(l, dates.of(f.p[sDrec], f.n[sDrec]), 8);
-    left(l, sRTime, 5);
-    left(l, sRss, 3);
-    appendLeft(l, f.p[sLname], qMin(f.n[sLname], 15), 15);
-    left(l, sPrityp, 10);
+    QByteArray l(lineBound(f, time), Qt::Uninitialized);
+    l.truncate(putLine(l.data(), f, index, time, blankRank, dates) - l.constData());
     return l;
+}
+
+// A sort key of a listing line: the key columns' bytes as big-endian numbers (compared as
+// the bytes are), then the line's place.
+struct LineKey {
+    quint64 a, b;
+    quint32 c, line;
+    bool operator<(const LineKey& o) const {
+        if (a != o.a) return a < o.a;
+        if (b != o.b) return b < o.b;
+        if (c != o.c) return c < o.c;
+        return line < o.line;
+    }
+};
+
+// Writes the listing (lines ending in CR LF at the offsets starts, with the end last) into
+// the output file in the order of the key columns (c1, w1) and (c2, w2), as TPCSORT::pc_sort
+// orders the listing file: by the columns' bytes, then by place. Every line reaches past both
+// columns.
+bool saveSorted(const QByteArray& listing, const std::vector<qsizetype>& starts, int c1, int w1, int c2,
+                int w2, QString* error) {
+    const qsizetype n = qsizetype(starts.size()) - 1;
+    std::vector<LineKey> keys(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        unsigned char k[20] = {};
+        const char* line = listing.constData() + starts[size_t(i)];
+        std::memcpy(k, line + c1 - 1, size_t(w1));
+        std::memcpy(k + w1, line + c2 - 1, size_t(w2));
+        auto be = [&](int at, int bytes) {
+            quint64 v = 0;
+            for (int j = 0; j < bytes; ++j)
+                v = (v << 8) | k[at + j];
+            return v;
+        };
+        keys[size_t(i)] = {be(0, 8), be(8, 8), quint32(be(16, 4)), quint32(i)};
+    }
+    std::sort(keys.begin(), keys.end());
+    QByteArray sorted(listing.size(), Qt::Uninitialized);
+    char* d = sorted.data();
+    for (const LineKey& k : keys) {
+        const qsizetype from = starts[k.line], size = starts[k.line + 1] - from;
+        std::memcpy(d, listing.constData() + from, size_t(size));
+        d += size;
+    }
+    platform::AtomicFile f(file_out);
+    if (f.open() && f.write(sorted) && f.commit()) return true;
+    if (error) *error = QStringLiteral("%1: %2").arg(file_out, f.errorString());
+    return false;
 }
 
 } // namespace
@@ -245,8 +328,6 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     const bool pure = which == QLatin1Char('p');
     const QByteArray time = platform::toAnsi(tim);
     ListingDates dates; // most materials share their received dates with others
-    QList<QByteArray> lines;
-    lines.reserve(ptrs.Count());
     ListingFields f;
     {
         const TFenroTuq places{};
@@ -254,27 +335,51 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     }
     for (int k = 0; k < sCount; ++k)
         f.n[k] = slotWidth(k);
+    // The listing as it is written: every line followed by CR LF, starting at starts[i].
+    const qsizetype bound = lineBound(f, time) + 2;
+    QByteArray listing;
+    listing.reserve(qsizetype(ptrs.Count()) * bound);
+    std::vector<qsizetype> starts;
+    starts.reserve(size_t(ptrs.Count()) + 1);
     const bool loaded = forEachMaterial(home + files.data, [&](int j, const unsigned char* item) {
         if (j >= ptrs.Count() || ptrs.Items(j)->IsBlank() || rec::getWord(item) != 1) return; // Nptr
         for (int k = 0; k < sCount; ++k)
             f.p[k] = reinterpret_cast<const char*>(item) + f.at[k];
-        lines << lineOf(f, j, time, pure, dates);
+        const qsizetype at = listing.size();
+        if (listing.capacity() - at < bound) listing.reserve(qMax(2 * listing.capacity(), at + bound));
+        listing.resize(at + bound);
+        char* d = putLine(listing.data() + at, f, j, time, pure, dates);
+        *d++ = '\r';
+        *d++ = '\n';
+        listing.truncate(d - listing.constData());
+        starts.push_back(at);
     });
     if (!loaded) return false;
-    if (lines.isEmpty()) {
+    if (starts.empty()) {
         if (which == QLatin1Char('s')) ZynErr(13, QStringLiteral("2"));
         return false;
     }
+    starts.push_back(listing.size());
 
     const QString user = IncludeTrailingPathDelimiter(ZynIni.UserDir());
     file_in = user + QStringLiteral("sort.tmp");
     file_out = user + files.prefix + sort_key + QStringLiteral(".out");
-    QString why;
-    if (!SaveListingBytes(file_in, lines, &why)) {
-        ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to write %1: %2").arg(file_in, why));
-        return false;
+    {
+        platform::AtomicFile out(file_in);
+        if (!(out.open() && out.write(listing) && out.commit())) {
+            ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to write %1: %2").arg(file_in, out.errorString()));
+            return false;
+        }
     }
-    if (!TPCSORT::pc_sort(sort_key, &why)) {
+    // The sorter reads the file back as lines split at each LF; when a field holds an LF of
+    // its own the file's lines are not the listing's, so it sorts the file itself.
+    const bool ownLines = std::count(listing.cbegin(), listing.cend(), '\n') == qsizetype(starts.size()) - 1;
+    QString why;
+    int c1 = 0, w1 = 0, c2 = 0, w2 = 0;
+    const bool sorted = !ownLines                                       ? TPCSORT::pc_sort(sort_key, &why)
+                        : SortKeyColumns(sort_key, c1, w1, c2, w2) ? saveSorted(listing, starts, c1, w1, c2, w2, &why)
+                                                                   : saveSorted(listing, starts, 1, 0, 1, 0, &why);
+    if (!sorted) {
         ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to sort into %1").arg(why));
         return false;
     }

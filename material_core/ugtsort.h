@@ -52,7 +52,10 @@ public:
         int of(const char* p, int n);
 
     private:
+        int seen(const char* p, int n);
         QHash<QByteArray, int> FSeen;
+        QByteArray FLast; // the last date asked for, with its value
+        int FLastValue = 0;
     };
     static QByteArray ListingBytes(const TFenroTuq& m, int index, const QByteArray& time, bool blankRank,
                                    ListingDates& dates);

@@ -99,9 +99,14 @@ void writeLines(const TLogReceipt& logger, const std::vector<PendingLine>& lines
         reported.insert(file);
         errorBox(QStringLiteral("Error writing %1.").arg(file));
     };
+    // The receipt log takes the lines in one append (one open and lock of the shared file).
+    QStringList logLines;
+    logLines.reserve(qsizetype(lines.size()));
+    for (const PendingLine& p : lines)
+        logLines << logger.line(p.which, p.rec, p.quantity, QStringLiteral("R"), site, user);
+    if (!logLines.isEmpty() && !platform::AppendSharedLog(logger.FullPath(), {}, logLines))
+        report(logger.FullPath());
     for (const PendingLine& p : lines) {
-        if (!logger.Save(p.which, p.rec, p.quantity, QStringLiteral("R"), site, user))
-            report(logger.FullPath());
         QString failed;
         if (p.older &&
             !TRecLog::RecLog(p.rec, p.which, QStringLiteral("w"), QString(), true, p.quantity, &failed) &&

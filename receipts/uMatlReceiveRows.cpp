@@ -68,12 +68,24 @@ QString receipt::PasteName(const QString& Clipboard) {
 
 namespace {
 
-QByteArray keyPart(const char* p, int n) {
-    while (n > 0 && p[n - 1] == ' ')
-        --n;
-    QByteArray b(p, n);
-    for (char& c : b)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+// Name and lot joined by a line feed, each without its trailing blanks and with a-z in upper
+// case, in one allocation.
+QByteArray joinKey(const char* name, int nameSize, const char* lot, int lotSize) {
+    while (nameSize > 0 && name[nameSize - 1] == ' ')
+        --nameSize;
+    while (lotSize > 0 && lot[lotSize - 1] == ' ')
+        --lotSize;
+    QByteArray b(qsizetype(nameSize) + 1 + lotSize, Qt::Uninitialized);
+    char* d = b.data();
+    auto put = [&d](const char* p, int n) {
+        for (int i = 0; i < n; ++i) {
+            const char c = p[i];
+            *d++ = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        }
+    };
+    put(name, nameSize);
+    *d++ = '\n';
+    put(lot, lotSize);
     return b;
 }
 
@@ -81,12 +93,11 @@ QByteArray keyPart(const char* p, int n) {
 
 QByteArray receipt::MaterialKey(const QString& Name, const QString& Lot) {
     const QByteArray n = platform::toAnsi(Name), l = platform::toAnsi(Lot);
-    return keyPart(n.constData(), int(n.size())) + '\n' + keyPart(l.constData(), int(l.size()));
+    return joinKey(n.constData(), int(n.size()), l.constData(), int(l.size()));
 }
 
 QByteArray receipt::MaterialKey(const TFenroTuq& Rec) {
-    return keyPart(Rec.NameField().data(), Rec.NameField().size()) + '\n' +
-           keyPart(Rec.LotField().data(), Rec.LotField().size());
+    return joinKey(Rec.NameField().data(), Rec.NameField().size(), Rec.LotField().data(), Rec.LotField().size());
 }
 
 int receipt::IndexOfLive(const TFenroTuqs& Mats, const QString& Name, const QString& Lot) {

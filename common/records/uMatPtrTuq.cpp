@@ -3,10 +3,17 @@
 #include "platform/Dialogs.h"
 #include "util/uJxUtils.h"
 
+#include <algorithm>
+
 TMatPtrTuqs MatPtrTuqs;
 
 // Blanks and control characters (zero bytes too) count as nothing.
-bool TMatPtrTuq::IsBlank() const { return Trim(Mat()).isEmpty(); }
+bool TMatPtrTuq::IsBlank() const {
+    // Trimming takes every character up to the blank; the code page maps exactly the bytes up
+    // to the blank to those characters.
+    const char* p = FMat.data();
+    return std::all_of(p, p + FMat.size(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+}
 
 bool TMatPtrTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
     const bool ok = LoadFromDataFile(AFileName, bIgnoreNonExist);

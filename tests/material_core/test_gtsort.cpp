@@ -264,3 +264,46 @@ TEST_F(GtSortTest, AListingThatCannotBeWrittenIsOneErrorLogLine) {
     EXPECT_TRUE(errLines()[1].contains(user(QStringLiteral("sortn.out"))));
     EXPECT_EQ(dlg->count(), 0);
 }
+
+// Both output files byte for byte against the listing made line by line and sorted by
+// pc_sort, for every key: with ties on the key columns (kept in listing order), a blank
+// pointer entry, and a description holding a line feed (the sorter then sees two lines).
+TEST_F(GtSortTest, OutputsAreTheListingAndItsPcSortByteForByte) {
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Fenro.tuq"))));
+    const int first = mats.Count();
+    for (int i = 0; i < 40; ++i) {
+        TFenroTuq& m = *mats.Add();
+        m = ListedMaterial();
+        m.SetName_X(QStringLiteral("TIE%1").arg(i % 3));
+        m.SetLot(QStringLiteral("L%1").arg(i % 4));
+        m.SetAcct(QStringLiteral("%1").arg(100 + i % 5));
+        m.SetLoc(i % 2 ? QStringLiteral("YARD-B") : QStringLiteral("BAY\xe9"));
+        m.SetDrec(i % 3 ? QStringLiteral("0%1/1%1/24").arg(i % 9 + 1) : QStringLiteral("20240102"));
+        if (i == 17) m.SetNptr(0);
+    }
+    ASSERT_TRUE(mats.SaveToDataAndPtrFile(home(QStringLiteral("Fenro.tuq")), home(QStringLiteral("Matptr.tuq"))));
+    for (bool lineFeed : {false, true}) {
+        if (lineFeed) {
+            mats.Items(first + 5)->SetLname(QStringLiteral("two\nlines"));
+            ASSERT_TRUE(
+                mats.SaveToDataAndPtrFile(home(QStringLiteral("Fenro.tuq")), home(QStringLiteral("Matptr.tuq"))));
+        }
+        for (char key : {'n', 'l', 'a', 'c', 'f', 'o', 'v', '3', '4', 'x'}) {
+            ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char(key)));
+            QByteArray want;
+            for (int i = 0; i < mats.Count(); ++i)
+                if (mats.Items(i)->IsLive())
+                    want += TGTSORT::ListingBytes(*mats.Items(i), i, tim.toLatin1(), false) + "\r\n";
+            const QByteArray listing = ReadAll(user(QStringLiteral("sort.tmp")));
+            EXPECT_EQ(listing, want) << key << lineFeed;
+            EXPECT_EQ(listing.contains("two\nlines"), lineFeed);
+            const QByteArray out = ReadAll(file_out);
+            ASSERT_TRUE(WriteAll(tmp.path() + QStringLiteral("/check.tmp"), want));
+            file_in = tmp.path() + QStringLiteral("/check.tmp");
+            file_out = tmp.path() + QStringLiteral("/check.out");
+            ASSERT_TRUE(TPCSORT::pc_sort(QLatin1Char(key)));
+            EXPECT_EQ(out, ReadAll(file_out)) << key << lineFeed;
+        }
+    }
+}
