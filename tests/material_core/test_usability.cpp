@@ -12,6 +12,7 @@
 #include "uEvalGradeSelect.h"
 #include "uFenroOptions.h"
 #include "uGdDatcSort.h"
+#include "uLookupList.h"
 #include "uMatlAnalysisResults.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <functional>
@@ -543,6 +545,18 @@ TEST_F(UsabilityAnalysis, GradeSelectWindow) {
     EXPECT_TRUE(frm.rbAllGrades->isChecked());
     EXPECT_FALSE(frm.edGrade->isEnabled());
 
+    // F2 puts what the list returns (nothing when cancelled) into the edit and picks one grade.
+    frm.edGrade->setText(QStringLiteral("XX"));
+    TfLookupList::OnShown = [](TfLookupList& l) { l.reject(); };
+    frm.mnuList->trigger();
+    TfLookupList::OnShown = nullptr;
+    EXPECT_EQ(frm.edGrade->text(), QString());
+    EXPECT_TRUE(frm.rbOneGrade->isChecked());
+    TfLookupList::OnShown = [](TfLookupList& l) { l.btnSelect->click(); };
+    frm.mnuList->trigger();
+    TfLookupList::OnShown = nullptr;
+    EXPECT_EQ(frm.edGrade->text(), QStringLiteral("G1"));
+
     // A code not in the list keeps the window open.
     frm.rbOneGrade->setChecked(true);
     EXPECT_TRUE(frm.edGrade->isEnabled());
@@ -566,4 +580,38 @@ TEST_F(UsabilityAnalysis, GradeSelectWindow) {
     EXPECT_EQ(frm.result(), QDialog::Accepted);
     EXPECT_EQ(frm.Engine().oGradeCandidates().gc_TotGradeCandidates, 1);
     EXPECT_EQ(frm.Engine().scode, std::vector<QString>{QStringLiteral("G2")});
+}
+
+TEST_F(UsabilityAnalysis, ReportChemistryLines) {
+    // Four elements: one chemistry line, then the balance line; a material gone from the
+    // file: no chemistry at all, the rest as usual.
+    TFenroTuq m = CarbonMaterial();
+    m.SetNel(4);
+    const char* els[] = {"C", "Mn", "Si", "Cr"};
+    for (int j = 0; j < 4; ++j) {
+        m.SetElmt(j + 1, QString::fromLatin1(els[j]));
+        m.SetAnal(j + 1, 0.5f);
+    }
+    saveMaterial(m);
+    const auto reportOf = [&](const QString& name) {
+        Probe p;
+        p.pEditOptions = &opts;
+        p.FoGradeCandidates.gc_MaterialName = name;
+        p.FoGradeCandidates.gc_MaterialLot = QStringLiteral("L1");
+        p.FoGradeCandidates.gc_DaysNotUsed = -1;
+        platform::ScopedRecordingShell shell;
+        EXPECT_TRUE(p.PrintAnalysisReport_Spool({}, TMatAnalysisResult()));
+        EXPECT_EQ(shell->calls.size(), 1u);
+        return QString::fromLatin1(ReadAll(tmp.path() + QStringLiteral("/spool.txt")));
+    };
+    const QString found = reportOf(QStringLiteral("HMS1"));
+    EXPECT_TRUE(found.contains(QStringLiteral(" This Material has NEVER been used.\r\n\r\n"
+                                              " The Material has the following Chemistry:\r\n\r\n"
+                                              "           C -  0.50000     Mn -  0.50000     Si -  0.50000"
+                                              "     Cr -  0.50000\r\n Balance -    Fe -  99.00000")))
+        << found.toStdString();
+    const QString gone = reportOf(QStringLiteral("GONE"));
+    EXPECT_TRUE(gone.contains(QStringLiteral(" The Material has the following Chemistry:\r\n\r\n"
+                                             " Report Selection is   0.00 % To   0.00 %\r\n")))
+        << gone.toStdString();
 }
