@@ -242,9 +242,11 @@ void TGdDatcSort::DoAnalysis(const QStringList& pGradeList, const QString& sWhat
                                           s(p->grd_ptr_name()).constData());
         }
     } else {
-        GrdPtrTuqs.Execute(home(QStringLiteral("grdptr.tuq")), false);
+        // Without the pointer file there is no grade to evaluate (not the entries of an
+        // earlier load).
+        const bool loaded = GrdPtrTuqs.Execute(home(QStringLiteral("grdptr.tuq")), false);
         QStringList sortLines;
-        for (int i = 0; i < GrdPtrTuqs.Count(); ++i) {
+        for (int i = 0; loaded && i < GrdPtrTuqs.Count(); ++i) {
             const TGrdPtrTuq* p = GrdPtrTuqs.GetGrdPtrTuq(i);
             if (p->grd_del_flag() == QLatin1String("y")) continue;
             const QString code = Trim(p->grd_ptr_code());

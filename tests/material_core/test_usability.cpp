@@ -362,6 +362,17 @@ TEST_F(UsabilityAnalysis, NoGradeGivesErrorFifteen) {
     ASSERT_GE(dlg->count(), 1);
     EXPECT_TRUE(dlg->shown.back().text.contains(QStringLiteral("# 15 File 2"))) << dlg->shown.back().text.toStdString();
     EXPECT_EQ(p.shown, 0);
+    // The pointer file gone: the same, whatever an earlier load held.
+    saveGrades({CarbonGrade()});
+    p.MGap(QStringLiteral("HMS1"), QStringLiteral("L1"));
+    p.DoAnalysis({}, QStringLiteral("a"), QString());
+    EXPECT_EQ(p.shown, 1);
+    ASSERT_TRUE(QFile::remove(home(QStringLiteral("grdptr.tuq"))));
+    dlg->clear();
+    p.DoAnalysis({}, QStringLiteral("a"), QString());
+    ASSERT_GE(dlg->count(), 1);
+    EXPECT_TRUE(dlg->shown.back().text.contains(QStringLiteral("# 15 File 2")));
+    EXPECT_EQ(p.shown, 1);
 }
 
 TEST_F(UsabilityAnalysis, LastUsedDate) {
