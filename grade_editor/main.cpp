@@ -5,6 +5,7 @@
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
+#include "uGradeList.h"
 #include "uGradeSweep.h"
 #include "uMinMax.h"
 #include "platform/Dialogs.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     RegisterImportHandler();
     RegisterSweepHandlers();
     RegisterHistoryHandlers();
+    RegisterGradeListHandler();
     TfMain w(args);
     // Made once and kept until the program ends: the help handler, the aims-retrieval window
     // and the pick list.

@@ -16,7 +16,10 @@
 #include "util/uLogFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QProgressBar>
+#include <algorithm>
 
 namespace {
 
@@ -283,15 +286,41 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         TFenroTuq before;
     };
     std::vector<Deleted> deleted;
+    // The live materials by name and lot, built once: a long list must not scan the file per row.
+    const auto key = [](const QString& name, const QString& lot) {
+        return TrimRight(name).toCaseFolded() + QChar(0x1f) + TrimRight(lot).toCaseFolded();
+    };
+    QHash<QString, std::vector<TFenroTuq*>> live;
+    for (int i = 0; i < FenroTuqs.Count(); ++i) {
+        TFenroTuq* m = FenroTuqs.Items(i);
+        if (m->IsLive()) live[key(m->Name_X(), m->Lot())].push_back(m);
+    }
+    // A bar never set holds one below its minimum.
+    const int start = ProgressBar ? std::max(ProgressBar->value(), ProgressBar->minimum()) : 0;
+    QElapsedTimer shown;
+    shown.start();
     for (TDeletedMatItem& row : MaterialDeletedList) {
-        TFenroTuq* m = firstLive(FenroTuqs, row.Name, row.LotNo);
+        TFenroTuq* m = nullptr;
+        auto it = live.find(key(row.Name, row.LotNo));
+        if (it != live.end())
+            for (TFenroTuq* c : it.value())
+                if (c->IsLive() && sameNameLot(*c, row.Name, row.LotNo)) {
+                    m = c;
+                    break;
+                }
         if (!m) continue;
         row.Copy(*m);
         deleted.push_back({m, *m});
         DeleteMaterial(*m);
-        if (ProgressBar) ProgressBar->setValue(ProgressBar->value() + 1);
-        QCoreApplication::processEvents();
+        // The bar and the window are brought up to date a few times a second, not per row:
+        // setting the bar measures its text and groove each time.
+        if (shown.elapsed() >= 40) {
+            if (ProgressBar) ProgressBar->setValue(start + int(deleted.size()));
+            QCoreApplication::processEvents();
+            shown.restart();
+        }
     }
+    if (ProgressBar) ProgressBar->setValue(start + int(deleted.size()));
     if (deleted.empty()) return true;
     if (!FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile)) {
         // The file keeps them: so does memory.

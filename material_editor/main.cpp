@@ -1,13 +1,21 @@
 // TFenro: the material editor.
+#include "uCopyMatlFromTo.h"
+#include "uDelZeroMatZip.h"
 #include "uEdUtilsMenu.h"
 #include "uMain.h"
 #include "uMatStartup.h"
+#include "uSearchMaterial.h"
+#include "uSelectSortMaterials.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TEditorUtilMenuFrm::Register();
+    TSearchMaterialFileFrm::Register();
+    TCopyMatlFromToFrm::Register();
+    TSelectSortMaterialsFrm::Register();
+    TDeleteZeroBalMatZipFrm::Register();
     TMaterialProgram program;
     program.Name = QStringLiteral("TFenro");
     program.Title = QStringLiteral("Material Editor");

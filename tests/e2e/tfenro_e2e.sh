@@ -137,6 +137,33 @@ e2e_check "the pointer file lists the sublots" \
 e2e_check "the other records are unchanged" \
   '[ "$(grep -vE "^material ($orig|4|$s2) " "$before" | grep ^material)" = "$(grep -vE "^material ($orig|4|$s2) " "$after" | grep ^material)" ]'
 
+# M: HMS1 / L1001 copied to HMS1 / L1001Z in the material file.
+kinds=$(e2e_keys_until '^Copy Material$' "$wid" 5 m || true)
+e2e_check "M opens the copy kinds" '[ -n "$kinds" ]'
+if [ -n "$kinds" ]; then
+  e2e_keys "$kinds" alt+o
+  sleep 1
+  copy=$(e2e_focused_window)
+  e2e_check "OK opens the copy dialog" '[ -n "$copy" ] && [ "$copy" != "$kinds" ]'
+  e2e_type "$copy" HMS1
+  e2e_keys "$copy" Tab
+  e2e_type "$copy" L1001
+  e2e_keys "$copy" Tab
+  e2e_type "$copy" HMS1
+  e2e_keys "$copy" Tab
+  e2e_type "$copy" L1001Z
+  done_box=$(e2e_keys_until '^TFenro$' "$copy" 5 alt+a || true)
+  e2e_check "the copy says where it saved" '[ -n "$done_box" ]'
+  [ -n "$done_box" ] && e2e_keys "$done_box" Return
+  sleep 0.5
+  e2e_keys "$copy" alt+c
+  sleep 0.5
+  e2e_keys_until_gone '^Copy Material$' "$kinds" 5 Escape || true
+fi
+"$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-copied.txt"
+e2e_check "the pointer file lists the copy" 'grep -q "^pointer [0-9]* HMS1|L1001Z$" "$E2E_WORK/mat-copied.txt"'
+e2e_check "the editor still runs after M" 'kill -0 "$E2E_PID" 2>/dev/null'
+
 e2e_keys "$wid" Escape
 e2e_wait_end 10
 e2e_check "Esc ends the program with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'

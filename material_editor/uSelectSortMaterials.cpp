@@ -1,0 +1,91 @@
+#include "uSelectSortMaterials.h"
+
+#include "dmFenro.h"
+#include "uFenroOptions.h"
+#include "uMain.h"
+#include "uMatlSelectorGrid.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+std::function<void(TSelectSortMaterialsFrm&)> TSelectSortMaterialsFrm::OnShown;
+
+const QStringList& TSelectSortMaterialsFrm::SortItems() {
+    static const QStringList items{QStringLiteral("Account Number"), QStringLiteral("Class Code"),
+                                   QStringLiteral("File Name"),      QStringLiteral("Lot Number"),
+                                   QStringLiteral("Location"),       QStringLiteral("Vendor Code"),
+                                   QStringLiteral("Material Name")};
+    return items;
+}
+
+void TSelectSortMaterialsFrm::Register() {
+    TFenroMainFrm::SetCommandHandler(TFenroCommand::D, [](TFenroMainFrm& owner, TFenroOptions* options) {
+        TSelectSortMaterialsFrm dlg(&owner);
+        dlg.pEditOptions = options;
+        QApplication::restoreOverrideCursor();
+        dlg.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+}
+
+TSelectSortMaterialsFrm::TSelectSortMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
+    setObjectName(QStringLiteral("SelectSortMaterialsFrm"));
+    setWindowTitle(QStringLiteral("Sort Materials"));
+    auto* outer = new QVBoxLayout(this);
+    auto* gbFile = new QGroupBox(QStringLiteral("Select a File"), this);
+    auto* fl = new QVBoxLayout(gbFile);
+    rbAverage = new QRadioButton(QStringLiteral("Average File"), gbFile);
+    rbMaterial = new QRadioButton(QStringLiteral("Material File"), gbFile);
+    rbMaterial->setChecked(true);
+    fl->addWidget(rbAverage);
+    fl->addWidget(rbMaterial);
+    outer->addWidget(gbFile);
+    auto* gbSort = new QGroupBox(QStringLiteral("Sort Selected Records by:"), this);
+    auto* sl = new QVBoxLayout(gbSort);
+    rgSort = new QButtonGroup(this);
+    for (int i = 0; i < SortItems().size(); ++i) {
+        auto* rb = new QRadioButton(SortItems()[i], gbSort);
+        rgSort->addButton(rb, i);
+        sl->addWidget(rb);
+    }
+    rgSort->button(int(SortItems().size()) - 1)->setChecked(true);
+    outer->addWidget(gbSort);
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    outer->addLayout(buttons);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TSelectSortMaterialsFrm::~TSelectSortMaterialsFrm() = default;
+
+void TSelectSortMaterialsFrm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (FShown) return;
+    FShown = true;
+    rbAverage->setEnabled(DM && DM->DirEdSpecialOptionAvgMatl());
+    if (OnShown) {
+        auto hook = OnShown;
+        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
+    }
+}
+
+void TSelectSortMaterialsFrm::OKClick() {
+    if (!pEditOptions) return;
+    TSelectMaterialsFrm grid(this);
+    grid.SetMode(emDelete);
+    pEditOptions->SetFileType(rbAverage->isChecked() ? ftAverageMaterial : ftMaterial);
+    pEditOptions->SetSort(rgSort->checkedButton() ? rgSort->checkedButton()->text() : QString());
+    grid.pEditOptions = pEditOptions;
+    if (grid.exec() == QDialog::Accepted) done(QDialog::Accepted);
+}
