@@ -230,6 +230,21 @@ void TMatUtilTransfer::LogText(int code, const TFenroTuq& rec, const QString& re
     Log(code, rec, reason);
 }
 
+void TMatUtilTransfer::KeepOnePiece(TFenroTuq& rec, float unit0, float book0) {
+    if ((unit0 == book0 && unit0 > 1) || rec.Punit() == 0) {
+        const float old = rec.Punit();
+        rec.SetPunit(rec.Bquant());
+        LogValue(13, rec, QStringLiteral("Unit Weight Via Utility"), old, rec.Punit());
+    }
+}
+
+void TMatUtilTransfer::MoveTo(TFenroTuq& rec, const QString& NewLoc) {
+    if (TDM::IsSame(trimRight(NewLoc), trimRight(rec.Loc()))) return;
+    const QString old = trimRight(rec.Loc());
+    rec.SetLoc(NewLoc);
+    LogText(20, rec, QStringLiteral("Loc Changed Via Utility"), old, NewLoc);
+}
+
 void TMatUtilTransfer::Mtd(const TFenroTuq& rec) {
     TPendingLog p;
     p.code = 0;

@@ -73,6 +73,12 @@ protected:
     void LogText(int code, const TFenroTuq& rec, const QString& reason, const QString& oldV, const QString& newV);
     // A month-to-date entry for the record, as it is now.
     void Mtd(const TFenroTuq& rec);
+    // The closing steps of a transfer on one record: a lot that was one piece (unit weight
+    // unit0 equal to book quantity book0, above 1) or has no unit weight keeps one piece, its
+    // unit weight the new book quantity (code 13); the record goes to NewLoc unless it is
+    // there already (code 20).
+    void KeepOnePiece(TFenroTuq& rec, float unit0, float book0);
+    void MoveTo(TFenroTuq& rec, const QString& NewLoc);
     // Writes the reloaded copy; on success the gathered changes are handed over, the sort key
     // file of the kind removed and the copy becomes the working copy. On failure the error
     // "ERROR: Failed to Save/Merge data to new material" and the gathered changes dropped.

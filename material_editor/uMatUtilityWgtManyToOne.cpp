@@ -19,7 +19,6 @@ QString trimRight(const QString& s) {
 
 const QString kUnitReason = QStringLiteral("Unit Weight Via Utility");
 const QString kFromReason = QStringLiteral("Qty Changed - Transfer fm");
-const QString kLocReason = QStringLiteral("Loc Changed Via Utility");
 } // namespace
 
 void TMatUtilTransWgtManyToOne::LockParent() {
@@ -245,17 +244,9 @@ bool TMatUtilTransWgtManyToOne::Process() {
         }
     }
     // 5: one piece stays one piece.
-    if ((unit0 == book0 && unit0 > 1) || R->Punit() == 0) {
-        const float old = R->Punit();
-        R->SetPunit(R->Bquant());
-        LogValue(13, *R, kUnitReason, old, R->Punit());
-    }
+    KeepOnePiece(*R, unit0, book0);
     // 6: the receiver's location.
-    if (!TDM::IsSame(trimRight(FNewLoc), trimRight(R->Loc()))) {
-        const QString old = trimRight(R->Loc());
-        R->SetLoc(FNewLoc);
-        LogText(20, *R, kLocReason, old, FNewLoc);
-    }
+    MoveTo(*R, FNewLoc);
     // 7: a new receiver takes a free place.
     if (adding) {
         QStringList slots;

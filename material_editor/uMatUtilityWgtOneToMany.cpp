@@ -19,7 +19,6 @@ const TDirectTuq& plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
 
 const QString kUnitReason = QStringLiteral("Unit Weight Via Utility");
 const QString kToReason = QStringLiteral("Qty Changed - Transfer to");
-const QString kLocReason = QStringLiteral("Loc Changed Via Utility");
 } // namespace
 
 TMatUtilTransWgtOneToMany::TMatUtilTransWgtOneToMany()
@@ -277,16 +276,8 @@ bool TMatUtilTransWgtOneToMany::Process() {
         LogValue(55, *P, QString(), oldBook, P->Bquant());
     }
     // 4: one piece stays one piece.
-    if ((unit0 == book0 && unit0 > 1) || P->Punit() == 0) {
-        const float old = P->Punit();
-        P->SetPunit(P->Bquant());
-        LogValue(13, *P, kUnitReason, old, P->Punit());
-    }
+    KeepOnePiece(*P, unit0, book0);
     // 5: the original's new location.
-    if (!TDM::IsSame(trimRight(FNewLoc), trimRight(P->Loc()))) {
-        const QString old = trimRight(P->Loc());
-        P->SetLoc(FNewLoc);
-        LogText(20, *P, kLocReason, old, FNewLoc);
-    }
+    MoveTo(*P, FNewLoc);
     return SaveFresh(std::move(fresh));
 }
