@@ -332,6 +332,7 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         TFenroTuq before;
     };
     std::vector<Deleted> deleted;
+    deleted.reserve(MaterialDeletedList.size());
     // The live materials by a hash of name and lot, built once and in file order: a long list
     // must not scan the file per row. Equal hashes are then compared as texts.
     std::vector<std::pair<quint64, TFenroTuq*>> live;

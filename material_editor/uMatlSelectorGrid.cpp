@@ -201,16 +201,17 @@ void TSelectMaterialsFrm::LoadMaterials() {
         const auto qty = [this](float v) { return QString::number(double(v), 'f', FnDecimals); };
         for (int i = 0; i < MatPtrTuqs.Count() && i < FenroTuqs.Count(); ++i) {
             const TMatPtrTuq* p = MatPtrTuqs.Items(i);
-            if (Trim(p->Mat()).isEmpty()) continue;
-            if (!SelectionMatches(pEditOptions->SelectMaterialName, pEditOptions->SelectLot, p->Mat(), p->Lot()))
-                continue;
+            const QString name = p->Mat();
+            if (Trim(name).isEmpty()) continue;
+            const QString lot = p->Lot();
+            if (!SelectionMatches(pEditOptions->SelectMaterialName, pEditOptions->SelectLot, name, lot)) continue;
             const TFenroTuq* m = FenroTuqs.Items(i);
             if (!m || !m->IsLive() || !CheckZeroFilters(*m)) continue;
             rows.push_back({QString(),
                             QString(),
-                            TrimRight(selName.isEmpty() ? p->Mat() : p->Mat().toUpper()),
+                            TrimRight(selName.isEmpty() ? name : name.toUpper()),
                             m->Lname(),
-                            TrimRight(p->Lot()),
+                            TrimRight(lot),
                             m->Acct(),
                             m->File_X(),
                             m->Class_X(),
