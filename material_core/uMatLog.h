@@ -18,8 +18,8 @@
 //
 // Lines are appended under an advisory lock on the log file (platform::AppendSharedLog), so
 // programs logging at the same moment lose no line. A run of changes of one code handed over
-// together (MatLogList) writes the same lines as one MatLog call each, but gathers them and
-// appends them to each file at once. A log that cannot be written gets one
+// together (MatLogList) writes the lines one MatLog call each would write at that moment, but
+// gathers them and appends them to each file at once. A log that cannot be written gets one
 // error-log line "TfMatLog.MatLog: ERROR: Failed to Log and Save to file: <name>" and the
 // program goes on.
 //
@@ -109,7 +109,6 @@ class LineBatch {
 public:
     void Add(const QString& file, const QByteArray& line);
     void Flush();
-    bool IsEmpty() const { return FFiles.empty(); }
 
 private:
     std::vector<std::pair<QString, std::vector<QByteArray>>> FFiles;
