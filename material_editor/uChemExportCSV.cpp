@@ -13,8 +13,8 @@
 #include <cstring>
 #include <memory>
 
-// The lines are written as bytes into one buffer. The stored text fields are copied as they
-// are on disk (they are Windows-1252 already: every byte below 0x21 stands for the character
+// The lines are written as bytes into a buffer that goes out a megabyte at a time, so the file
+// is never held whole in memory. The stored text fields are copied as they are on disk (they are Windows-1252 already: every byte below 0x21 stands for the character
 // of that code and no other byte does, so trimming and the quoting test work on the bytes);
 // the numbers are formatted in place; a text of the program goes through the code page once.
 //
