@@ -152,6 +152,8 @@ public:
                                   QProgressBar* ProgressBar);
     // Nptr := 0, Del_Date := today in the short date form, Del_From := "m"; nothing saved.
     static bool DeleteMaterial(TFenroTuq& MaterialItem);
+    // The same with the delete date given (a list deleted at once takes one date).
+    static bool DeleteMaterial(TFenroTuq& MaterialItem, const QString& DeleteDate);
 
     // ---- search filters and outputs ----
     // The text range test of a search filter (searchout::IsInRange).

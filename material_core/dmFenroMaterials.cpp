@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QProgressBar>
 #include <algorithm>
 
@@ -44,6 +43,49 @@ TFenroTuq* firstLive(const TFenroTuqs& c, const QString& name, const QString& lo
         if (m->IsLive() && sameNameLot(*m, name, lot)) return m;
     }
     return nullptr;
+}
+
+// A hash of a name and lot that texts equal by IsSameText share (trailing blanks and control
+// characters left out, A-Z as a-z); the stored bytes and the texts give the same hash, since
+// every character beyond ASCII counts alike.
+class NameLotHasher {
+public:
+    void add(ushort c) {
+        if (c >= 'A' && c <= 'Z') c = ushort(c + 32);
+        if (c > 0x7f) c = 0x80;
+        h = (h ^ c) * 1099511628211ull;
+    }
+    quint64 h = 14695981039346656037ull;
+};
+
+template <class Char> qsizetype trimmedLength(const Char* p, qsizetype n) {
+    while (n > 0 && quint32(p[n - 1]) <= 0x20)
+        --n;
+    return n;
+}
+
+template <int N, int M> quint64 nameLotHash(const rec::FixedText<N>& name, const rec::FixedText<M>& lot) {
+    NameLotHasher x;
+    const auto* n = reinterpret_cast<const unsigned char*>(name.data());
+    for (qsizetype i = 0, e = trimmedLength(n, name.size()); i < e; ++i)
+        x.add(n[i]);
+    x.add(0x1f);
+    const auto* l = reinterpret_cast<const unsigned char*>(lot.data());
+    for (qsizetype i = 0, e = trimmedLength(l, lot.size()); i < e; ++i)
+        x.add(l[i]);
+    return x.h;
+}
+
+quint64 nameLotHash(const QString& name, const QString& lot) {
+    NameLotHasher x;
+    const ushort* n = name.utf16();
+    for (qsizetype i = 0, e = trimmedLength(n, name.size()); i < e; ++i)
+        x.add(n[i]);
+    x.add(0x1f);
+    const ushort* l = lot.utf16();
+    for (qsizetype i = 0, e = trimmedLength(l, lot.size()); i < e; ++i)
+        x.add(l[i]);
+    return x.h;
 }
 
 } // namespace
@@ -271,8 +313,12 @@ bool TDM::CopyMaterial(TFenroOptions& pCopyFromOption, TFenroOptions& pCopyToOpt
 }
 
 bool TDM::DeleteMaterial(TFenroTuq& MaterialItem) {
+    return DeleteMaterial(MaterialItem, platform::ShortDateText(LogClock().date()));
+}
+
+bool TDM::DeleteMaterial(TFenroTuq& MaterialItem, const QString& DeleteDate) {
     MaterialItem.SetNptr(0);
-    MaterialItem.SetDel_Date(platform::ShortDateText(LogClock().date()));
+    MaterialItem.SetDel_Date(DeleteDate);
     MaterialItem.SetDel_From(QStringLiteral("m"));
     return true;
 }
@@ -286,32 +332,36 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         TFenroTuq before;
     };
     std::vector<Deleted> deleted;
-    // The live materials by name and lot, built once: a long list must not scan the file per row.
-    const auto key = [](const QString& name, const QString& lot) {
-        return TrimRight(name).toCaseFolded() + QChar(0x1f) + TrimRight(lot).toCaseFolded();
-    };
-    QHash<QString, std::vector<TFenroTuq*>> live;
+    deleted.reserve(MaterialDeletedList.size());
+    // The live materials by a hash of name and lot, built once and in file order: a long list
+    // must not scan the file per row. Equal hashes are then compared as texts.
+    std::vector<std::pair<quint64, TFenroTuq*>> live;
+    live.reserve(size_t(FenroTuqs.Count()));
     for (int i = 0; i < FenroTuqs.Count(); ++i) {
         TFenroTuq* m = FenroTuqs.Items(i);
-        if (m->IsLive()) live[key(m->Name_X(), m->Lot())].push_back(m);
+        if (m->IsLive()) live.push_back({nameLotHash(m->NameField(), m->LotField()), m});
     }
+    std::stable_sort(live.begin(), live.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const QString deletedOn = platform::ShortDateText(LogClock().date());
     // A bar never set holds one below its minimum.
     const int start = ProgressBar ? std::max(ProgressBar->value(), ProgressBar->minimum()) : 0;
     QElapsedTimer shown;
     shown.start();
     for (TDeletedMatItem& row : MaterialDeletedList) {
         TFenroTuq* m = nullptr;
-        auto it = live.find(key(row.Name, row.LotNo));
-        if (it != live.end())
-            for (TFenroTuq* c : it.value())
-                if (c->IsLive() && sameNameLot(*c, row.Name, row.LotNo)) {
-                    m = c;
-                    break;
-                }
+        const quint64 h = nameLotHash(row.Name, row.LotNo);
+        auto it = std::lower_bound(live.begin(), live.end(), h,
+                                   [](const auto& e, quint64 v) { return e.first < v; });
+        for (; it != live.end() && it->first == h; ++it)
+            if (it->second->IsLive() && sameNameLot(*it->second, row.Name, row.LotNo)) {
+                m = it->second;
+                break;
+            }
         if (!m) continue;
         row.Copy(*m);
         deleted.push_back({m, *m});
-        DeleteMaterial(*m);
+        DeleteMaterial(*m, deletedOn);
         // The bar and the window are brought up to date a few times a second, not per row:
         // setting the bar measures its text and groove each time.
         if (shown.elapsed() >= 40) {
@@ -328,8 +378,11 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
             d.record->Assign(d.before);
         return false;
     }
+    std::vector<TFenroTuq*> logged;
+    logged.reserve(deleted.size());
     for (const Deleted& d : deleted)
-        TfMatLog::Instance()->MatLog(99, d.record, QString());
+        logged.push_back(d.record);
+    TfMatLog::Instance()->MatLogList(99, logged, QString());
     TGTSORT::gtSort(QLatin1Char('o'), kindLetter(EditOptions), QLatin1Char('n'));
     return true;
 }

@@ -63,47 +63,46 @@ bool IsReasonCode(int iTransCode) {
 }
 
 QString Format(const char* fmt, const std::vector<Arg>& args) {
-    const QString spec = QString::fromLatin1(fmt);
     QString out;
+    out.reserve(128);
     size_t next = 0;
-    for (qsizetype i = 0; i < spec.size();) {
-        const QChar c = spec.at(i);
-        if (c != QLatin1Char('%')) {
-            out += c;
-            ++i;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const char* p = fmt; *p;) {
+        if (*p != '%') {
+            out += QLatin1Char(*p++);
             continue;
         }
-        if (i + 1 < spec.size() && spec.at(i + 1) == QLatin1Char('%')) {
-            out += c;
-            i += 2;
+        if (p[1] == '%') {
+            out += QLatin1Char('%');
+            p += 2;
             continue;
         }
-        qsizetype j = i + 1;
-        const bool left = j < spec.size() && spec.at(j) == QLatin1Char('-');
+        const char* j = p + 1;
+        const bool left = *j == '-';
         if (left) ++j;
         int width = 0, precision = -1;
-        while (j < spec.size() && spec.at(j).isDigit())
-            width = width * 10 + spec.at(j++).digitValue();
-        if (j < spec.size() && spec.at(j) == QLatin1Char('.')) {
+        while (digit(*j))
+            width = width * 10 + (*j++ - '0');
+        if (*j == '.') {
             precision = 0;
             ++j;
-            while (j < spec.size() && spec.at(j).isDigit())
-                precision = precision * 10 + spec.at(j++).digitValue();
+            while (digit(*j))
+                precision = precision * 10 + (*j++ - '0');
         }
-        const QChar type = j < spec.size() ? spec.at(j).toLower() : QChar();
+        const char type = (*j >= 'A' && *j <= 'Z') ? char(*j + 32) : *j;
         const Arg a = next < args.size() ? args[next] : Arg(QString());
         ++next;
-        QString text;
-        if (type == QLatin1Char('s')) {
+        if (type == 's') {
+            QString text;
             if (const auto* s = std::get_if<QString>(&a))
                 text = *s;
             else if (const auto* n = std::get_if<qint64>(&a))
                 text = QString::number(*n);
             else
                 text = platform::FloatToStrGeneral(std::get<double>(a));
-            if (precision >= 0) text = text.left(precision);
-            text = pad(text, width, left);
-        } else if (type == QLatin1Char('d')) {
+            if (precision >= 0) text.truncate(precision);
+            out += pad(text, width, left);
+        } else if (type == 'd') {
             qint64 v = 0;
             if (const auto* n = std::get_if<qint64>(&a))
                 v = *n;
@@ -111,24 +110,20 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
                 v = qint64(*d);
             QString digits = QString::number(v < 0 ? -quint64(v) : quint64(v));
             if (precision > digits.size()) digits = digits.rightJustified(precision, QLatin1Char('0'));
-            text = pad((v < 0 ? QStringLiteral("-") : QString()) + digits, width, left);
-        } else if (type == QLatin1Char('f') || type == QLatin1Char('n')) {
+            out += pad((v < 0 ? QStringLiteral("-") : QString()) + digits, width, left);
+        } else if (type == 'f' || type == 'n') {
             double v = 0;
             if (const auto* d = std::get_if<double>(&a))
                 v = *d;
             else if (const auto* n = std::get_if<qint64>(&a))
                 v = double(*n);
-            const QString one = QLatin1Char('%') + (left ? QStringLiteral("-") : QString()) +
-                                QString::number(width) + QLatin1Char('.') +
-                                QString::number(precision < 0 ? 2 : precision) + type;
-            text = platform::FormatFloatSpec(one, v);
+            out += platform::FormatFloatField(v, width, precision < 0 ? 2 : precision, left, type == 'n');
         } else {
             // Not a conversion of the log's formats: copied as it stands.
-            text = spec.mid(i, j - i + 1);
+            out += QLatin1String(p, *j ? j - p + 1 : j - p);
             --next;
         }
-        out += text;
-        i = j + 1;
+        p = *j ? j + 1 : j;
     }
     return out;
 }
@@ -142,7 +137,7 @@ Step GateStep(int iTransCode, const TMatLog_Rec& lg, const TDirectTuq& dir) {
 }
 
 HeaderValues CurrentHeaderValues() {
-    return {LogClock(), ZynIni.User_Number(), ZynSite.SerialNo};
+    return {LogClock(), ZynIni.User_Number(), ZynSite.SerialNo, QString()};
 }
 
 bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TMatLog_Rec& lg,
@@ -158,7 +153,8 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
         lg.master_lic_no = xMat.Zyn_Lic_No();
     }
 
-    const QString stamp = FormatLogDateTime(h.now, QStringLiteral("yyyymmdd hh:nn:ss"));
+    const QString stamp =
+        h.stamp.isEmpty() ? FormatLogDateTime(h.now, QStringLiteral("yyyymmdd hh:nn:ss")) : h.stamp;
     lg.sPart1 = platform::toAnsi(Format(" %-17s %2.2d %-5s %-10s %-10s %2.2d%1s%3.3d",
                                         {stamp, qint64(iTransCode), xMat.Zyn_Lic_No(), lg.hold_name,
                                          lg.hold_lot, qint64(h.userNo), lg.old_caller, qint64(h.siteNo)}));
@@ -365,10 +361,35 @@ QString AdjustFileName() {
 }
 
 bool AppendLine(const QString& file, const QByteArray& line) {
+    return AppendLines(file, {line});
+}
+
+bool AppendLines(const QString& file, const std::vector<QByteArray>& lines) {
+    QStringList text;
+    text.reserve(qsizetype(lines.size()));
+    for (const QByteArray& l : lines)
+        text << platform::fromAnsi(l);
     QString why;
-    if (platform::AppendSharedLog(file, {}, {platform::fromAnsi(line)}, &why)) return true;
+    if (platform::AppendSharedLog(file, {}, text, &why)) return true;
     ErrLog(QString::fromLatin1(kSaveFailed) + file);
     return false;
+}
+
+void LineBatch::Add(const QString& file, const QByteArray& line) {
+    auto at = FIndex.constFind(file);
+    if (at == FIndex.constEnd()) {
+        at = FIndex.insert(file, FFiles.size());
+        FFiles.push_back({file, {}});
+    }
+    FFiles[at.value()].second.push_back(line);
+}
+
+void LineBatch::Flush() {
+    auto files = std::move(FFiles);
+    FFiles.clear();
+    FIndex.clear();
+    for (const auto& [file, lines] : files)
+        AppendLines(file, lines);
 }
 
 } // namespace matlog
@@ -380,6 +401,27 @@ void WriteMatLogLine(int iTransCode, const TFenroTuq& xMat, const QString& sReas
     matlog::AppendLine(matlog::MonthlyFileName(h.now), line);
     if (DirectTuq.IsSpOpt(45, QStringLiteral("y"))) matlog::AppendLine(matlog::AdjustFileName(), line);
     matlog::WriteHistory(iTransCode, lg);
+}
+
+void WriteMatLogLines(int iTransCode, const std::vector<TFenroTuq*>& xMats, const QString& sReason,
+                      TMatLog_Rec& lg) {
+    if (xMats.empty()) return;
+    matlog::HeaderValues h = matlog::CurrentHeaderValues();
+    h.stamp = FormatLogDateTime(h.now, QStringLiteral("yyyymmdd hh:nn:ss"));
+    // The home folder is looked up once for the run.
+    const QString monthlyFile = matlog::MonthlyFileName(h.now);
+    const bool adjust = DirectTuq.IsSpOpt(45, QStringLiteral("y"));
+    const QString adjustFile = adjust ? matlog::AdjustFileName() : QString();
+    const bool history = DirectTuq.IsSpOpt(25, QStringLiteral("y"));
+    matlog::LineBatch batch;
+    for (TFenroTuq* m : xMats) {
+        if (!matlog::BuildLine(iTransCode, m ? *m : TFenroTuq(), sReason, lg, h)) continue;
+        const QByteArray line = matlog::LogLine(lg);
+        batch.Add(monthlyFile, line);
+        if (adjust) batch.Add(adjustFile, line);
+        if (history) matlog::WriteHistory(iTransCode, lg, &batch);
+    }
+    batch.Flush();
 }
 
 // ---- the form ----
@@ -440,6 +482,25 @@ bool TfMatLog::MatLog(int iTransCode, TFenroTuq* xMat, QString sReason) {
         return true;
     }
     WriteLogRecord(iTransCode, xMat, sReason);
+    return true;
+}
+
+bool TfMatLog::MatLogList(int iTransCode, const std::vector<TFenroTuq*>& xMats, QString sReason) {
+    if (xMats.empty()) return true;
+    // The gate looks only at the code and at matlg, which building the lines leaves as it is
+    // for the gate: it decides for the whole list.
+    const matlog::Step step = matlog::GateStep(iTransCode, matlg, DirectTuq);
+    if (step != matlog::Step::WriteNow) {
+        for (TFenroTuq* m : xMats)
+            MatLog(iTransCode, m, sReason);
+        return true;
+    }
+    FiTransCode = iTransCode;
+    FxMat = xMats.back();
+    const QString unknown = QStringLiteral("?????");
+    if (IsSameText(matlg.old_acct, unknown)) matlg.old_acct.clear();
+    if (IsSameText(sReason, unknown)) sReason.clear();
+    WriteMatLogLines(iTransCode, xMats, sReason, matlg);
     return true;
 }
 

@@ -17,7 +17,9 @@
 // record freed meanwhile never alters what an OK writes.
 //
 // Lines are appended under an advisory lock on the log file (platform::AppendSharedLog), so
-// programs logging at the same moment lose no line. A log that cannot be written gets one
+// programs logging at the same moment lose no line. A run of changes of one code handed over
+// together (MatLogList) writes the lines one MatLog call each would write at that moment, but
+// gathers them and appends them to each file at once. A log that cannot be written gets one
 // error-log line "TfMatLog.MatLog: ERROR: Failed to Log and Save to file: <name>" and the
 // program goes on.
 //
@@ -29,9 +31,11 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -74,6 +78,8 @@ struct HeaderValues {
     QDateTime now;
     int userNo = 0;
     int siteNo = 0;
+    // now as the header writes it, when a run of lines formatted it once; else empty.
+    QString stamp;
 };
 // The values of the running program: the log clock, the installation's user number and site.
 HeaderValues CurrentHeaderValues();
@@ -94,6 +100,20 @@ QString AdjustFileName();
 // Appends one Windows-1252 line to a shared log file under its lock. On failure the
 // error-log line of the change log, and False.
 bool AppendLine(const QString& file, const QByteArray& line);
+// The same for several lines, appended in one go under one lock.
+bool AppendLines(const QString& file, const std::vector<QByteArray>& lines);
+
+// Lines gathered for several log files; Flush appends each file's lines in the order they
+// were added, in one locked append per file, and empties the batch.
+class LineBatch {
+public:
+    void Add(const QString& file, const QByteArray& line);
+    void Flush();
+
+private:
+    std::vector<std::pair<QString, std::vector<QByteArray>>> FFiles;
+    QHash<QString, size_t> FIndex;
+};
 
 } // namespace matlog
 
@@ -107,6 +127,9 @@ public:
 
     // The gate (always True): writes the line at once, or asks for a reason.
     bool MatLog(int iTransCode, TFenroTuq* xMat, QString sReason);
+    // MatLog of each record in turn, with the same matlg and reason; the lines written at once
+    // go to each file in one append (always True).
+    bool MatLogList(int iTransCode, const std::vector<TFenroTuq*>& xMats, QString sReason);
     // Builds and appends one line from matlg, then the history lines (MatLog3).
     void WriteLogRecord(int iTransCode, TFenroTuq* xMat, const QString& sReason);
     // The reason of the last OK.
@@ -143,3 +166,8 @@ private:
 extern QString sLastReason;
 // Writes one change's line from lg (the monthly file, adjust.tuq, the history files).
 void WriteMatLogLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TMatLog_Rec& lg);
+// The lines of several changes of one code, built from lg record by record as
+// WriteMatLogLine builds them, appended to each file at once. The clock is read once: the
+// lines of one run share their moment and their monthly file.
+void WriteMatLogLines(int iTransCode, const std::vector<TFenroTuq*>& xMats, const QString& sReason,
+                      TMatLog_Rec& lg);

@@ -49,7 +49,7 @@ QByteArray HistoryLine(int iTransCode, const TMatLog_Rec& lg) {
 
 namespace {
 
-void writeOne(const QString& sLicNo, const QByteArray& line) {
+void writeOne(const QString& sLicNo, const QByteArray& line, LineBatch* batch) {
     const QString file = HistoryFileName(sLicNo);
     if (file.isEmpty()) {
         ErrLog(QStringLiteral("TfMatLog.MatLog: ERROR: Lot-tag number \"%1\" cannot name a history file; "
@@ -57,18 +57,21 @@ void writeOne(const QString& sLicNo, const QByteArray& line) {
                    .arg(sLicNo));
         return;
     }
-    AppendLine(file, line);
+    if (batch)
+        batch->Add(file, line);
+    else
+        AppendLine(file, line);
 }
 
 } // namespace
 
-void WriteHistory(int iTransCode, const TMatLog_Rec& lg) {
+void WriteHistory(int iTransCode, const TMatLog_Rec& lg, LineBatch* batch) {
     if (!DirectTuq.IsSpOpt(25, QStringLiteral("y")) || IsSameText(lg.old_caller, QStringLiteral("i")) ||
         lg.sZynLicNo.trimmed().isEmpty())
         return;
     const QByteArray line = HistoryLine(iTransCode, lg);
-    writeOne(lg.sZynLicNo, line);
-    if (IsMasterHistoryCode(iTransCode)) writeOne(lg.master_lic_no, line);
+    writeOne(lg.sZynLicNo, line, batch);
+    if (IsMasterHistoryCode(iTransCode)) writeOne(lg.master_lic_no, line, batch);
 }
 
 } // namespace matlog

@@ -18,8 +18,9 @@ void MatLog3(int iTransCode, const QString& sReason);
 
 namespace matlog {
 
-// The same for the line built in lg.
-void WriteHistory(int iTransCode, const TMatLog_Rec& lg);
+class LineBatch;
+// The same for the line built in lg; with a batch the lines are added to it instead.
+void WriteHistory(int iTransCode, const TMatLog_Rec& lg, LineBatch* batch = nullptr);
 // The codes whose line also goes to the master material's history file.
 bool IsMasterHistoryCode(int iTransCode);
 // The history file of a lot-tag number; empty when the number names no file.

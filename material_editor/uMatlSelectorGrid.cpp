@@ -18,7 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,12 +48,6 @@ const char* const Headers[] = {"Record No.",      "Delete\nRecord",   "Material 
                                "Lot Number",      "Account Number",   "File Name",          "Class Code",
                                "Material Location", "Available Quantity", "Book Quantity", "Reserved Quantity",
                                "Received Date",   "Last Used Date",   "Vendor"};
-
-// A cell sorting by number in the record-number column.
-class NumberItem : public QTableWidgetItem {
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-};
 
 } // namespace
 
@@ -104,16 +98,18 @@ TSelectMaterialsFrm::TSelectMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     auto* outer = new QVBoxLayout(this);
     lblTitle = new QLabel(this);
     outer->addWidget(lblTitle);
-    grdSelectMaterials = new QTableWidget(0, ColCount, this);
+    FModel = new TSelectMaterialsModel(this);
+    FModel->TickedBrush = palette().brush(QPalette::Inactive, QPalette::Highlight);
+    grdSelectMaterials = new QTableView(this);
     grdSelectMaterials->setObjectName(QStringLiteral("grdSelectMaterials"));
+    grdSelectMaterials->setModel(FModel);
     grdSelectMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSelectMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSelectMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSelectMaterials->setAlternatingRowColors(true);
+    // Tab leaves the grid for the search and the buttons (the arrows move between cells).
+    grdSelectMaterials->setTabKeyNavigation(false);
     grdSelectMaterials->verticalHeader()->hide();
-    QStringList headers;
-    for (const char* h : Headers) headers << QString::fromLatin1(h);
-    grdSelectMaterials->setHorizontalHeaderLabels(headers);
     grdSelectMaterials->horizontalHeader()->setMinimumHeight(34);
     outer->addWidget(grdSelectMaterials, 1);
     // The header check box ticks or clears every row.
@@ -123,11 +119,7 @@ TSelectMaterialsFrm::TSelectMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
         chkHeader->move(grdSelectMaterials->horizontalHeader()->sectionViewportPosition(colDelete) + 2, 2);
     });
     connect(chkHeader, &QCheckBox::clicked, this, [this](bool on) { TickAll(on); });
-    connect(grdSelectMaterials, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
-        if (FTicking || it->column() != colDelete) return;
-        ColourRow(it->row(), it->checkState() == Qt::Checked);
-        Recount();
-    });
+    connect(FModel, &TSelectMaterialsModel::TicksChanged, this, [this] { Recount(); });
 
     auto* bottom = new QHBoxLayout;
     lblSelectedCaption = new QLabel(QStringLiteral("Records Selected:"), this);
@@ -190,8 +182,9 @@ void TSelectMaterialsFrm::LoadFiles() {
     FLoaded = true;
     if (!pEditOptions || !DM) return;
     lblTitle->setText(pEditOptions->FileTitle());
+    // GetData names the kind's files and loads both, once; a file missing or damaged leaves
+    // the kind not held and the grid empty.
     DM->GetData(*pEditOptions);
-    DM->ReadTUQFiles(*pEditOptions);
 }
 
 bool TSelectMaterialsFrm::CheckZeroFilters(const TFenroTuq& Material) const {
@@ -199,28 +192,26 @@ bool TSelectMaterialsFrm::CheckZeroFilters(const TFenroTuq& Material) const {
 }
 
 void TSelectMaterialsFrm::LoadMaterials() {
-    FTicking = true;
-    grdSelectMaterials->setSortingEnabled(false);
-    grdSelectMaterials->setRowCount(0);
     FTheMaterialCount = 0;
+    using Row = TSelectMaterialsModel::Row;
+    std::vector<Row> rows;
     if (DM) FnDecimals = DM->InvQtyOpt().DefaultAccuracy;
     if (pEditOptions && DM && DM->HoldsKind(*pEditOptions)) {
         const QString selName = pEditOptions->SelectMaterialName.trimmed().toUpper();
         const auto qty = [this](float v) { return QString::number(double(v), 'f', FnDecimals); };
-        using Row = std::array<QString, ColCount>;
-        std::vector<Row> rows;
         for (int i = 0; i < MatPtrTuqs.Count() && i < FenroTuqs.Count(); ++i) {
             const TMatPtrTuq* p = MatPtrTuqs.Items(i);
-            if (Trim(p->Mat()).isEmpty()) continue;
-            if (!SelectionMatches(pEditOptions->SelectMaterialName, pEditOptions->SelectLot, p->Mat(), p->Lot()))
-                continue;
+            const QString name = p->Mat();
+            if (Trim(name).isEmpty()) continue;
+            const QString lot = p->Lot();
+            if (!SelectionMatches(pEditOptions->SelectMaterialName, pEditOptions->SelectLot, name, lot)) continue;
             const TFenroTuq* m = FenroTuqs.Items(i);
             if (!m || !m->IsLive() || !CheckZeroFilters(*m)) continue;
             rows.push_back({QString(),
                             QString(),
-                            TrimRight(selName.isEmpty() ? p->Mat() : p->Mat().toUpper()),
+                            TrimRight(selName.isEmpty() ? name : name.toUpper()),
                             m->Lname(),
-                            TrimRight(p->Lot()),
+                            TrimRight(lot),
                             m->Acct(),
                             m->File_X(),
                             m->Class_X(),
@@ -232,38 +223,48 @@ void TSelectMaterialsFrm::LoadMaterials() {
                             m->Dlast(),
                             m->Vendor()});
         }
-        // Sorted before the grid is filled, as the grid's own sort orders text (case-sensitive,
-        // equal keys in file order), so that the record numbers go in with the rows: a cell
-        // changed after the grid's sort is found by a search through every cell.
+        // Sorted before the grid is filled, as a grid's own sort orders text (case-sensitive,
+        // equal keys in file order); the record numbers then follow the rows.
         const int sortCol = SortColumnFor(pEditOptions->Sort());
-        if (sortCol >= 0)
-            std::stable_sort(rows.begin(), rows.end(), [sortCol](const Row& a, const Row& b) {
-                return a[sortCol].compare(b[sortCol], Qt::CaseSensitive) < 0;
+        if (sortCol >= 0) {
+            // The rows are sorted by their places, then moved once into the sorted order.
+            std::vector<int> order(rows.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = int(i);
+            std::stable_sort(order.begin(), order.end(), [&rows, sortCol](int a, int b) {
+                return rows[size_t(a)][size_t(sortCol)].compare(rows[size_t(b)][size_t(sortCol)],
+                                                                Qt::CaseSensitive) < 0;
             });
-        grdSelectMaterials->setRowCount(int(rows.size()));
-        for (int r = 0; r < int(rows.size()); ++r) {
-            rows[r][colRecord] = QString::number(r + 1);
-            for (int c = 0; c < ColCount; ++c) {
-                auto* it = new QTableWidgetItem(rows[r][c]);
-                if (c == colAvail || c == colBook || c == colRes) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (c == colDelete) {
-                    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-                    it->setCheckState(Qt::Unchecked);
-                }
-                grdSelectMaterials->setItem(r, c, it);
-            }
+            std::vector<Row> sorted;
+            sorted.reserve(rows.size());
+            for (int i : order)
+                sorted.push_back(std::move(rows[size_t(i)]));
+            rows = std::move(sorted);
         }
     }
-    FTheMaterialCount = grdSelectMaterials->rowCount();
-    FTicking = false;
+    FTheMaterialCount = int(rows.size());
+    FModel->SetRows(std::move(rows));
     Recount();
 }
 
-int TSelectMaterialsFrm::TickedCount() const {
-    int n = 0;
-    for (int r = 0; r < grdSelectMaterials->rowCount(); ++r)
-        if (grdSelectMaterials->item(r, colDelete)->checkState() == Qt::Checked) ++n;
-    return n;
+int TSelectMaterialsFrm::TickedCount() const { return FModel->TickedCount(); }
+
+int TSelectMaterialsFrm::RowCount() const { return FModel->rowCount(); }
+
+QString TSelectMaterialsFrm::CellText(int row, int col) const {
+    return FModel->data(FModel->index(row, col)).toString();
+}
+
+bool TSelectMaterialsFrm::IsTicked(int row) const { return row >= 0 && row < RowCount() && FModel->Ticked(row); }
+
+int TSelectMaterialsFrm::CurrentRow() const {
+    const QModelIndex i = grdSelectMaterials->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TSelectMaterialsFrm::SelectRow(int row) {
+    // The row is selected whole; the current cell is its name, one to the right of the tick.
+    grdSelectMaterials->setCurrentIndex(FModel->index(row, colName));
 }
 
 void TSelectMaterialsFrm::Recount() {
@@ -272,24 +273,13 @@ void TSelectMaterialsFrm::Recount() {
     btnDelete->setEnabled(n > 0);
 }
 
-void TSelectMaterialsFrm::ColourRow(int row, bool on) {
-    const QBrush b = on ? palette().brush(QPalette::Inactive, QPalette::Highlight) : QBrush();
-    for (int c = 0; c < ColCount; ++c)
-        if (auto* it = grdSelectMaterials->item(row, c)) it->setBackground(b);
-}
-
 void TSelectMaterialsFrm::SetTicked(int row, bool on) {
-    if (auto* it = grdSelectMaterials->item(row, colDelete)) it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    if (row >= 0 && row < RowCount()) FModel->SetTicked(row, on);
 }
 
 void TSelectMaterialsFrm::TickAll(bool on) {
     WaitCursor wait;
-    FTicking = true;
-    for (int r = 0; r < grdSelectMaterials->rowCount(); ++r) {
-        grdSelectMaterials->item(r, colDelete)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-        ColourRow(r, on);
-    }
-    FTicking = false;
+    FModel->SetAllTicked(on);
     chkHeader->setChecked(on);
     Recount();
 }
@@ -298,21 +288,21 @@ int TSelectMaterialsFrm::SearchFrom(int start) const {
     const QString text = TrimRight(edSearch->text());
     if (text.isEmpty()) return -1;
     const int col = rbLot->isChecked() ? colLot : colName;
-    for (int r = start; r < grdSelectMaterials->rowCount(); ++r)
-        if (grdSelectMaterials->item(r, col)->text().startsWith(text, Qt::CaseInsensitive)) return r;
+    for (int r = start; r < RowCount(); ++r)
+        if (FModel->RowAt(r)[col].startsWith(text, Qt::CaseInsensitive)) return r;
     return -1;
 }
 
 void TSelectMaterialsFrm::Search(const QString& text) {
     if (edSearch->text() != text) edSearch->setText(text);
     const int r = SearchFrom(0);
-    if (r >= 0) grdSelectMaterials->selectRow(r);
+    if (r >= 0) SelectRow(r);
 }
 
 void TSelectMaterialsFrm::SearchNext() {
-    int r = SearchFrom(grdSelectMaterials->currentRow() + 1);
+    int r = SearchFrom(CurrentRow() + 1);
     if (r < 0) r = SearchFrom(0);
-    if (r >= 0) grdSelectMaterials->selectRow(r);
+    if (r >= 0) SelectRow(r);
 }
 
 void TSelectMaterialsFrm::DeleteClick() {
@@ -326,11 +316,11 @@ bool TSelectMaterialsFrm::DeleteRecords() {
     if (!pEditOptions || !DM) return false;
     WaitCursor wait;
     std::vector<TDeletedMatItem> list;
-    for (int r = 0; r < grdSelectMaterials->rowCount(); ++r) {
-        if (grdSelectMaterials->item(r, colDelete)->checkState() != Qt::Checked) continue;
+    for (int r = 0; r < RowCount(); ++r) {
+        if (!FModel->Ticked(r)) continue;
         TDeletedMatItem item;
-        item.Name = grdSelectMaterials->item(r, colName)->text();
-        item.LotNo = grdSelectMaterials->item(r, colLot)->text();
+        item.Name = FModel->RowAt(r)[colName];
+        item.LotNo = FModel->RowAt(r)[colLot];
         list.push_back(item);
     }
     // The file as it is now, so that what other programs saved meanwhile stays.
@@ -358,11 +348,12 @@ bool TSelectMaterialsFrm::ExecuteDeleteAllAuto(std::vector<TDeletedMatItem>& Del
         return false;
     }
     TProgBarFrm progress(this);
-    for (int r = 0; r < grdSelectMaterials->rowCount(); ++r) {
+    DeletedList.reserve(DeletedList.size() + size_t(RowCount()));
+    for (int r = 0; r < RowCount(); ++r) {
         TDeletedMatItem item;
-        item.Name = grdSelectMaterials->item(r, colName)->text();
-        item.LotNo = grdSelectMaterials->item(r, colLot)->text();
-        DeletedList.push_back(item);
+        item.Name = FModel->RowAt(r)[colName];
+        item.LotNo = FModel->RowAt(r)[colLot];
+        DeletedList.push_back(std::move(item));
     }
     progress.progressbar->setMaximum(int(DeletedList.size()));
     progress.progressbar->setValue(0);
@@ -396,4 +387,87 @@ TProgBarFrm::TProgBarFrm(QWidget* AOwner) : QDialog(AOwner) {
     // The deletion cannot be stopped half way: the button is shown but does nothing.
     btnCancel->setEnabled(false);
     v->addWidget(btnCancel);
+}
+
+// ---- the grid's rows ----
+
+TSelectMaterialsModel::TSelectMaterialsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TSelectMaterialsModel::SetRows(std::vector<Row> rows) {
+    beginResetModel();
+    FRows = std::move(rows);
+    FTicked.assign(FRows.size(), 0);
+    FTickedCount = 0;
+    endResetModel();
+    Q_EMIT TicksChanged();
+}
+
+void TSelectMaterialsModel::SetTicked(int row, bool on) {
+    char& t = FTicked[size_t(row)];
+    if ((t != 0) == on) return;
+    t = on ? 1 : 0;
+    FTickedCount += on ? 1 : -1;
+    Q_EMIT dataChanged(index(row, 0), index(row, TSelectMaterialsFrm::ColCount - 1));
+    Q_EMIT TicksChanged();
+}
+
+void TSelectMaterialsModel::SetAllTicked(bool on) {
+    std::fill(FTicked.begin(), FTicked.end(), on ? 1 : 0);
+    FTickedCount = on ? int(FTicked.size()) : 0;
+    if (!FRows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(int(FRows.size()) - 1, TSelectMaterialsFrm::ColCount - 1));
+    Q_EMIT TicksChanged();
+}
+
+int TSelectMaterialsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(FRows.size());
+}
+
+int TSelectMaterialsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : TSelectMaterialsFrm::ColCount;
+}
+
+QVariant TSelectMaterialsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(FRows.size())) return {};
+    const int r = index.row();
+    const int c = index.column();
+    using C = TSelectMaterialsFrm;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c == C::colRecord) return QString::number(r + 1);
+        return FRows[size_t(r)][size_t(c)];
+    case Qt::CheckStateRole:
+        if (c == C::colDelete) return FTicked[size_t(r)] ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (c == C::colAvail || c == C::colBook || c == C::colRes)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::BackgroundRole:
+        if (FTicked[size_t(r)]) return TickedBrush;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool TSelectMaterialsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::CheckStateRole || index.column() != TSelectMaterialsFrm::colDelete)
+        return false;
+    SetTicked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags TSelectMaterialsModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (index.column() == TSelectMaterialsFrm::colDelete)
+        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QVariant TSelectMaterialsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < TSelectMaterialsFrm::ColCount)
+        return QString::fromLatin1(Headers[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -7,6 +7,9 @@
 // The decisions (the zero-balance test, which rows a selection lists, the sort column) are
 // plain functions the tests reach without a screen.
 //
+// The grid shows its rows through a light table model (one text per cell, one tick per row):
+// a list of many thousand materials is filled, ticked and cleared without an item per cell.
+//
 // Deleting works on the data file as it is when Delete is confirmed: the file is loaded
 // afresh and each ticked row found there by name and lot, so receipts other programs saved
 // while the list was open are kept. The change log hears of a deletion only after the save.
@@ -18,7 +21,10 @@
 #include "uFenroOptions.h"
 #include "uMaterialItem.h"
 
+#include <QAbstractTableModel>
+#include <QBrush>
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -29,8 +35,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 
 // The progress window of a delete-all ("Deleting...").
 class TProgBarFrm : public QDialog {
@@ -49,6 +54,8 @@ bool CheckZeroFilters(const TDelZeroFilterRec& Filter, const TFenroTuq& Material
 bool SelectionMatches(const QString& SelName, const QString& SelLot, const QString& Name, const QString& Lot);
 // The grid column a sort text sorts by; -1 for any other text.
 int SortColumnFor(const QString& SortText);
+
+class TSelectMaterialsModel;
 
 class TSelectMaterialsFrm : public QDialog {
     Q_OBJECT
@@ -83,6 +90,11 @@ public:
     const std::vector<TDeletedMatItem>& DeletedMaterialList() const { return FDeletedMaterialList; }
     int TheMaterialCount() const { return FTheMaterialCount; }
     int TickedCount() const;
+    // The rows as listed (sorted), their cells' texts and ticks; the row selected (-1: none).
+    int RowCount() const;
+    QString CellText(int row, int col) const;
+    bool IsTicked(int row) const;
+    int CurrentRow() const;
 
     // Loads the kind's files and lists its materials (the first show does this).
     void LoadFiles();
@@ -105,7 +117,7 @@ public:
     static std::function<void(TProgBarFrm&)> OnProgressShown;
 
     QLabel* lblTitle;
-    QTableWidget* grdSelectMaterials;
+    QTableView* grdSelectMaterials;
     QCheckBox* chkHeader;
     QLabel* lblSelectedCaption;
     QLabel* lblSelected;
@@ -122,13 +134,46 @@ protected:
 
 private:
     void Recount();
-    void ColourRow(int row, bool on);
     int SearchFrom(int start) const;
+    void SelectRow(int row);
+    TSelectMaterialsModel* FModel;
     TEditMode FEditMode = emUndefined;
     int FnDecimals = 2;
     int FTheMaterialCount = 0;
     bool FLoaded = false;
     bool FShown = false;
-    bool FTicking = false;
     std::vector<TDeletedMatItem> FDeletedMaterialList;
+};
+
+// The grid's rows: the texts of each listed material and its tick. The record number is the
+// row's place (the rows are numbered after sorting); a ticked row is painted in TickedBrush.
+class TSelectMaterialsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Row = std::array<QString, TSelectMaterialsFrm::ColCount>;
+    explicit TSelectMaterialsModel(QObject* parent = nullptr);
+
+    void SetRows(std::vector<Row> rows);
+    const Row& RowAt(int row) const { return FRows[size_t(row)]; }
+    bool Ticked(int row) const { return FTicked[size_t(row)] != 0; }
+    int TickedCount() const { return FTickedCount; }
+    void SetTicked(int row, bool on);
+    void SetAllTicked(bool on);
+    QBrush TickedBrush;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+Q_SIGNALS:
+    // A tick changed (one row or all of them).
+    void TicksChanged();
+
+private:
+    std::vector<Row> FRows;
+    std::vector<char> FTicked;
+    int FTickedCount = 0;
 };

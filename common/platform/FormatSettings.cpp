@@ -338,19 +338,26 @@ QString FormatFloatSpec(const QString& spec, long double value, const FormatSett
             i = j;
             continue;
         }
-        QString text;
-        if (!std::isfinite(value)) {
-            text = nonFinite(value);
-        } else {
-            if (decimals < 0) decimals = 2;
-            Decimal x = toDecimal(value);
-            roundDecimals(x, decimals);
-            text = fixedText(x, value < 0, decimals, type == QLatin1Char('n'), fs);
-        }
-        out += left ? text.leftJustified(width) : text.rightJustified(width);
+        out += FormatFloatField(value, width, decimals, left, type == QLatin1Char('n'), fs);
         i = j + 1;
     }
     return out;
+}
+
+QString FormatFloatField(long double value, int width, int decimals, bool left, bool thousands,
+                         const FormatSettings& fs) {
+    QString text;
+    if (!std::isfinite(value)) {
+        text = nonFinite(value);
+    } else {
+        if (decimals < 0) decimals = 2;
+        decimals = qMin(decimals, 18);
+        Decimal x = toDecimal(value);
+        roundDecimals(x, decimals);
+        text = fixedText(x, value < 0, decimals, thousands, fs);
+    }
+    width = qMin(width, 1000);
+    return left ? text.leftJustified(width) : text.rightJustified(width);
 }
 
 QString FloatToStrFixed(long double value, int Precision, int Digits, const FormatSettings& fs) {

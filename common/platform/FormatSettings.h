@@ -52,6 +52,10 @@ QString FormatFloatPattern(const QString& pattern, long double value, const Form
 // left ("-": on the right). "%n" of 1234.5 is "1,234.50", "%9.1n" of 1234.56 is "  1,234.6",
 // "%.0f" of 2.5 is "3". A conversion of another type is copied as it stands.
 QString FormatFloatSpec(const QString& spec, long double value, const FormatSettings& fs = formatSettings());
+// One such conversion with its parts given: "%[-]<width>.<decimals>f" (thousands false) or
+// "...n" (true); decimals below 0 mean 2.
+QString FormatFloatField(long double value, int width, int decimals, bool left, bool thousands,
+                         const FormatSettings& fs = formatSettings());
 
 // Value in fixed notation: rounded to Precision significant digits (1..18), written with
 // Digits decimals (0..18) and no thousands separators. A value with more whole digits than

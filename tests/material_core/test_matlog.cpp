@@ -394,6 +394,90 @@ TEST_F(MatLogTest, HistoryFilesFollowOption25AndTheLotTagNumbers) {
                     .endsWith(FileLines(monthly()).last() + QStringLiteral("\r\n")));
 }
 
+// A list of changes handed over at once writes, file by file, the very bytes that one call
+// per change writes: the monthly file, adjust.tuq and the history files; a reason code under
+// option 61 still asks once per change, and a log that is off writes nothing. The list is
+// one moment: the clock read once gives every line its stamp and its monthly file.
+TEST_F(MatLogTest, AListOfChangesWritesWhatOneCallPerChangeWrites) {
+    std::vector<TFenroTuq> mats;
+    for (int i = 0; i < 4; ++i) {
+        TFenroTuq m = Material();
+        m.SetName_X(QStringLiteral("MAT%1").arg(i));
+        m.SetLot(QStringLiteral("L%1").arg(i));
+        m.SetZyn_Lic_No(QStringLiteral("000%1B").arg(i));
+        m.SetBquant(float(100 * i));
+        mats.push_back(m);
+    }
+    std::vector<TFenroTuq*> ptrs;
+    for (TFenroTuq& m : mats)
+        ptrs.push_back(&m);
+    const QStringList files = {QStringLiteral("ad032025.tuq"), QStringLiteral("ad042025.tuq"),
+                               QStringLiteral("adjust.tuq")};
+    // What the run leaves in each file (empty: no file), then the files removed.
+    auto run = [&](bool together, int code) {
+        ClearMatLg();
+        matlg.old_file = "SC";
+        matlg.sZynLicNo = "0009Z";
+        matlg.fOldVal = 1;
+        matlg.fNewVal = 2;
+        if (together)
+            EXPECT_TRUE(TfMatLog::Instance()->MatLogList(code, ptrs, QString()));
+        else
+            for (TFenroTuq* m : ptrs)
+                EXPECT_TRUE(TfMatLog::Instance()->MatLog(code, m, QString()));
+        QStringList out;
+        for (const QString& f : files) {
+            out << QString::fromLatin1(QFile::exists(home(f)) ? ReadAll(home(f)) : QByteArray());
+            QFile::remove(home(f));
+        }
+        out << QString::fromLatin1(QFile::exists(mlog("0009Z")) ? ReadAll(mlog("0009Z")) : QByteArray());
+        QFile::remove(mlog("0009Z"));
+        return out;
+    };
+    struct Setup {
+        const char* what;
+        bool log, adjust, history;
+    };
+    for (const Setup& c : {Setup{"monthly only", true, false, false}, Setup{"adjust and history", true, true, true},
+                           Setup{"log off", false, true, true}}) {
+        SCOPED_TRACE(c.what);
+        stdOpt2(c.log);
+        spOpt(45, c.adjust);
+        spOpt(25, c.history);
+        const QStringList one = run(false, 99);
+        const QStringList all = run(true, 99);
+        EXPECT_EQ(all, one);
+        if (c.log) {
+            EXPECT_EQ(one[0].count(QStringLiteral("\r\n")), 4);
+            EXPECT_TRUE(one[0].contains(QStringLiteral("\r\n 20250315 14:05:09 99 0002B MAT2       L2 ")))
+                << one[0].toStdString();
+        } else {
+            EXPECT_EQ(all, QStringList(4));
+        }
+        EXPECT_EQ(!one[2].isEmpty(), c.log && c.adjust);
+        EXPECT_EQ(!one[3].isEmpty(), c.log && c.history);
+    }
+    // The clock moving on while the lines are built: they keep the moment of the first.
+    stdOpt2(true);
+    spOpt(45, false);
+    spOpt(25, false);
+    testNow() = QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59));
+    LogClock = [] {
+        const QDateTime t = testNow();
+        testNow() = t.addSecs(1);
+        return t;
+    };
+    const QStringList moment = run(true, 99);
+    EXPECT_EQ(moment[0].count(QStringLiteral(" 20250331 23:59:59 99 ")), 4) << moment[0].toStdString();
+    EXPECT_EQ(moment[1], QString());
+    // A reason code under option 61: each change waits for its own reason.
+    spOpt(61, true);
+    EXPECT_TRUE(TfMatLog::Instance()->MatLogList(5, ptrs, QString()));
+    EXPECT_EQ(TfMatLog::Instance()->PendingCount(), 4);
+    EXPECT_FALSE(QFile::exists(home("ad032025.tuq")));
+    EXPECT_FALSE(QFile::exists(home("ad042025.tuq")));
+}
+
 // ---- the reason form without a screen: what each OK and Cancel writes ----
 
 TEST_F(MatLogTest, PendingReasonsKeepTheirOwnChanges) {

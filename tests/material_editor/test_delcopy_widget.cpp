@@ -26,7 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace testing_support;
@@ -108,8 +108,8 @@ protected:
         });
     }
     static int rowOf(TSelectMaterialsFrm& w, const char* name) {
-        for (int r = 0; r < w.grdSelectMaterials->rowCount(); ++r)
-            if (w.grdSelectMaterials->item(r, TSelectMaterialsFrm::colName)->text().trimmed() == Q(name)) return r;
+        for (int r = 0; r < w.RowCount(); ++r)
+            if (w.CellText(r, TSelectMaterialsFrm::colName).trimmed() == Q(name)) return r;
         return -1;
     }
     int runGrid(const std::function<void(TSelectMaterialsFrm&)>& steps) {
@@ -137,8 +137,8 @@ TEST_F(DelCopyOnScreen, GridTicksSearchesAndDeletesOnTheFileAsItIsNow) {
         EXPECT_EQ(w.windowTitle(), Q("Delete Materials"));
         EXPECT_FALSE(w.btnDelete->isEnabled());
         // Sorted by name and numbered from 1.
-        EXPECT_EQ(w.grdSelectMaterials->item(0, TSelectMaterialsFrm::colName)->text(), Q("BUSHL"));
-        EXPECT_EQ(w.grdSelectMaterials->item(11, TSelectMaterialsFrm::colRecord)->text(), Q("12"));
+        EXPECT_EQ(w.CellText(0, TSelectMaterialsFrm::colName), Q("BUSHL"));
+        EXPECT_EQ(w.CellText(11, TSelectMaterialsFrm::colRecord), Q("12"));
         // The header tick ticks and clears every row.
         w.chkHeader->click();
         EXPECT_EQ(w.lblSelected->text(), Q("12"));
@@ -146,15 +146,37 @@ TEST_F(DelCopyOnScreen, GridTicksSearchesAndDeletesOnTheFileAsItIsNow) {
         w.chkHeader->click();
         EXPECT_EQ(w.lblSelected->text(), Q("0"));
         EXPECT_FALSE(w.btnDelete->isEnabled());
+        // Space on a row's check box ticks it through the grid itself; the row is coloured.
+        const int hms1 = rowOf(w, "HMS1");
+        QAbstractItemModel* model = w.grdSelectMaterials->model();
+        const QModelIndex box = model->index(hms1, TSelectMaterialsFrm::colDelete);
+        w.grdSelectMaterials->setCurrentIndex(box);
+        QTest::keyClick(w.grdSelectMaterials, Qt::Key_Space);
+        EXPECT_TRUE(w.IsTicked(hms1));
+        EXPECT_EQ(w.lblSelected->text(), Q("1"));
+        EXPECT_TRUE(w.btnDelete->isEnabled());
+        EXPECT_TRUE(model->data(box.siblingAtColumn(TSelectMaterialsFrm::colName), Qt::BackgroundRole).isValid());
+        EXPECT_FALSE(model->data(model->index(hms1 == 0 ? 1 : 0, TSelectMaterialsFrm::colName), Qt::BackgroundRole)
+                         .isValid());
+        QTest::keyClick(w.grdSelectMaterials, Qt::Key_Space);
+        EXPECT_FALSE(w.IsTicked(hms1));
+        EXPECT_EQ(w.lblSelected->text(), Q("0"));
+        EXPECT_FALSE(model->data(box, Qt::BackgroundRole).isValid());
         // Search: the first name beginning with the text, Next wraps round.
         QTest::keyClicks(w.edSearch, Q("fe"));
-        EXPECT_EQ(w.grdSelectMaterials->currentRow(), rowOf(w, "FECR"));
+        EXPECT_EQ(w.CurrentRow(), rowOf(w, "FECR"));
         for (int i = 0; i < 3; ++i) w.btnNext->click();
-        EXPECT_EQ(w.grdSelectMaterials->currentRow(), rowOf(w, "FESI75"));
+        EXPECT_EQ(w.CurrentRow(), rowOf(w, "FESI75"));
         w.btnNext->click();
-        EXPECT_EQ(w.grdSelectMaterials->currentRow(), rowOf(w, "FECR"));
+        EXPECT_EQ(w.CurrentRow(), rowOf(w, "FECR"));
+        // The row found has its name as the current cell: Left and Space tick it.
+        QTest::keyClick(w.grdSelectMaterials, Qt::Key_Left);
+        QTest::keyClick(w.grdSelectMaterials, Qt::Key_Space);
+        EXPECT_TRUE(w.IsTicked(rowOf(w, "FECR")));
+        w.SetTicked(rowOf(w, "FECR"), false);
+        EXPECT_EQ(w.lblSelected->text(), Q("0"));
         w.rbLot->setChecked(true); // "fe" begins no lot
-        EXPECT_EQ(w.grdSelectMaterials->currentRow(), rowOf(w, "FECR"));
+        EXPECT_EQ(w.CurrentRow(), rowOf(w, "FECR"));
         // Tick HMS2 and LIME; meanwhile another program receives onto HMS1 and deletes LIME.
         w.SetTicked(rowOf(w, "HMS2"), true);
         w.SetTicked(rowOf(w, "LIME"), true);
@@ -215,8 +237,8 @@ TEST_F(DelCopyOnScreen, ZeroBalanceGridListsOnlyWhatTheFilterTakes) {
         QStringList names;
         TSelectMaterialsFrm::OnShown = [&](TSelectMaterialsFrm& w) {
             EXPECT_EQ(w.windowTitle(), Q("Delete Zero Balance Materials"));
-            for (int r = 0; r < w.grdSelectMaterials->rowCount(); ++r)
-                names << w.grdSelectMaterials->item(r, TSelectMaterialsFrm::colName)->text().trimmed();
+            for (int r = 0; r < w.RowCount(); ++r)
+                names << w.CellText(r, TSelectMaterialsFrm::colName).trimmed();
             w.done(QDialog::Rejected);
         };
         TSelectMaterialsFrm grid;
