@@ -101,14 +101,26 @@ int main(int argc, char** argv) {
         if (!out.open(QIODevice::WriteOnly)) return 1;
         QByteArray buf;
         buf.reserve(1 << 20);
+        // A cell's text (Latin-1) filled with blanks to width, on the left or on the right.
+        const auto put = [&buf](const QString& text, int width, bool left) {
+            const qsizetype pad = width > text.size() ? width - text.size() : 0;
+            if (!left) buf.append(pad, ' ');
+            for (QChar c : text)
+                buf.append(char(c.unicode()));
+            if (left) buf.append(pad, ' ');
+        };
         for (int r = 0; r < model.RowCount(); ++r) {
-            QString line = model.Cell(viewgrid::colRecord, r).rightJustified(5) + QLatin1Char(' ') +
-                           model.Cell(viewgrid::colName, r).leftJustified(10) + QLatin1Char(' ') +
-                           model.Cell(viewgrid::colLot, r).leftJustified(10) + QLatin1Char(' ') +
-                           model.Cell(viewgrid::Col_Chem_Weight, r).rightJustified(9);
-            for (int c = viewgrid::Col_Chem_Start; c < model.ColCount(); ++c)
-                line += QLatin1Char(' ') + model.Cell(c, r).rightJustified(11);
-            buf += line.toLatin1();
+            put(model.Cell(viewgrid::colRecord, r), 5, false);
+            buf += ' ';
+            put(model.Cell(viewgrid::colName, r), 10, true);
+            buf += ' ';
+            put(model.Cell(viewgrid::colLot, r), 10, true);
+            buf += ' ';
+            put(model.Cell(viewgrid::Col_Chem_Weight, r), 9, false);
+            for (int c = viewgrid::Col_Chem_Start; c < model.ColCount(); ++c) {
+                buf += ' ';
+                put(model.Cell(c, r), 11, false);
+            }
             buf += '\n';
             if (buf.size() > (1 << 20) - 512) {
                 out.write(buf);

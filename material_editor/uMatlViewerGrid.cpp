@@ -5,12 +5,10 @@
 #include "messages/uZynUtils.h"
 #include "platform/DataGrid.h"
 #include "platform/FormatSettings.h"
-#include "platform/GridRules.h"
 #include "records/uDfpTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "uChemExportCSV.h"
 #include "uEvalGradeSelect.h"
-#include "uMatlSelectorGrid.h"
 #include "uSelectChems.h"
 #include "util/uJxUtils.h"
 
@@ -28,7 +26,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
-#include <cstdio>
 
 std::function<void(TViewMaterialsFrm&)> TViewMaterialsFrm::OnShown;
 
@@ -70,24 +67,32 @@ QString fixedText(float Value, int Decimals, bool Group, const QString& Pattern)
     long long r = std::llroundl(x); // halves away from zero
     const bool negative = r < 0;
     if (negative) r = -r;
-    const long long unit = static_cast<long long>(scale[Decimals]);
-    const long long whole = r / unit;
-    const long long frac = r % unit;
-    char digits[32];
-    const int n = std::snprintf(digits, sizeof digits, "%lld", whole);
-    char buf[64];
-    int len = 0;
-    if (negative) buf[len++] = '-';
-    const char sep = char(platform::formatSettings().ThousandSeparator.toLatin1());
-    for (int i = 0; i < n; ++i) {
-        if (Group && i > 0 && (n - i) % 3 == 0) buf[len++] = sep;
-        buf[len++] = digits[i];
+    // Digits from the right: the decimals, the point, the whole part with its separators.
+    char16_t buf[48];
+    int pos = 48;
+    for (int d = 0; d < Decimals; ++d) {
+        buf[--pos] = char16_t(u'0' + r % 10);
+        r /= 10;
     }
-    if (Decimals > 0) {
-        buf[len++] = char(platform::formatSettings().DecimalSeparator.toLatin1());
-        len += std::snprintf(buf + len, sizeof buf - size_t(len), "%0*lld", Decimals, frac);
-    }
-    return QString::fromLatin1(buf, len);
+    if (Decimals > 0) buf[--pos] = platform::formatSettings().DecimalSeparator.unicode();
+    const char16_t sep = platform::formatSettings().ThousandSeparator.unicode();
+    int digits = 0;
+    do {
+        if (Group && digits > 0 && digits % 3 == 0) buf[--pos] = sep;
+        buf[--pos] = char16_t(u'0' + r % 10);
+        r /= 10;
+        ++digits;
+    } while (r > 0);
+    if (negative) buf[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + pos), 48 - pos);
+}
+
+// A text field's bytes as one number, for looking symbols up without making a text.
+quint64 fieldKey(const char* p, int n) {
+    quint64 k = quint64(n);
+    for (int i = 0; i < n; ++i)
+        k = (k << 8) | static_cast<unsigned char>(p[i]);
+    return k;
 }
 
 } // namespace
@@ -197,24 +202,30 @@ void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materia
     const TFenroSearchFilter& filter = *Options.SingleSelectRecordsBy();
     // Each symbol as a record holds it (blanks around it removed) -> its element column, or
     // -1 for a complex symbol; filled as symbols are met.
-    QHash<QString, int> columnOf;
+    // Each symbol as a record holds it -> its element column, or -1 for a complex symbol;
+    // filled as symbols are met.
+    QHash<quint64, int> columnOf;
     QHash<QString, int> listed; // upper-case symbol -> position in ChemSymbols
     if (FViewChemistry)
         for (int i = 0; i < ChemSymbols.size(); ++i)
             listed.insert(Trim(ChemSymbols[i]).toUpper(), i);
+    const QString selName = Options.SelectMaterialName.trimmed().toUpper();
+    const QString selLot = Options.SelectLot.trimmed().toUpper();
     const int n = qMin(Pointers.Count(), Materials.Count());
+    FCells.reserve(size_t(n) * size_t(ColCount()));
+    FWeights.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const TMatPtrTuq* p = Pointers.Items(i);
         if (!p || p->IsBlank()) continue;
         const QString ptrName = p->Mat();
         const QString ptrLot = p->Lot();
-        if (!SelectionMatches(Options.SelectMaterialName, Options.SelectLot, ptrName, ptrLot)) continue;
+        if (!selName.isEmpty() && !ptrName.startsWith(selName, Qt::CaseInsensitive)) continue;
+        if (!selLot.isEmpty() && !ptrLot.startsWith(selLot, Qt::CaseInsensitive)) continue;
         const TFenroTuq* m = Materials.Items(i);
         if (!m || m->Nptr() != 1) continue;
         if (!IncludeRecord(filter, FilterChemistries, *m)) continue;
         const int row = addRow();
         QString* cells = &FCells[size_t(row) * size_t(ColCount())];
-        cells[colRecord] = QString::number(row + 1);
         cells[colName] = Trim(ptrName);
         cells[colDesc] = m->Lname();
         cells[colLot] = TrimRight(ptrLot);
@@ -232,12 +243,14 @@ void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materia
         cells[Col_Chem_Weight] = FWeights.back();
         const int nel = qMin(int(m->Nel()), 30);
         for (int k = 1; k <= nel; ++k) {
-            const QString sym = Trim(m->Elmt(k));
-            auto it = columnOf.constFind(sym);
+            const rec::FixedText<5>& raw = m->ElmtField(k);
+            const quint64 rawKey = fieldKey(raw.data(), raw.size());
+            auto it = columnOf.constFind(rawKey);
             int col;
             if (it != columnOf.constEnd()) {
                 col = *it;
             } else {
+                const QString sym = Trim(raw.str());
                 if (sym.isEmpty() || (IsComplx && IsComplx(sym))) {
                     col = -1;
                 } else {
@@ -257,7 +270,7 @@ void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materia
                         addColumn(Trim(ChemSymbols[ColCount() - Col_Chem_Start]));
                     cells = &FCells[size_t(row) * size_t(ColCount())];
                 }
-                columnOf.insert(sym, col);
+                columnOf.insert(rawKey, col);
             }
             if (col < 0) continue;
             cells[col] = AnalysisText(m->Anal(k));
@@ -282,17 +295,29 @@ void TViewGridModel::loadChemWithValues() {
 
 void TViewGridModel::Sort(const QString& SortText, bool DescriptionShown) {
     const int cols = ColCount();
-    std::vector<int> keyCols = SortColumns(SortText, FViewChemistry, DescriptionShown);
     const bool haveField = SortText == FSortFieldLabel && FSortField.size() == size_t(FRows);
-    std::vector<platform::grid::SortKey> keys;
-    for (int c : keyCols) {
-        if (c < 0 && !haveField) continue;
-        keys.push_back({c < 0 ? cols : c, platform::grid::SortStyle::AlphaNoCase, true});
-    }
-    if (!keys.empty() && FRows > 1) {
-        const std::vector<int> order = platform::grid::SortOrder(0, FRows - 1, keys, [&](int r, int c) -> QStringView {
-            if (c == cols) return FSortField[size_t(r)];
-            return FCells[size_t(r) * size_t(cols) + size_t(c)];
+    std::vector<int> keyCols;
+    for (int c : SortColumns(SortText, FViewChemistry, DescriptionShown))
+        if (c >= 0 || haveField) keyCols.push_back(c);
+    if (!keyCols.empty() && FRows > 1) {
+        // Letter case ignored: each key compared as its case-folded text, folded once per
+        // row (what the grid's own sort compares character by character).
+        std::vector<std::vector<QString>> folded(keyCols.size());
+        for (size_t k = 0; k < keyCols.size(); ++k) {
+            folded[k].reserve(size_t(FRows));
+            for (int r = 0; r < FRows; ++r)
+                folded[k].push_back(keyCols[k] < 0 ? FSortField[size_t(r)].toCaseFolded()
+                                                   : FCells[size_t(r) * size_t(cols) + size_t(keyCols[k])].toCaseFolded());
+        }
+        std::vector<int> order(static_cast<size_t>(FRows));
+        for (int r = 0; r < FRows; ++r)
+            order[size_t(r)] = r;
+        std::stable_sort(order.begin(), order.end(), [&folded](int a, int b) {
+            for (const std::vector<QString>& key : folded) {
+                const int c = QStringView(key[size_t(a)]).compare(QStringView(key[size_t(b)]));
+                if (c != 0) return c < 0;
+            }
+            return false;
         });
         std::vector<QString> cells(FCells.size());
         for (int r = 0; r < FRows; ++r)

@@ -197,6 +197,8 @@ public:
     const rec::FixedText<10>& NameField() const { return FName_X; }
     const rec::FixedText<10>& LotField() const { return FLot; }
     const rec::FixedText<5>& AcctField() const { return FAcct; }
+    // Element symbol Index (1-based) as held.
+    const rec::FixedText<5>& ElmtField(int Index) const { return FElmt[rec::checkIndex(Index, 30, "Elmt")]; }
 };
 
 class TFenroTuqs : public TTuqCollection<TFenroTuq> {
