@@ -8,8 +8,10 @@
 #include "records/uDfpTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "uChemExportCSV.h"
+#include "uChemPrintOptions.h"
 #include "uEvalGradeSelect.h"
 #include "uSelectChems.h"
+#include "uViewReports.h"
 #include "util/uJxUtils.h"
 
 #include <QAction>
@@ -488,7 +490,7 @@ void TViewMaterialsFrm::LoadMaterials() {
         QApplication::processEvents();
         if (pEditOptions && MatPtrTuqs.IsLoaded && DM) {
             FModel.Setup(ViewChemistry, DM->ChemSymbolList());
-            FModel.Load(MatPtrTuqs, FenroTuqs, *pEditOptions, pFilterChemistries, DM->ChemSymbolListForUpdate(),
+            FModel.Load(MatPtrTuqs, FenroTuqs, *pEditOptions, pFilterChemistries, DM->ChemSymbolList(),
                         [](const QString& s) { return DfpDatTuqs.IsComplx(s); });
             FChemWithValueList = FModel.ChemWithValueList();
             if (cbShowDescription->isChecked()) FModel.Sort(pEditOptions->Sort(), true);
@@ -585,16 +587,33 @@ void TViewMaterialsFrm::ExportExcel() {
 }
 
 // ---- reports ----
-// STUB until the viewer reports are merged: the three methods below do nothing yet.
 
-void TViewMaterialsFrm::PrintAll() {}
-
-void TViewMaterialsFrm::RawMaterialReport_Spool(const QStringList& ChemSelectedList, const QString& Orientation) {
-    Q_UNUSED(ChemSelectedList);
-    Q_UNUSED(Orientation);
+void TViewMaterialsFrm::PrintAll() {
+    TChemPrintOptFrm dlg(this);
+    dlg.pChemList = &FChemWithValueList;
+    if (dlg.exec() == QDialog::Accepted) RawMaterialReport_Spool(dlg.ChemSelectedList(), dlg.Orientation());
 }
 
-void TViewMaterialsFrm::ViewSelectedMatl_Spool() {}
+std::vector<TViewReportRow> TViewMaterialsFrm::ReportRows() const {
+    // Every listed row in grid order; the weight is the material's quantity in both layouts
+    // (the summary has no weight column: its column 4 is the account).
+    std::vector<TViewReportRow> rows;
+    rows.reserve(size_t(FModel.RowCount()));
+    for (int r = 0; r < FModel.RowCount(); ++r)
+        rows.push_back({r + 1, FModel.Cell(colName, r), FModel.Cell(colLot, r), FModel.WeightOf(r)});
+    return rows;
+}
+
+void TViewMaterialsFrm::RawMaterialReport_Spool(const QStringList& ChemSelectedList, const QString& Orientation) {
+    WaitCursor wait;
+    ::RawMaterialReport_Spool(ReportRows(), ChemSelectedList, Orientation, FenroTuqs);
+}
+
+void TViewMaterialsFrm::ViewSelectedMatl_Spool() {
+    const int r = CurrentDataRow();
+    if (r < 0) return;
+    ::ViewSelectedMatl_Spool(FModel.Cell(colName, r), FModel.Cell(colLot, r), FenroTuqs);
+}
 
 // ---- help ----
 

@@ -18,6 +18,7 @@
 #include "uChemSelectionCriteria.h"
 #include "uFenroOptions.h"
 #include "uMaterialItem.h"
+#include "uViewReports.h"
 
 #include <QDialog>
 #include <QHash>
@@ -160,6 +161,8 @@ public:
     void RawMaterialReport_Spool(const QStringList& ChemSelectedList, const QString& Orientation);
     // F4: the detail report of the current row's material.
     void ViewSelectedMatl_Spool();
+    // The rows the raw material report prints: number, name, lot and weight of each.
+    std::vector<TViewReportRow> ReportRows() const;
     void Handle_F1_Key();
     void ReferenceManualClick();
 

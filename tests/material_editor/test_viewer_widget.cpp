@@ -9,6 +9,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Shell.h"
 #include "records/uMatPtrTuq.h"
+#include "uChemPrintOptions.h"
 #include "uChemSelectionCriteria.h"
 #include "uEvalGradeSelect.h"
 #include "uMaterialEditor.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -176,7 +178,31 @@ TEST_F(ViewerOnScreen, SummaryGridSortsSearchesAndPassesTheRowToUsability) {
         ASSERT_GE(dlg->count(), 1);
         EXPECT_TRUE(dlg->texts().first().contains(GetZynHelp(83, QStringLiteral("c"))));
 
+        // F4: the detail report of the current row.
+        const QString spool = QDir::current().filePath(QStringLiteral("Spool.txt"));
+        g->setFocus();
+        g->FocusCell(g->FixedCols(), rowOf(w, "HMS2"));
+        QTest::keyClick(&w, Qt::Key_F4);
+        QStringList report = FileLines(spool);
+        ASSERT_GE(report.size(), 5);
+        EXPECT_TRUE(report[3].startsWith(Q("     Material Name        [HMS2      ]"))) << report[3].toStdString();
+        // Alt+F5: the raw material report of all rows; the summary offers no elements and
+        // prints each material's quantity under "Weight", not its account.
+        int offered = -1;
+        onNextModal<TChemPrintOptFrm>([&](TChemPrintOptFrm& d) {
+            offered = d.grdElements->RowCount() - 1;
+            d.btnOK->click();
+        });
+        QTest::keyClick(&w, Qt::Key_F5, Qt::AltModifier);
+        EXPECT_LE(offered, 1); // the empty spare row at most
+        report = FileLines(spool);
+        const QStringList hms1 = report.filter(Q(". HMS1       L1001"));
+        ASSERT_EQ(hms1.size(), 1) << report.join(Q("\n")).toStdString();
+        EXPECT_EQ(hms1[0], Q("    7. HMS1       L1001        250,000 "));
+        EXPECT_EQ(report.filter(QRegularExpression(Q("^ +[0-9]+\\. "))).size(), 12);
+
         // F6 on HMS2: the usability window gets that row's name and lot.
+        EXPECT_TRUE(waitShown(w));
         g->setFocus();
         g->FocusCell(g->FixedCols(), rowOf(w, "HMS2"));
         onNextModal<TEvalGradeSelectFrm>([&](TEvalGradeSelectFrm& f) {
@@ -218,6 +244,19 @@ TEST_F(ViewerOnScreen, SpreadsheetSortsByTheNamedFieldAndExports) {
         EXPECT_EQ(g->Cells(cCol, hms1), Q("0.2500"));
         EXPECT_TRUE(w.ChemWithValueList().contains(Q("C")));
 
+        // Alt+F5 with C chosen: the weight and the analysis of each row.
+        onNextModal<TChemPrintOptFrm>([&](TChemPrintOptFrm& d) {
+            for (int r = 1; r < d.grdElements->RowCount(); ++r)
+                if (d.grdElements->Cells(1, r) == Q("C")) d.grdElements->SetCheckBoxState(0, r, true);
+            d.btnOK->click();
+        });
+        w.mnuPrintAll->trigger();
+        EXPECT_TRUE(waitShown(w));
+        const QStringList report = FileLines(QDir::current().filePath(QStringLiteral("Spool.txt")));
+        const QStringList line = report.filter(Q(". HMS1       L1001"));
+        ASSERT_EQ(line.size(), 1);
+        EXPECT_TRUE(line[0].endsWith(Q("250,000   0.25000"))) << line[0].toStdString();
+
         // Export: every offered element ticked; one line per row.
         onNextModal<TSelectChemsFrm>([&](TSelectChemsFrm& d) {
             for (int r = 1; r < d.grdElements->RowCount(); ++r)
@@ -233,8 +272,9 @@ TEST_F(ViewerOnScreen, SpreadsheetSortsByTheNamedFieldAndExports) {
     ASSERT_EQ(lines.size(), 13);
     EXPECT_TRUE(lines[0].startsWith(Q("Name,Lot,Description,Class,Weight,Cost/Lb,Recv,")));
     EXPECT_TRUE(lines[1].startsWith(Q("PIGIRON,L2001,")));
-    ASSERT_EQ(shell->calls.size(), 1u);
-    EXPECT_EQ(shell->calls[0].program, ZynUsr() + QStringLiteral("spread.csv"));
+    // The report was opened as text, then the export with its program.
+    ASSERT_EQ(shell->calls.size(), 2u);
+    EXPECT_EQ(shell->calls[1].program, ZynUsr() + QStringLiteral("spread.csv"));
 }
 
 TEST_F(ViewerOnScreen, SelectorWritesTheChoicesPromptsAndOpensTheViews) {
