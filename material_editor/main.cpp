@@ -6,6 +6,7 @@
 #include "uMatStartup.h"
 #include "uSearchMaterial.h"
 #include "uSelectSortMaterials.h"
+#include "uViewMaterialSelector.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     TCopyMatlFromToFrm::Register();
     TSelectSortMaterialsFrm::Register();
     TDeleteZeroBalMatZipFrm::Register();
+    TViewMaterialSelectorFrm::Register();
     TMaterialProgram program;
     program.Name = QStringLiteral("TFenro");
     program.Title = QStringLiteral("Material Editor");

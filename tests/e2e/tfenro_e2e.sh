@@ -10,7 +10,8 @@
 # HMS1 / L1001 into two sublots, typed into the utility window and saved with OK and Yes; the
 # inventory is then read back through the library (dump-materials): the original lost the
 # total, the sublots are copies of it with their quantities, the first in the deleted
-# material's slot, and the pointer file lists the same materials.
+# material's slot, and the pointer file lists the same materials. V opens the viewer's
+# selector, whose OK opens the material grid; Esc closes the grid, Cancel the selector.
 # Usage: tfenro_e2e.sh TFENRO MAKE_SAMPLE_INSTALL DUMP_MATERIALS TRELMAR
 set -euo pipefail
 tfenro=$1
@@ -163,6 +164,24 @@ fi
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-copied.txt"
 e2e_check "the pointer file lists the copy" 'grep -q "^pointer [0-9]* HMS1|L1001Z$" "$E2E_WORK/mat-copied.txt"'
 e2e_check "the editor still runs after M" 'kill -0 "$E2E_PID" 2>/dev/null'
+
+# V: the viewer's selector; OK with its defaults (chemistry spreadsheet of all records) opens
+# the grid, Esc closes the grid and leaves the selector open, Cancel closes the selector.
+sel=$(e2e_keys_until '^View Materials$' "$wid" 5 v || true)
+e2e_check "V opens the view-materials selector" '[ -n "$sel" ]'
+if [ -n "$sel" ]; then
+  grid=$(e2e_keys_until '^View Materials - Summary Report$' "$sel" 5 alt+o || true)
+  e2e_check "OK opens the material grid" '[ -n "$grid" ]'
+  if [ -n "$grid" ]; then
+    sleep 0.5
+    e2e_keys_until_gone '^View Materials - Summary Report$' "$grid" 5 Escape || true
+    e2e_check "Esc closes the grid" '[ -z "$(xdotool search --onlyvisible --name "^View Materials - Summary Report$" 2>/dev/null)" ]'
+    e2e_check "the selector stays open" '[ -n "$(xdotool search --onlyvisible --name "^View Materials$" 2>/dev/null)" ]'
+  fi
+  e2e_keys_until_gone '^View Materials$' "$sel" 5 alt+c || true
+  e2e_check "Cancel closes the selector" '[ -z "$(xdotool search --onlyvisible --name "^View Materials$" 2>/dev/null)" ]'
+fi
+e2e_check "the editor still runs after V" 'kill -0 "$E2E_PID" 2>/dev/null'
 
 e2e_keys "$wid" Escape
 e2e_wait_end 10

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Times the material viewer on N materials (default 100,000), each half against sqlite3
+# producing the same text from one table holding the same records, in the same run; each
+# figure is the best of three runs. Halves:
+#  - spreadsheet: the chemistry spreadsheet's model filled offscreen from the material and
+#    pointer collections in memory (12 elements, sorted by name) and its rows written as text
+#    lines of fixed widths, against one sqlite3 query printing the same lines (printf with the
+#    same widths, numbered and ordered by name and lot); the two files must be the same bytes.
+# Prints the figures and, last, one ratio per half (viewer / sqlite3); goal at most 2.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+n=${1:-100000}
+build=${BUILD_DIR:-build-release}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+command -v sqlite3 >/dev/null || scripts/install-deps
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target bench-viewer-grid -- -j3 >/dev/null
+vg="$build/bench/bench-viewer-grid"
+
+work=$(mktemp -d -t zyn-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+now() { date +%s.%N; }
+min() { if [ -z "$1" ] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
+ratios=()
+
+# ---- spreadsheet: the grid's model filled, its rows as text ----
+els="c mn si p s cu ni cr mo v al ti"
+cols="" fmt="%5d %-10s %-10s %9s" args=""
+for e in $els; do
+  cols="$cols, $e real"
+  fmt="$fmt %11s"
+  args="$args, case when $e is null or $e = '' then '' else printf('%.4f', $e) end"
+done
+"$vg" dump "$n" >"$work/grid.txt"
+sqlite3 "$work/grid.db" "create table m(name text, lot text, weight real$cols);" ".separator |" \
+  ".import $work/grid.txt m"
+order="name collate nocase, lot collate nocase"
+grid_sql="select printf('$fmt', row_number() over (order by $order), name, lot,
+  printf('%,d', cast(round(weight) as integer))$args) from m order by $order;"
+
+best_grid="" best_gsql=""
+for run in 1 2 3; do
+  out=$("$vg" fill "$n" "$work/grid.out")
+  grid=$(echo "$out" | sed -n 's/^total \([0-9.]*\)/\1/p')
+  fill=$(echo "$out" | sed -n 's/^fill \([0-9.]*\) .*/\1/p')
+  t0=$(now)
+  sqlite3 "$work/grid.db" "$grid_sql" >"$work/grid.sql"
+  t1=$(now)
+  sql=$(echo "$t1 - $t0" | bc -l)
+  echo "spreadsheet run $run: viewer $grid s (model filled in $fill s, $(wc -l <"$work/grid.out") rows), sqlite3 $sql s ($(wc -l <"$work/grid.sql") lines)"
+  best_grid=$(min "$best_grid" "$grid"); best_gsql=$(min "$best_gsql" "$sql")
+done
+if cmp -s "$work/grid.out" "$work/grid.sql"; then echo "spreadsheet: same text"; else
+  echo "spreadsheet: the texts differ:"; cmp "$work/grid.out" "$work/grid.sql" || true; fi
+echo "spreadsheet best: viewer $best_grid s, sqlite3 $best_gsql s"
+ratios+=("$(printf "ratio spreadsheet / sqlite3: %.2f" "$(echo "$best_grid / $best_gsql" | bc -l)")")
+
+printf '%s\n' "${ratios[@]}"

@@ -1,0 +1,176 @@
+#include "uViewMaterialSelector.h"
+
+#include "dmFenro.h"
+#include "uChemSelectionCriteria.h"
+#include "uFenroOptions.h"
+#include "uMain.h"
+#include "uMaterialEditor.h"
+#include "uMatlViewerGrid.h"
+#include "uRangePrompt.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+std::function<void(TViewMaterialSelectorFrm&)> TViewMaterialSelectorFrm::OnShown;
+
+namespace {
+
+enum { styleDetail, styleChemistry, styleSummary };
+
+QButtonGroup* radioGroup(QWidget* owner, QVBoxLayout* into, const QString& title, const QStringList& items,
+                         int checked) {
+    auto* gb = new QGroupBox(title, owner);
+    auto* l = new QVBoxLayout(gb);
+    auto* group = new QButtonGroup(owner);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* rb = new QRadioButton(items[i], gb);
+        group->addButton(rb, i);
+        l->addWidget(rb);
+    }
+    group->button(checked)->setChecked(true);
+    into->addWidget(gb);
+    return group;
+}
+
+QString checkedText(const QButtonGroup* g) {
+    return g->checkedButton() ? g->checkedButton()->text() : QString();
+}
+
+} // namespace
+
+void TViewMaterialSelectorFrm::Register() {
+    TFenroMainFrm::SetCommandHandler(TFenroCommand::V, [](TFenroMainFrm& owner, TFenroOptions* options) {
+        TViewMaterialSelectorFrm dlg(&owner);
+        dlg.pEditOptions = options;
+        QApplication::restoreOverrideCursor();
+        dlg.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    });
+}
+
+const QStringList& TViewMaterialSelectorFrm::ReportStyles() {
+    static const QStringList s = {QStringLiteral("Detail Report - All Fields"), QStringLiteral("Chemistry Spreadsheet"),
+                                  QStringLiteral("Summary Report")};
+    return s;
+}
+
+const QStringList& TViewMaterialSelectorFrm::SelectByItems() {
+    static const QStringList s = {QStringLiteral("Material Name"), QStringLiteral("Lot Number"),
+                                  QStringLiteral("Account Number"), QStringLiteral("Class Code"),
+                                  QStringLiteral("File Name"),      QStringLiteral("% of Analysis"),
+                                  QStringLiteral("Material Type"),  QStringLiteral("Vendor Code"),
+                                  QStringLiteral("Select All Records")};
+    return s;
+}
+
+const QStringList& TViewMaterialSelectorFrm::SortItems() {
+    static const QStringList s = {QStringLiteral("Account Number"), QStringLiteral("Class Code"),
+                                  QStringLiteral("File Name"),      QStringLiteral("Lot Number"),
+                                  QStringLiteral("Location"),       QStringLiteral("Vendor Code"),
+                                  QStringLiteral("Material Name")};
+    return s;
+}
+
+TViewMaterialSelectorFrm::TViewMaterialSelectorFrm(QWidget* AOwner) : QDialog(AOwner) {
+    setObjectName(QStringLiteral("ViewMaterialSelectorFrm"));
+    setWindowTitle(QStringLiteral("View Materials"));
+    auto* left = new QVBoxLayout;
+    auto* gbFile = new QGroupBox(QStringLiteral("Select a File"), this);
+    auto* fl = new QVBoxLayout(gbFile);
+    rbAverage = new QRadioButton(QStringLiteral("Average File"), gbFile);
+    rbMaterial = new QRadioButton(QStringLiteral("Material File"), gbFile);
+    rbAverage->setEnabled(false);
+    rbMaterial->setChecked(true);
+    fl->addWidget(rbAverage);
+    fl->addWidget(rbMaterial);
+    left->addWidget(gbFile);
+    rgReportStyles = radioGroup(this, left, QStringLiteral("Report Styles are:"), ReportStyles(), styleChemistry);
+    left->addStretch();
+    auto* middle = new QVBoxLayout;
+    rgSelectBy = radioGroup(this, middle, QStringLiteral("Select Records by:"), SelectByItems(),
+                            int(SelectByItems().size()) - 1);
+    auto* right = new QVBoxLayout;
+    rgSort = radioGroup(this, right, QStringLiteral("Sort Selected Records by:"), SortItems(),
+                        int(SortItems().size()) - 1);
+    right->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(middle);
+    columns->addLayout(right);
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnOK->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+    FFilterChemDlg = new TChemSelectionCriteriaFrm(this);
+    connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TViewMaterialSelectorFrm::~TViewMaterialSelectorFrm() = default;
+
+void TViewMaterialSelectorFrm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (FShown) return;
+    FShown = true;
+    rbAverage->setEnabled(DM && DM->DirEdSpecialOptionAvgMatl());
+    if (OnShown) {
+        auto hook = OnShown;
+        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
+    }
+}
+
+void TViewMaterialSelectorFrm::OKClick() {
+    if (!pEditOptions) return;
+    pEditOptions->SetFileType(rbAverage->isChecked() ? ftAverageMaterial : ftMaterial);
+    pEditOptions->SingleSelectRecordsBy()->FilterName = checkedText(rgSelectBy);
+    pEditOptions->SetSort(QStringLiteral("Material Name"));
+    pEditOptions->SetSort(checkedText(rgSort));
+    if (!SelectRange()) return;
+    const int style = rgReportStyles->checkedId();
+    if (style == styleDetail)
+        ViewDetail();
+    else
+        ViewSpreadSheet(style == styleChemistry);
+}
+
+bool TViewMaterialSelectorFrm::SelectRange() {
+    const QString name = pEditOptions->SingleSelectRecordsBy()->FilterName;
+    if (name == QLatin1String("% of Analysis")) return FFilterChemDlg->exec() == QDialog::Accepted;
+    if (name == QLatin1String("Select All Records")) return true;
+    TRangePromptFrm prompt(this);
+    prompt.pEditOptions = pEditOptions;
+    return prompt.exec() == QDialog::Accepted;
+}
+
+void TViewMaterialSelectorFrm::ViewDetail() {
+    TEditMaterialFrm f(this);
+    f.SetMode(emView);
+    f.pEditOptions = pEditOptions;
+    f.exec();
+}
+
+void TViewMaterialSelectorFrm::ViewSpreadSheet(bool Chemistry) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    {
+        TViewMaterialsFrm grid(this);
+        grid.Mode = emView;
+        grid.pEditOptions = pEditOptions;
+        grid.pFilterChemistries = &FFilterChemDlg->FilterChemistries();
+        grid.ViewChemistry = Chemistry;
+        QApplication::restoreOverrideCursor();
+        grid.exec();
+    }
+}
