@@ -58,9 +58,20 @@ public:
     const TFenroTuq* Find(const QString& Name, const QString& Lot) const;
     int Count() const { return int(FIndex.size()); }
 
+    // A name and a lot as compared: their stored bytes without trailing blanks and control
+    // characters, A to Z in lower case.
+    struct Key {
+        char Name[10];
+        char Lot[10];
+        quint8 NameLen = 0;
+        quint8 LotLen = 0;
+        bool operator==(const Key& o) const;
+    };
+
 private:
-    QHash<QString, const TFenroTuq*> FIndex;
+    QHash<Key, const TFenroTuq*> FIndex;
 };
+size_t qHash(const TLiveMaterialLookup::Key& k, size_t seed = 0) noexcept;
 
 // How a report finds the material of a row; null when there is no live one.
 using TMaterialFinder = std::function<const TFenroTuq*(const QString& Name, const QString& Lot)>;

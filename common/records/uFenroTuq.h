@@ -121,8 +121,7 @@ public:
     // nothing changed) when the default accuracy does not fit in a word.
     void SetDefaults();
 
-    template <class V, class Self>
-    static void Layout(V& v, Self& s) {
+    template <class V, class Self> static void Layout(V& v, Self& s) {
         v.record(0); // TFenro1
         v.field("Nptr", 0, s.FNptr);
         v.field("N_dummy", 2, s.FN_dummy);
@@ -197,6 +196,9 @@ public:
     const rec::FixedText<10>& NameField() const { return FName_X; }
     const rec::FixedText<10>& LotField() const { return FLot; }
     const rec::FixedText<5>& AcctField() const { return FAcct; }
+    const rec::FixedText<5>& BalField() const { return FBal; }
+    // Element symbol Index (1..30) as stored.
+    const rec::FixedText<5>& ElmtField(int Index) const { return FElmt[rec::checkIndex(Index, 30, "Elmt")]; }
 };
 
 class TFenroTuqs : public TTuqCollection<TFenroTuq> {
@@ -252,7 +254,9 @@ public:
         return GetItemsByNameLot(sName, sLot);
     }
     int GetIndexOfMatLot(const QString& sName, const QString& sLot) const;
-    int IndexOfMatLot(const QString& sName, const QString& sLot) const { return GetIndexOfMatLot(sName, sLot); }
+    int IndexOfMatLot(const QString& sName, const QString& sLot) const {
+        return GetIndexOfMatLot(sName, sLot);
+    }
     TFenroTuq* GetItemByLicenseNo(const QString& sLicNo) const;
     TFenroTuq* ItemByLicenseNo(const QString& sLicNo) const { return GetItemByLicenseNo(sLicNo); }
 
@@ -278,7 +282,8 @@ private:
     int ReclaimFrom(const QString& AFilePtr, QStringList* session) const;
     // Finds a place for a new material: an item to reuse, or a new one at the end. false
     // (after the message) when the reclaimed index lies beyond the items.
-    bool PlaceNew(const QString& AFilePtr, QStringList* session, int& result, int& reclaimed, TFenroTuq*& place);
+    bool PlaceNew(const QString& AFilePtr, QStringList* session, int& result, int& reclaimed,
+                  TFenroTuq*& place);
     int m_uElCnt = 0;
 };
 

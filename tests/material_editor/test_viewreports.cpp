@@ -324,14 +324,29 @@ TEST(ViewReportLookup, AnswersAsTheCollectionsOwnSearch) {
     addMaterial(tuqs, " HMS", "A1", {}, "FE", 4);
     addMaterial(tuqs, QString::fromUtf8("FONTÉ"), "B", {}, "FE", 5);
     addMaterial(tuqs, "PIG", "", {}, "FE", 6, 2);
+    addMaterial(tuqs, "HM?", "C", {}, "FE", 7);
+    addMaterial(tuqs, "TENLETTERS", "C", {}, "FE", 8);
     const TLiveMaterialLookup live(tuqs);
-    const char* const queries[][2] = {{"HMS", "A1"}, {"hms  ", "a1 "}, {" HMS", "A1"}, {" hms", "a1"},
-                                      {"HMS", "A2"}, {"PIG", ""},      {"", ""},       {"HMS\t", "A1"}};
+    const char* const queries[][2] = {{"HMS", "A1"},
+                                      {"hms  ", "a1 "},
+                                      {" HMS", "A1"},
+                                      {" hms", "a1"},
+                                      {"HMS", "A2"},
+                                      {"PIG", ""},
+                                      {"", ""},
+                                      {"HMS\t", "A1"},
+                                      {"HM?", "C"},
+                                      {"TENLETTERS", "C"},
+                                      {"tenletters  ", "c"},
+                                      {"TENLETTERSX", "C"}};
     for (const auto& q : queries)
         EXPECT_EQ(live.Find(q[0], q[1]), tuqs.GetItemsByNameLot(q[0], q[1])) << q[0] << "/" << q[1];
     for (const QString& n :
          {QString::fromUtf8("FONTÉ"), QString::fromUtf8("fontÉ"), QString::fromUtf8("fonté")})
         EXPECT_EQ(live.Find(n, "B"), tuqs.GetItemsByNameLot(n, "B")) << n.toStdString();
+    // A character outside the code page: no stored name holds it, not even one written "?".
+    EXPECT_EQ(live.Find(QString::fromUtf8("HM\u2713"), "C"), nullptr);
+    EXPECT_EQ(tuqs.GetItemsByNameLot(QString::fromUtf8("HM\u2713"), "C"), nullptr);
     EXPECT_EQ(live.Find("HMS", "A1")->Balan(), 2.0f);
 }
 
