@@ -284,9 +284,13 @@ QStringList RawMaterialReportLines(const std::vector<TViewReportRow>& Rows, cons
                 line.latin1(" ", 1);
                 line.text(row.Lot, 10, true);
                 line.latin1(" ", 1);
-                line.text(row.Weight, 9, false);
+                const TFenroTuq* m = found[size_t(r - rowFrom)];
+                if (row.Weight.isNull())
+                    line.text(m ? QuantText(m->Quant()) : QString(), 9, false);
+                else
+                    line.text(row.Weight, 9, false);
                 line.latin1(" ", 1);
-                if (const TFenroTuq* m = found[size_t(r - rowFrom)]) {
+                if (m) {
                     // The balance element as compared: no blanks, A to Z in lower case.
                     char bal[5];
                     int balLen = 0;

@@ -397,3 +397,19 @@ TEST(ChemPrintOptions, CancelChoosesNothing) {
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(f.ChemSelectedList().isEmpty());
 }
+
+TEST(ViewReportSummary, RowsWithoutAWeightPrintTheMaterialsQuantNotTheAccount) {
+    TFenroTuqs tuqs;
+    TFenroTuq* m = addMaterial(tuqs, "SHRED", "L1", {{"C", 0.25f}});
+    m->SetQuant(1234.5f);
+    m->SetAcct("10100");
+    addMaterial(tuqs, "GONE", "L2", {}, "FE", 1, 0);
+    const TLiveMaterialLookup live(tuqs);
+    const QStringList lines = RawMaterialReportLines(
+        {{1, "SHRED", "L1", QString()}, {2, "GONE", "L2", QString()}, {3, "SHRED", "L1", ""}}, {"C"},
+        "Portrait", "ACME", kNow, [&](const QString& n, const QString& l) { return live.Find(n, l); });
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[7], "    1. SHRED      L1             1,235   0.25000");
+    EXPECT_EQ(lines[8], "    2. GONE       L2                   ");
+    EXPECT_EQ(lines[9], "    3. SHRED      L1                     0.25000"); // an empty cell stays empty
+}
