@@ -413,3 +413,12 @@ TEST(ViewReportSummary, RowsWithoutAWeightPrintTheMaterialsQuantNotTheAccount) {
     EXPECT_EQ(lines[8], "    2. GONE       L2                   ");
     EXPECT_EQ(lines[9], "    3. SHRED      L1                     0.25000"); // an empty cell stays empty
 }
+
+TEST(ViewReportHeader, SymbolsCentredAndCutToTheirColumn) {
+    const QStringList lines = RawMaterialReportLines(rows(1), {"C", "MN", "CR3", "NB+TA", "ABCDEFGHI", ""},
+                                                     "Portrait", "ACME", kNow, {});
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[5].toStdString(), std::string("       Name       Number        Avail. ") + "     C   " +
+                                          "     MN  " + "    CR3  " + "   NB+TA " + " ABCDEFGH" +
+                                          "         ");
+}
