@@ -121,7 +121,8 @@ public:
     // nothing changed) when the default accuracy does not fit in a word.
     void SetDefaults();
 
-    template <class V, class Self> static void Layout(V& v, Self& s) {
+    template <class V, class Self>
+    static void Layout(V& v, Self& s) {
         v.record(0); // TFenro1
         v.field("Nptr", 0, s.FNptr);
         v.field("N_dummy", 2, s.FN_dummy);
@@ -196,6 +197,9 @@ public:
     const rec::FixedText<10>& NameField() const { return FName_X; }
     const rec::FixedText<10>& LotField() const { return FLot; }
     const rec::FixedText<5>& AcctField() const { return FAcct; }
+    // The same for the writers of exports that copy the stored bytes.
+    const rec::FixedText<15>& LnameField() const { return FLname; }
+    const rec::FixedText<6>& ClassField() const { return FClass_X; }
     const rec::FixedText<5>& BalField() const { return FBal; }
     // Element symbol Index (1..30) as stored.
     const rec::FixedText<5>& ElmtField(int Index) const { return FElmt[rec::checkIndex(Index, 30, "Elmt")]; }
@@ -254,9 +258,7 @@ public:
         return GetItemsByNameLot(sName, sLot);
     }
     int GetIndexOfMatLot(const QString& sName, const QString& sLot) const;
-    int IndexOfMatLot(const QString& sName, const QString& sLot) const {
-        return GetIndexOfMatLot(sName, sLot);
-    }
+    int IndexOfMatLot(const QString& sName, const QString& sLot) const { return GetIndexOfMatLot(sName, sLot); }
     TFenroTuq* GetItemByLicenseNo(const QString& sLicNo) const;
     TFenroTuq* ItemByLicenseNo(const QString& sLicNo) const { return GetItemByLicenseNo(sLicNo); }
 
@@ -282,8 +284,7 @@ private:
     int ReclaimFrom(const QString& AFilePtr, QStringList* session) const;
     // Finds a place for a new material: an item to reuse, or a new one at the end. false
     // (after the message) when the reclaimed index lies beyond the items.
-    bool PlaceNew(const QString& AFilePtr, QStringList* session, int& result, int& reclaimed,
-                  TFenroTuq*& place);
+    bool PlaceNew(const QString& AFilePtr, QStringList* session, int& result, int& reclaimed, TFenroTuq*& place);
     int m_uElCnt = 0;
 };
 
