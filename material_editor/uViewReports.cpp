@@ -3,13 +3,18 @@
 #include "config/uDirectTuq.h"
 #include "dmFenro.h"
 #include "forms/uSpool.h"
+#include "platform/AnsiCodec.h"
 #include "platform/FormatSettings.h"
 #include "records/uFenroTuq.h"
 #include "uChemExportCSV.h"
 #include "util/uJxUtils.h"
 #include "util/uLogFile.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -57,16 +62,111 @@ QString timeText(const QDateTime& Now) {
         .arg(Now.time().minute(), 2, 10, QLatin1Char('0'));
 }
 
-QString lookupKey(const QString& Name, const QString& Lot) {
-    return AsciiLowerCase(TrimRight(Name)) + QChar(0) + AsciiLowerCase(TrimRight(Lot));
-}
-
 QString noBlanksLower(const QString& s) {
     QString out;
     out.reserve(s.size());
     for (QChar c : s)
         if (c != u' ') out += c;
     return AsciiLowerCase(out);
+}
+
+// The stored bytes of a text; false when one of its characters has no single-byte form (it
+// then equals no stored text).
+bool storedBytes(const QString& Text, QByteArray& Bytes) {
+    Bytes.resize(Text.size());
+    char* b = Bytes.data();
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text.at(i).unicode();
+        if (c >= 0x80) {
+            Bytes = platform::toAnsi(Text);
+            return platform::fromAnsi(Bytes) == Text;
+        }
+        b[i] = char(c);
+    }
+    return true;
+}
+
+// One part of a lookup key: the bytes without trailing blanks and control characters, A to Z
+// lower-cased; false when they are longer than a stored field holds.
+bool keyPart(const char* p, qsizetype n, char (&out)[10], quint8& len) {
+    while (n > 0 && quint8(p[n - 1]) <= 0x20)
+        --n;
+    if (n > 10) return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        out[i] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    }
+    len = quint8(n);
+    return true;
+}
+
+// The bytes without blanks and control characters at both ends.
+std::pair<const char*, int> trimmedBytes(const char* p, int n) {
+    while (n > 0 && quint8(p[n - 1]) <= 0x20)
+        --n;
+    while (n > 0 && quint8(*p) <= 0x20) {
+        ++p;
+        --n;
+    }
+    return {p, n};
+}
+
+// A line built in place and turned into a string once.
+class LineBuilder {
+public:
+    void clear() { m_b.clear(); }
+    void fill(qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i)
+            m_b.append(QChar(u' '));
+    }
+    void latin1(const char* p, qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i)
+            m_b.append(QChar(uchar(p[i])));
+    }
+    void text(const QString& s) { m_b.append(s.constData(), s.size()); }
+    // Filled to Width on the left (right-aligned) or, with Left, on the right; never cut.
+    void text(const QString& s, qsizetype Width, bool Left) {
+        if (!Left) fill(Width - s.size());
+        text(s);
+        if (Left) fill(Width - s.size());
+    }
+    void latin1(const char* p, qsizetype n, qsizetype Width) {
+        fill(Width - n);
+        latin1(p, n);
+    }
+    QString str() const { return QString(m_b.constData(), m_b.size()); }
+
+private:
+    QVarLengthArray<QChar, 512> m_b;
+};
+
+// Value as "#####0.00000" writes it (halves away from zero) into buf; its length.
+int fixed5(float Value, char (&buf)[48]) {
+    const long double x = static_cast<long double>(Value) * 100000.0L;
+    if (!(x > -9e15L && x < 9e15L)) {
+        const QByteArray t = TChemExportCSV::FixedText(Value, 5, false).toLatin1();
+        const int n = int(std::min<qsizetype>(t.size(), 47));
+        std::memcpy(buf, t.constData(), size_t(n));
+        return n;
+    }
+    long long r = std::llroundl(x);
+    const bool negative = r < 0;
+    if (negative) r = -r;
+    char tmp[32];
+    int t = 0;
+    for (int d = 0; d < 5; ++d) {
+        tmp[t++] = char('0' + r % 10);
+        r /= 10;
+    }
+    tmp[t++] = '.';
+    do {
+        tmp[t++] = char('0' + r % 10);
+        r /= 10;
+    } while (r > 0);
+    if (negative) tmp[t++] = '-';
+    for (int i = 0; i < t; ++i)
+        buf[i] = tmp[t - 1 - i];
+    return t;
 }
 
 const QString kBlank = QStringLiteral(" ");
@@ -94,17 +194,36 @@ void pageHeader(QStringList& out, int Page, const QStringList& Symbols, qsizetyp
 
 } // namespace
 
+bool TLiveMaterialLookup::Key::operator==(const Key& o) const {
+    return NameLen == o.NameLen && LotLen == o.LotLen && std::memcmp(Name, o.Name, NameLen) == 0 &&
+           std::memcmp(Lot, o.Lot, LotLen) == 0;
+}
+
+size_t qHash(const TLiveMaterialLookup::Key& k, size_t seed) noexcept {
+    return qHashMulti(seed, QByteArrayView(k.Name, k.NameLen), QByteArrayView(k.Lot, k.LotLen));
+}
+
 TLiveMaterialLookup::TLiveMaterialLookup(const TFenroTuqs& Materials) {
     FIndex.reserve(Materials.Count());
     // From the end, so that of several live twins the first in the file is the one kept.
     for (int i = Materials.Count() - 1; i >= 0; --i) {
         const TFenroTuq* m = Materials.Items(i);
-        if (m->IsLive()) FIndex.insert(lookupKey(m->Name_X(), m->Lot()), m);
+        if (!m->IsLive()) continue;
+        Key k;
+        keyPart(m->NameField().data(), m->NameField().size(), k.Name, k.NameLen);
+        keyPart(m->LotField().data(), m->LotField().size(), k.Lot, k.LotLen);
+        FIndex.insert(k, m);
     }
 }
 
 const TFenroTuq* TLiveMaterialLookup::Find(const QString& Name, const QString& Lot) const {
-    return FIndex.value(lookupKey(Name, Lot), nullptr);
+    QByteArray name, lot;
+    Key k;
+    if (!storedBytes(Name, name) || !storedBytes(Lot, lot) ||
+        !keyPart(name.constData(), name.size(), k.Name, k.NameLen) ||
+        !keyPart(lot.constData(), lot.size(), k.Lot, k.LotLen))
+        return nullptr;
+    return FIndex.value(k, nullptr);
 }
 
 TRawReportGeometry RawReportGeometry(const QString& Orientation) {
@@ -131,58 +250,77 @@ QStringList RawMaterialReportLines(const std::vector<TViewReportRow>& Rows, cons
     const qsizetype elementPages = s == 0 ? 1 : (s + g.Elements - 1) / g.Elements;
     const qsizetype rowPages = (n + g.Rows - 1) / g.Rows;
 
-    // Each row's material and its values for every chosen symbol, found once and printed on
-    // as many element pages as there are.
-    std::vector<const TFenroTuq*> found(size_t(n), nullptr);
-    for (qsizetype r = 0; r < n; ++r)
-        if (Find) found[size_t(r)] = Find(Rows[size_t(r)].Name, Rows[size_t(r)].Lot);
-    QStringList chosen;
-    chosen.reserve(s);
-    for (const QString& sym : Symbols)
-        chosen << noBlanksLower(sym);
+    // The chosen symbols as compared: their stored bytes with the element symbols (null when
+    // no stored symbol can equal them), without blanks and in lower case with the balance
+    // element.
+    std::vector<QByteArray> exact(static_cast<size_t>(s)), loose(static_cast<size_t>(s));
+    std::vector<char> storable(static_cast<size_t>(s)), balStorable(static_cast<size_t>(s));
+    for (qsizetype k = 0; k < s; ++k) {
+        storable[size_t(k)] = storedBytes(Symbols[k], exact[size_t(k)]);
+        balStorable[size_t(k)] = storedBytes(noBlanksLower(Symbols[k]), loose[size_t(k)]);
+    }
 
     QStringList out;
     out.reserve(rowPages * elementPages * (g.Rows + 9));
     int page = 1;
-    QString line;
+    LineBuilder line;
+    char buf[48];
+    std::vector<const TFenroTuq*> found(size_t(g.Rows), nullptr);
     for (qsizetype q = 0; q < rowPages; ++q) {
         const qsizetype rowFrom = q * g.Rows, rowTo = std::min(n, rowFrom + g.Rows);
+        // The rows' materials, found once for all element pages.
+        std::fill(found.begin(), found.end(), nullptr);
+        for (qsizetype r = rowFrom; r < rowTo && Find; ++r)
+            found[size_t(r - rowFrom)] = Find(Rows[size_t(r)].Name, Rows[size_t(r)].Lot);
         for (qsizetype p = 0; p < elementPages; ++p) {
             const qsizetype symFrom = std::min(s, p * g.Elements), symTo = std::min(s, symFrom + g.Elements);
             pageHeader(out, page, Symbols, symFrom, symTo, Company, date, time);
             for (qsizetype r = rowFrom; r < rowTo; ++r) {
                 const TViewReportRow& row = Rows[size_t(r)];
                 line.clear();
-                put(line, QString::number(row.RowNo), 5);
-                line += QLatin1String(". ");
-                put(line, row.Name, 10, true);
-                line += QLatin1Char(' ');
-                put(line, row.Lot, 10, true);
-                line += QLatin1Char(' ');
-                put(line, row.Weight, 9);
-                line += QLatin1Char(' ');
-                if (const TFenroTuq* m = found[size_t(r)]) {
-                    const QString bal = noBlanksLower(m->Bal());
+                line.latin1(buf, std::snprintf(buf, sizeof buf, "%d", row.RowNo), 5);
+                line.latin1(". ", 2);
+                line.text(row.Name, 10, true);
+                line.latin1(" ", 1);
+                line.text(row.Lot, 10, true);
+                line.latin1(" ", 1);
+                const TFenroTuq* m = found[size_t(r - rowFrom)];
+                if (row.Weight.isNull())
+                    line.text(m ? QuantText(m->Quant()) : QString(), 9, false);
+                else
+                    line.text(row.Weight, 9, false);
+                line.latin1(" ", 1);
+                if (m) {
+                    // The balance element as compared: no blanks, A to Z in lower case.
+                    char bal[5];
+                    int balLen = 0;
+                    for (int i = 0; i < m->BalField().size(); ++i) {
+                        const char c = m->BalField().data()[i];
+                        if (c != ' ') bal[balLen++] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+                    }
                     const int nel = std::clamp<int>(m->Nel(), 0, 30);
-                    QString have[30];
-                    for (int e = 0; e < nel; ++e)
-                        have[e] = Trim(m->Elmt(e + 1));
                     for (qsizetype k = symFrom; k < symTo; ++k) {
-                        QString value;
-                        if (chosen[k] == bal) {
-                            value = ReportValueText(m->Balan());
-                        } else {
-                            for (int e = 0; e < nel; ++e)
-                                if (have[e] == Symbols[k]) {
-                                    value = ReportValueText(m->Anal(e + 1));
+                        int len = 0;
+                        const QByteArray& balWant = loose[size_t(k)];
+                        if (balStorable[size_t(k)] && balWant.size() == balLen &&
+                            std::memcmp(balWant.constData(), bal, size_t(balLen)) == 0) {
+                            len = fixed5(m->Balan(), buf);
+                        } else if (storable[size_t(k)]) {
+                            const QByteArray& want = exact[size_t(k)];
+                            for (int e = 1; e <= nel; ++e) {
+                                const auto& f = m->ElmtField(e);
+                                const auto [tp, tn] = trimmedBytes(f.data(), f.size());
+                                if (tn == want.size() && std::memcmp(tp, want.constData(), size_t(tn)) == 0) {
+                                    len = fixed5(m->Anal(e), buf);
                                     break;
                                 }
+                            }
                         }
-                        line += QLatin1Char(' ');
-                        put(line, value, 8);
+                        line.latin1(" ", 1);
+                        line.latin1(buf, len, 8);
                     }
                 }
-                out << line;
+                out << line.str();
             }
             out << kBlank << kBlank;
             ++page;

@@ -26,7 +26,8 @@
 // The columns named are those of the summary layout (name 1, lot 3); while the description is
 // shown the lot moves one column right, so read it where the grid has it. weightText(r) is
 // the spreadsheet's weight cell (column 4, Quant as "###,##0"); the summary has no weight
-// column, so there give QuantText() of the row's material instead of its account number.
+// column (its column 4 is the account number), so there leave Weight null and the report
+// prints the found material's Quant in the same form.
 //
 // Thread rule: user-interface thread (the writer shows messages and starts the viewer).
 
@@ -46,7 +47,7 @@ struct TViewReportRow {
     int RowNo = 0;  // the grid's row number (1 = first data row), printed as it is
     QString Name;   // material name (column 1)
     QString Lot;    // lot number (column 3)
-    QString Weight; // the weight as the grid shows it
+    QString Weight; // the weight as the grid shows it; null: the material's Quant (QuantText)
 };
 
 // The first live material of a name and lot, letter case (A to Z) and trailing blanks
@@ -58,9 +59,20 @@ public:
     const TFenroTuq* Find(const QString& Name, const QString& Lot) const;
     int Count() const { return int(FIndex.size()); }
 
+    // A name and a lot as compared: their stored bytes without trailing blanks and control
+    // characters, A to Z in lower case.
+    struct Key {
+        char Name[10];
+        char Lot[10];
+        quint8 NameLen = 0;
+        quint8 LotLen = 0;
+        bool operator==(const Key& o) const;
+    };
+
 private:
-    QHash<QString, const TFenroTuq*> FIndex;
+    QHash<Key, const TFenroTuq*> FIndex;
 };
+size_t qHash(const TLiveMaterialLookup::Key& k, size_t seed = 0) noexcept;
 
 // How a report finds the material of a row; null when there is no live one.
 using TMaterialFinder = std::function<const TFenroTuq*(const QString& Name, const QString& Lot)>;
@@ -82,7 +94,8 @@ QString ReportValueText(float Value);
 // rows, the symbols into element pages of its element columns (one page when none is
 // chosen); each row page is printed once per element page, each with the page header and
 // two blank lines after its rows, and the page numbers run on across all of them. A row whose
-// material Find does not give prints its name, lot and weight only. Blank lines are one
+// material Find does not give prints its name, lot and weight only (a blank weight when the
+// row gives none). Blank lines are one
 // blank, as the spool buffer writes them.
 QStringList RawMaterialReportLines(const std::vector<TViewReportRow>& Rows, const QStringList& Symbols,
                                    const QString& Orientation, const QString& Company, const QDateTime& Now,

@@ -201,6 +201,7 @@ public:
     const rec::FixedText<15>& LnameField() const { return FLname; }
     const rec::FixedText<6>& ClassField() const { return FClass_X; }
     const rec::FixedText<5>& BalField() const { return FBal; }
+    // Element symbol Index (1..30) as stored.
     const rec::FixedText<5>& ElmtField(int Index) const { return FElmt[rec::checkIndex(Index, 30, "Elmt")]; }
 };
 

@@ -324,14 +324,29 @@ TEST(ViewReportLookup, AnswersAsTheCollectionsOwnSearch) {
     addMaterial(tuqs, " HMS", "A1", {}, "FE", 4);
     addMaterial(tuqs, QString::fromUtf8("FONTÉ"), "B", {}, "FE", 5);
     addMaterial(tuqs, "PIG", "", {}, "FE", 6, 2);
+    addMaterial(tuqs, "HM?", "C", {}, "FE", 7);
+    addMaterial(tuqs, "TENLETTERS", "C", {}, "FE", 8);
     const TLiveMaterialLookup live(tuqs);
-    const char* const queries[][2] = {{"HMS", "A1"}, {"hms  ", "a1 "}, {" HMS", "A1"}, {" hms", "a1"},
-                                      {"HMS", "A2"}, {"PIG", ""},      {"", ""},       {"HMS\t", "A1"}};
+    const char* const queries[][2] = {{"HMS", "A1"},
+                                      {"hms  ", "a1 "},
+                                      {" HMS", "A1"},
+                                      {" hms", "a1"},
+                                      {"HMS", "A2"},
+                                      {"PIG", ""},
+                                      {"", ""},
+                                      {"HMS\t", "A1"},
+                                      {"HM?", "C"},
+                                      {"TENLETTERS", "C"},
+                                      {"tenletters  ", "c"},
+                                      {"TENLETTERSX", "C"}};
     for (const auto& q : queries)
         EXPECT_EQ(live.Find(q[0], q[1]), tuqs.GetItemsByNameLot(q[0], q[1])) << q[0] << "/" << q[1];
     for (const QString& n :
          {QString::fromUtf8("FONTÉ"), QString::fromUtf8("fontÉ"), QString::fromUtf8("fonté")})
         EXPECT_EQ(live.Find(n, "B"), tuqs.GetItemsByNameLot(n, "B")) << n.toStdString();
+    // A character outside the code page: no stored name holds it, not even one written "?".
+    EXPECT_EQ(live.Find(QString::fromUtf8("HM\u2713"), "C"), nullptr);
+    EXPECT_EQ(tuqs.GetItemsByNameLot(QString::fromUtf8("HM\u2713"), "C"), nullptr);
     EXPECT_EQ(live.Find("HMS", "A1")->Balan(), 2.0f);
 }
 
@@ -381,4 +396,29 @@ TEST(ChemPrintOptions, CancelChoosesNothing) {
     f.btnCancel->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(f.ChemSelectedList().isEmpty());
+}
+
+TEST(ViewReportSummary, RowsWithoutAWeightPrintTheMaterialsQuantNotTheAccount) {
+    TFenroTuqs tuqs;
+    TFenroTuq* m = addMaterial(tuqs, "SHRED", "L1", {{"C", 0.25f}});
+    m->SetQuant(1234.5f);
+    m->SetAcct("10100");
+    addMaterial(tuqs, "GONE", "L2", {}, "FE", 1, 0);
+    const TLiveMaterialLookup live(tuqs);
+    const QStringList lines = RawMaterialReportLines(
+        {{1, "SHRED", "L1", QString()}, {2, "GONE", "L2", QString()}, {3, "SHRED", "L1", ""}}, {"C"},
+        "Portrait", "ACME", kNow, [&](const QString& n, const QString& l) { return live.Find(n, l); });
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[7], "    1. SHRED      L1             1,235   0.25000");
+    EXPECT_EQ(lines[8], "    2. GONE       L2                   ");
+    EXPECT_EQ(lines[9], "    3. SHRED      L1                     0.25000"); // an empty cell stays empty
+}
+
+TEST(ViewReportHeader, SymbolsCentredAndCutToTheirColumn) {
+    const QStringList lines = RawMaterialReportLines(rows(1), {"C", "MN", "CR3", "NB+TA", "ABCDEFGHI", ""},
+                                                     "Portrait", "ACME", kNow, {});
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[5].toStdString(), std::string("       Name       Number        Avail. ") + "     C   " +
+                                          "     MN  " + "    CR3  " + "   NB+TA " + " ABCDEFGH" +
+                                          "         ");
 }
