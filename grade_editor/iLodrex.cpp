@@ -1,6 +1,8 @@
 #include "iLodrex.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 QString GradeEditMode = QStringLiteral(" ");
 QString GradeLogCode;
@@ -98,12 +100,38 @@ const std::vector<TGradd>& TabTable() {
     return t;
 }
 
-QString FormatFixed(double X, int Decimals) {
-    if (Decimals < 0) Decimals = 0;
-    const long double scale = std::pow(10.0L, Decimals);
+namespace {
+
+// Powers of ten as exact extended-precision values.
+constexpr long double kPow10[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
+                                  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+
+long double RoundedFixed(double X, int Decimals) {
+    const long double scale = Decimals < int(std::size(kPow10)) ? kPow10[Decimals] : std::pow(10.0L, Decimals);
     long double r = std::round(static_cast<long double>(X) * scale) / scale;
     if (r == 0) r = 0; // no "-0"
-    return QString::number(double(r), 'f', Decimals);
+    return r;
+}
+
+} // namespace
+
+int FormatFixedChars(double X, int Decimals, char* buf) {
+    if (Decimals < 0) Decimals = 0;
+    if (Decimals > 8) return -1;
+    const long double r = RoundedFixed(X, Decimals);
+    // Below 2^20 a double lies far closer to the rounded value than half a unit of its last
+    // decimal: no conversion meets a half-way case, and every exact one gives these digits.
+    if (!(std::fabs(r) < 1048576.0L)) return -1;
+    const auto res = std::to_chars(buf, buf + 32, double(r), std::chars_format::fixed, Decimals);
+    return res.ec == std::errc() ? int(res.ptr - buf) : -1;
+}
+
+QString FormatFixed(double X, int Decimals) {
+    if (Decimals < 0) Decimals = 0;
+    char buf[32];
+    const int n = FormatFixedChars(X, Decimals, buf);
+    if (n >= 0) return QString::fromLatin1(buf, n);
+    return QString::number(double(RoundedFixed(X, Decimals)), 'f', Decimals);
 }
 
 QString NumText(int Decimals, float X) {

@@ -20,22 +20,22 @@
 
 namespace {
 
+void blanks(QString& out, qsizetype n) {
+    if (n > 0) out.resize(out.size() + n, QLatin1Char(' '));
+}
 // "%-Ns": padded on the right, never cut.
-void padR(QString& out, const QString& s, int w) {
+void padR(QString& out, QStringView s, int w) {
     out += s;
-    if (s.size() < w) out += QString(w - s.size(), QLatin1Char(' '));
+    blanks(out, w - s.size());
 }
 // "%Ns": right-aligned, never cut.
-void padL(QString& out, const QString& s, int w) {
-    if (s.size() < w) out += QString(w - s.size(), QLatin1Char(' '));
+void padL(QString& out, QStringView s, int w) {
+    blanks(out, w - s.size());
     out += s;
-}
-void blanks(QString& out, int n) {
-    out += QString(n, QLatin1Char(' '));
 }
 
 // (first position, length) of a text, 1-based; short texts give short or empty results.
-QString cut(const QString& s, int pos, int len) {
+QStringView cut(QStringView s, int pos, int len) {
     return s.mid(pos - 1, len);
 }
 
@@ -98,21 +98,28 @@ bool bytesNumber(const char* p, qsizetype n, qsizetype from, qsizetype len, int&
     return true;
 }
 
-QString mmddyy(const QString& line) {
-    // positions 2-9: yyyymmdd
-    const QString d = line.mid(1, 8);
-    if (d.size() < 8) return QString();
-    for (QChar c : d)
-        if (!c.isDigit()) return QString();
-    return d.mid(4, 2) + QLatin1Char('/') + d.mid(6, 2) + QLatin1Char('/') + d.mid(2, 2);
+// Positions 2-9 (yyyymmdd) as "mm/dd/yy" in 8 characters; blanks when they hold no digits.
+void mmddyy(QString& out, QStringView line) {
+    const QStringView d = line.mid(1, 8);
+    bool digits = d.size() == 8;
+    for (qsizetype i = 0; digits && i < 8; ++i) digits = d[i].isDigit();
+    if (!digits) {
+        blanks(out, 8);
+        return;
+    }
+    out += d.mid(4, 2);
+    out += QLatin1Char('/');
+    out += d.mid(6, 2);
+    out += QLatin1Char('/');
+    out += d.mid(2, 2);
 }
 
-QString hhmm(const QString& line) {
-    const QString t = line.mid(10, 5);
+QStringView hhmm(QStringView line) {
+    const QStringView t = line.mid(10, 5);
     if (t.size() == 5 && t.at(0).isDigit() && t.at(1).isDigit() && t.at(2) == QLatin1Char(':') &&
         t.at(3).isDigit() && t.at(4).isDigit())
         return t;
-    return QString();
+    return QStringView();
 }
 
 } // namespace
@@ -140,15 +147,17 @@ QDate TAdjustment::AdjDate() const {
 }
 
 QTime TAdjustment::AdjTime() const {
-    const QString t = hhmm(FAdjStr);
+    const QStringView t = hhmm(FAdjStr);
     if (t.isEmpty()) return QTime();
     return QTime(t.left(2).toInt(), t.mid(3, 2).toInt());
 }
 
 int TAdjustment::TranCode() const {
-    const QByteArray b = field(23, 2).toLatin1();
+    const QStringView f = QStringView(FAdjStr).mid(22, 2);
+    char b[2];
+    for (qsizetype i = 0; i < f.size(); ++i) b[i] = f[i].unicode() < 0x100 ? char(f[i].unicode()) : '?';
     int v = 0;
-    return bytesNumber(b.constData(), b.size(), 0, b.size(), v) ? v : 0;
+    return bytesNumber(b, f.size(), 0, f.size(), v) ? v : 0;
 }
 
 // ---- words ----
@@ -317,8 +326,10 @@ QString CodeLabel(int code, const QString& gradeWord) {
 
 // ---- TGrdAdj ----
 
-TGrdAdj::TGrdAdj() : m_words(TGrdAdjWords::Current()) {}
-TGrdAdj::TGrdAdj(const TGrdAdjWords& words) : m_words(words) {}
+TGrdAdj::TGrdAdj() : TGrdAdj(TGrdAdjWords::Current()) {}
+TGrdAdj::TGrdAdj(const TGrdAdjWords& words) : m_words(words) {
+    for (int code = 0; code < int(m_labels.size()); ++code) m_labels[size_t(code)] = gradeadj::CodeLabel(code, m_words.grade);
+}
 
 QString TGrdAdj::TermForType(const QString& letter) const {
     if (letter.isEmpty()) return QString();
@@ -382,37 +393,41 @@ QStringList TGrdAdj::ChangesHeading(const QString& gcode, const QDateTime& now) 
 
 QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     const int code = e.TranCode();
-    const QString label = gradeadj::CodeLabel(code, m_words.grade);
+    const QString& label = code >= 0 && code < int(m_labels.size()) ? m_labels[size_t(code)] : m_labels[0];
     if (label.isEmpty()) return {};
-    const QString& line = e.Text();
-    const QString msg = e.SecondPart();
+    const QStringView line = e.Text();
+    const QStringView msg = line.mid(39, 61);
     const auto start = [&](int shownCode) {
         QString s;
         s.reserve(140);
         s += QLatin1Char(' ');
-        padL(s, mmddyy(line), 8);
+        mmddyy(s, line);
         s += QLatin1Char(' ');
         padL(s, hhmm(line), 5);
         s += QLatin1Char(' ');
         if (cReqType == QLatin1Char('c')) {
-            s += QStringLiteral("  ");
+            s += QLatin1String("  ");
         } else {
-            padL(s, e.GCode(), 10);
+            padL(s, line.mid(25, 10), 10);
             s += QLatin1Char(' ');
         }
-        padL(s, e.User(), 2);
+        padL(s, line.mid(36, 2), 2);
         s += QLatin1Char('/');
-        padL(s, QString::number(shownCode), 2);
+        if (shownCode < 10) s += QLatin1Char(' ');
+        s += QString::number(shownCode);
         s += QLatin1Char(' ');
-        padL(s, e.MorT(), 1);
+        const QStringView mort = line.mid(38, 1);
+        if (mort.isEmpty())
+            s += QLatin1Char(' ');
+        else
+            s += mort.at(0).toUpper();
         s += QLatin1Char(' ');
         padR(s, label, 13);
         s += QLatin1Char(' ');
         return s;
     };
     QString s = start(code);
-    const auto two = [&](const char* lead, int w1, const QString& a, const char* mid, int w2,
-                         const QString& b) {
+    const auto two = [&](const char* lead, int w1, QStringView a, const char* mid, int w2, QStringView b) {
         s += QLatin1String(lead);
         padR(s, a, w1);
         s += QLatin1String(mid);
@@ -420,7 +435,7 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     };
     switch (code) {
     case 1:
-        two("           ", 10, e.GCode(), "  ", 10, cut(msg, 12, 10));
+        two("           ", 10, line.mid(25, 10), "  ", 10, cut(msg, 12, 10));
         break;
     case 2:
         two(" ", 15, cut(msg, 1, 15), "  ", 15, cut(msg, 17, 15));
@@ -441,7 +456,7 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         two(" ", 5, cut(msg, 1, 5), "          ", 5, cut(msg, 7, 5));
         break;
     case 8: {
-        const auto yn = [&](int pos) {
+        const auto yn = [&](int pos) -> const QString& {
             return cut(msg, pos, 1) == QLatin1String("y") ? m_words.yes : m_words.no;
         };
         two("           ", 6, yn(1), "         ", 6, yn(3));
@@ -477,7 +492,7 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     case 22:
         s += QLatin1Char(' ');
         padR(s, cut(msg, 1, 5), 5);
-        s += QStringLiteral("  ");
+        s += QLatin1String("  ");
         padL(s, cut(msg, 7, 9), 9);
         s += QLatin1Char(' ');
         padL(s, cut(msg, 17, 9), 9);
@@ -494,7 +509,7 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     case 34: {
         // The two numbers on either side of the blank: a number of 10 or more days takes five
         // characters, which fixed positions would cut.
-        const QStringList n = msg.simplified().split(QLatin1Char(' '));
+        const QStringList n = msg.toString().simplified().split(QLatin1Char(' '));
         two("       ", 4, n.value(0), "    ", 4, n.value(1));
         break;
     }
@@ -513,7 +528,7 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         break;
     case 81:
     case 91:
-        two(" ", 10, TermForType(cut(msg, 1, 1)), " ", 10, cut(msg, 3, 10));
+        two(" ", 10, TermForType(cut(msg, 1, 1).toString()), " ", 10, cut(msg, 3, 10));
         break;
     case 89:
     case 90:
@@ -620,26 +635,30 @@ bool TGrdAdj::WriteGradeChanges(const QString& grdLic) {
     return WriteGradeChangesIn(GradeLogDir(0, false), grdLic);
 }
 
-bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic) {
+bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic, const QDateTime& now) {
     cReqType = QLatin1Char('c');
     cFileName = logDir + grdLic;
     if (grdLic.trimmed().isEmpty() || !IsHistoryPlate(grdLic.trimmed())) return false;
     QFile f(platform::ResolveFileName(cFileName));
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray all = f.readAll();
-    QList<QByteArray> lines = all.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     Spool.BlankLine();
     bool first = true;
-    for (QByteArray b : lines) {
-        if (b.endsWith('\r')) b.chop(1);
-        const TAdjustment e(platform::fromAnsi(b));
+    const char* p = all.constData();
+    const char* end = p + all.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* le = nl ? nl : end;
+        qsizetype n = le - p;
+        if (n > 0 && p[n - 1] == '\r') --n;
+        const TAdjustment e(platform::fromAnsi(p, n));
         if (first) {
-            for (const QString& h : ChangesHeading(e.GCode(), QDateTime::currentDateTime()))
+            for (const QString& h : ChangesHeading(e.GCode(), now.isValid() ? now : QDateTime::currentDateTime()))
                 Spool.Write(h);
             first = false;
         }
         WriteAdjustment(e);
+        p = nl ? nl + 1 : end;
     }
     Spool.BlankLine();
     Spool.BlankLine();

@@ -12,9 +12,12 @@
 // Thread rule: user-interface thread (the spool buffer, the messages).
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+
+#include <array>
 
 // One line of a grade change log.
 class TAdjustment {
@@ -77,8 +80,9 @@ public:
     // grade-log folder, two blank lines. A plate without a history file adds nothing at all.
     // True when the file was there.
     bool WriteGradeChanges(const QString& grdLic);
-    // The same from the history file in folder logDir (with its trailing delimiter).
-    bool WriteGradeChangesIn(const QString& logDir, const QString& grdLic);
+    // The same from the history file in folder logDir (with its trailing delimiter), the
+    // heading at now (an invalid now: the current time).
+    bool WriteGradeChangesIn(const QString& logDir, const QString& grdLic, const QDateTime& now = QDateTime());
 
     // The report line or lines of one log entry (none for a code the report does not know);
     // cReqType "c" gives the change report's form, without the grade code.
@@ -97,6 +101,7 @@ public:
 
 private:
     TGrdAdjWords m_words;
+    std::array<QString, 100> m_labels; // CodeLabel of each transaction code
 };
 
 namespace gradeadj {

@@ -95,7 +95,7 @@ protected:
 
 private:
     void mnuAboutClick();
-    void WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now);
+    void WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now, const QString& logDir);
 };
 
 void RegisterGradeListHandler();

@@ -29,9 +29,12 @@ bool TSpoolFile::Write(const QString& Value, int InsertRow, bool bWriteNow) {
 void TSpoolFile::BlankLine(int InsertRow) { Write(QStringLiteral(" "), InsertRow, false); }
 
 bool TSpoolFile::WriteFile() {
+    qsizetype size = 0;
+    for (const QString& line : SL) size += line.size() + 2;
     QByteArray bytes;
+    bytes.reserve(size);
     for (const QString& line : SL) {
-        bytes += platform::toAnsi(line);
+        platform::appendAnsi(bytes, line);
         bytes += "\r\n";
     }
     platform::AtomicFile f(FFileName);
@@ -53,7 +56,8 @@ bool TSpoolFile::Save(const QString& Filename, bool AskOverwrite) {
 bool TSpoolFile::Show(bool bSave, bool bClear) {
     bool ok = true;
     if (bSave) ok = WriteFile();
-    if (QFileInfo::exists(FFileName)) {
+    // A file that could not be written is not shown: what is there is an older report.
+    if (ok && QFileInfo::exists(FFileName)) {
         // A plain name is opened from the current folder; a full path as it stands.
         const QString path = QFileInfo(FFileName).isAbsolute() ? FFileName : QDir::current().filePath(FFileName);
         OpenAsTextFile(path);

@@ -60,23 +60,37 @@ const std::vector<AnsiEntry>& upperHalf() {
 QByteArray toAnsi(const QString& text) {
     if (text.isEmpty()) return QByteArray();
     if (allAscii(text)) return text.toLatin1();
+    QByteArray out;
+    out.reserve(text.size());
+    appendAnsi(out, text);
+    return out;
+}
+
+void appendAnsi(QByteArray& out, QStringView text) {
+    const qsizetype n = text.size();
+    const char16_t* s = text.utf16();
+    // ASCII, by far the most text, byte for byte.
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char* o = out.data() + at;
+    qsizetype i = 0;
+    for (; i < n && s[i] < 0x80; ++i) o[i] = char(s[i]);
+    if (i == n) return;
+    out.resize(at + i);
     // Every character without a form in the code page becomes "?", as Windows writes it; a
     // character outside the basic plane (a surrogate pair) is one "?".
     const std::vector<AnsiEntry>& table = upperHalf();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    for (; i < n; ++i) {
+        const char16_t c = s[i];
         if (c < 0x80) {
             out += char(c);
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
         const auto it = std::lower_bound(table.begin(), table.end(), c,
                                          [](const AnsiEntry& e, char16_t v) { return e.ch < v; });
         out += (it != table.end() && it->ch == c) ? char(it->byte) : '?';
     }
-    return out;
 }
 
 QByteArray ansiTextFile(const QByteArray& ansiBytes) {
