@@ -1,6 +1,5 @@
 #include "iLodrex.h"
 
-#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -118,12 +117,30 @@ long double RoundedFixed(double X, int Decimals) {
 int FormatFixedChars(double X, int Decimals, char* buf) {
     if (Decimals < 0) Decimals = 0;
     if (Decimals > 8) return -1;
-    const long double r = RoundedFixed(X, Decimals);
-    // Below 2^20 a double lies far closer to the rounded value than half a unit of its last
-    // decimal: no conversion meets a half-way case, and every exact one gives these digits.
-    if (!(std::fabs(r) < 1048576.0L)) return -1;
-    const auto res = std::to_chars(buf, buf + 32, double(r), std::chars_format::fixed, Decimals);
-    return res.ec == std::errc() ? int(res.ptr - buf) : -1;
+    const long double scale = kPow10[Decimals];
+    const long double k = std::round(static_cast<long double>(X) * scale);
+    // Below 2^20 the double nearest k / 10^Decimals lies far closer to it than half a unit
+    // of its last decimal, so its exact decimal form rounded to Decimals places has the digits
+    // of k: no conversion meets a half-way case.
+    if (!(std::fabs(k / scale) < 1048576.0L)) return -1;
+    long long digits = static_cast<long long>(k);
+    char* p = buf;
+    if (digits < 0) {
+        *p++ = '-';
+        digits = -digits;
+    }
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = char('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0 || n <= Decimals);
+    while (n > Decimals) *p++ = tmp[--n];
+    if (Decimals > 0) {
+        *p++ = '.';
+        while (n > 0) *p++ = tmp[--n];
+    }
+    return int(p - buf);
 }
 
 QString FormatFixed(double X, int Decimals) {

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,6 +33,29 @@ void padR(QString& out, QStringView s, int w) {
 void padL(QString& out, QStringView s, int w) {
     blanks(out, w - s.size());
     out += s;
+}
+
+// The report lines are built in a plain buffer and become a QString once.
+using TLineBuf = std::u16string;
+void blanks(TLineBuf& out, qsizetype n) {
+    if (n > 0) out.append(size_t(n), u' ');
+}
+void add(TLineBuf& out, QStringView s) {
+    out.append(s.utf16(), size_t(s.size()));
+}
+void add(TLineBuf& out, const char* latin1) {
+    for (; *latin1; ++latin1) out += char16_t(static_cast<unsigned char>(*latin1));
+}
+void padR(TLineBuf& out, QStringView s, int w) {
+    add(out, s);
+    blanks(out, w - s.size());
+}
+void padL(TLineBuf& out, QStringView s, int w) {
+    blanks(out, w - s.size());
+    add(out, s);
+}
+QString text(const TLineBuf& b) {
+    return QString(reinterpret_cast<const QChar*>(b.data()), qsizetype(b.size()));
 }
 
 // (first position, length) of a text, 1-based; short texts give short or empty results.
@@ -99,7 +123,7 @@ bool bytesNumber(const char* p, qsizetype n, qsizetype from, qsizetype len, int&
 }
 
 // Positions 2-9 (yyyymmdd) as "mm/dd/yy" in 8 characters; blanks when they hold no digits.
-void mmddyy(QString& out, QStringView line) {
+void mmddyy(TLineBuf& out, QStringView line) {
     const QStringView d = line.mid(1, 8);
     bool digits = d.size() == 8;
     for (qsizetype i = 0; digits && i < 8; ++i) digits = d[i].isDigit();
@@ -107,11 +131,11 @@ void mmddyy(QString& out, QStringView line) {
         blanks(out, 8);
         return;
     }
-    out += d.mid(4, 2);
-    out += QLatin1Char('/');
-    out += d.mid(6, 2);
-    out += QLatin1Char('/');
-    out += d.mid(2, 2);
+    add(out, d.mid(4, 2));
+    out += u'/';
+    add(out, d.mid(6, 2));
+    out += u'/';
+    add(out, d.mid(2, 2));
 }
 
 QStringView hhmm(QStringView line) {
@@ -376,61 +400,80 @@ QStringList TGrdAdj::HistoryHeading(const QDateTime& now) const {
 }
 
 QStringList TGrdAdj::ChangesHeading(const QString& gcode, const QDateTime& now) const {
+    // A report of many grades heads each with the same moment: its texts are made once.
+    const QDate date = now.date();
+    const QTime time = now.time();
+    if (date != m_headDay || time != m_headTimeOfDay || m_headDate.isEmpty()) {
+        m_headDay = date;
+        m_headTimeOfDay = time;
+        m_headDate = QLocale::c().toString(date, QStringLiteral("MM/dd/yy"));
+        m_headTime = QLocale::c().toString(time, QStringLiteral("HH:mm"));
+    }
     QString l1 = QString(), l2;
     padL(l1, m_words.grade, 9);
     l1 += QStringLiteral(" Code : ");
     padR(l1, gcode, 10);
     padL(l1, QStringLiteral("Date :"), 44);
     l1 += QLatin1Char(' ');
-    padL(l1, QLocale::c().toString(now.date(), QStringLiteral("MM/dd/yy")), 8);
+    padL(l1, m_headDate, 8);
     padL(l2, m_words.grade + QStringLiteral(" Change/Corrections"), 54);
     padL(l2, QStringLiteral("Time :"), 17);
     l2 += QStringLiteral("  ");
-    padL(l2, QLocale::c().toString(now.time(), QStringLiteral("HH:mm")), 5);
+    padL(l2, m_headTime, 5);
     return {l1, l2, QStringLiteral(" "),
             QStringLiteral("   Date    Time   By/What  Changed                Value          Value")};
 }
 
 QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
+    QString out[2];
+    const int n = BuildLines(e, out);
+    QStringList l;
+    for (int k = 0; k < n; ++k) l << out[k];
+    return l;
+}
+
+int TGrdAdj::BuildLines(const TAdjustment& e, QString (&out)[2]) const {
     const int code = e.TranCode();
     const QString& label = code >= 0 && code < int(m_labels.size()) ? m_labels[size_t(code)] : m_labels[0];
-    if (label.isEmpty()) return {};
+    if (label.isEmpty()) return 0;
     const QStringView line = e.Text();
     const QStringView msg = line.mid(39, 61);
-    const auto start = [&](int shownCode) {
-        QString s;
-        s.reserve(140);
-        s += QLatin1Char(' ');
+    // The two buffers stay with the object: a report of many lines allocates them once.
+    const auto start = [&](TLineBuf& s, int shownCode) -> TLineBuf& {
+        s.clear();
+        s += u' ';
         mmddyy(s, line);
-        s += QLatin1Char(' ');
+        s += u' ';
         padL(s, hhmm(line), 5);
-        s += QLatin1Char(' ');
+        s += u' ';
         if (cReqType == QLatin1Char('c')) {
-            s += QLatin1String("  ");
+            add(s, "  ");
         } else {
             padL(s, line.mid(25, 10), 10);
-            s += QLatin1Char(' ');
+            s += u' ';
         }
         padL(s, line.mid(36, 2), 2);
-        s += QLatin1Char('/');
-        if (shownCode < 10) s += QLatin1Char(' ');
-        s += QString::number(shownCode);
-        s += QLatin1Char(' ');
+        s += u'/';
+        if (shownCode < 10) s += u' ';
+        add(s, QString::number(shownCode));
+        s += u' ';
         const QStringView mort = line.mid(38, 1);
         if (mort.isEmpty())
-            s += QLatin1Char(' ');
+            s += u' ';
+        else if (mort.at(0).unicode() < 0x80)
+            s += char16_t(mort.at(0).toUpper().unicode());
         else
-            s += mort.at(0).toUpper();
-        s += QLatin1Char(' ');
+            padL(s, mort.toString().toUpper(), 1); // full case mapping: one letter may become two
+        s += u' ';
         padR(s, label, 13);
-        s += QLatin1Char(' ');
+        s += u' ';
         return s;
     };
-    QString s = start(code);
+    TLineBuf& s = start(m_line[0], code);
     const auto two = [&](const char* lead, int w1, QStringView a, const char* mid, int w2, QStringView b) {
-        s += QLatin1String(lead);
+        add(s, lead);
         padR(s, a, w1);
-        s += QLatin1String(mid);
+        add(s, mid);
         padR(s, b, w2);
     };
     switch (code) {
@@ -466,11 +509,11 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     case 12:
     case 13:
     case 14:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 5), 5);
-        s += QLatin1Char(' ');
+        s += u' ';
         padL(s, cut(msg, 7, 10), 9);
-        s += QLatin1Char(' ');
+        s += u' ';
         padL(s, cut(msg, 18, 10), 9);
         break;
     case 16:
@@ -478,23 +521,23 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         break;
     case 17:
     case 18:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 3, 10), 10);
         two(" ", 9, cut(msg, 21, 9), " ", 9, cut(msg, 38, 9));
         break;
     case 19:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 3, 10), 10);
         two("       ", 1, cut(msg, 14, 1), "         ", 1, cut(msg, 16, 1));
         break;
     case 20:
     case 21:
     case 22:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 5), 5);
-        s += QLatin1String("  ");
+        add(s, "  ");
         padL(s, cut(msg, 7, 9), 9);
-        s += QLatin1Char(' ');
+        s += u' ';
         padL(s, cut(msg, 17, 9), 9);
         break;
     case 31:
@@ -514,16 +557,18 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         break;
     }
     case 60: {
-        s += QStringLiteral(" Old> ");
+        add(s, " Old> ");
         padR(s, cut(msg, 1, 30), 30);
-        QString s2 = start(61);
-        s2 += QStringLiteral(" New> ");
+        TLineBuf& s2 = start(m_line[1], 61);
+        add(s2, " New> ");
         padR(s2, cut(msg, 32, 30), 30);
-        return {s, s2};
+        out[0] = text(s);
+        out[1] = text(s2);
+        return 2;
     }
     case 80:
     case 82:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 5), 10);
         break;
     case 81:
@@ -533,7 +578,7 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     case 89:
     case 90:
     case 92:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 10), 10);
         break;
     case 93:
@@ -542,12 +587,15 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     default: // 99: the start alone
         break;
     }
-    return {s};
+    out[0] = text(s);
+    return 1;
 }
 
 void TGrdAdj::WriteAdjustment(const TAdjustment& entry) {
-    for (const QString& l : AdjustmentLines(entry))
-        Spool.Write(l);
+    QString out[2];
+    const int n = BuildLines(entry, out);
+    for (int k = 0; k < n; ++k)
+        Spool.Write(out[k]);
 }
 
 bool TGrdAdj::WriteGradeHistory(QChar cType, const QDate& dBeginDate, const QDate& dEndDate,

@@ -18,6 +18,7 @@
 #include <QTime>
 
 #include <array>
+#include <string>
 
 // One line of a grade change log.
 class TAdjustment {
@@ -100,8 +101,14 @@ public:
     QChar cReqType = QLatin1Char('d');
 
 private:
+    // The line or lines of AdjustmentLines into out; how many.
+    int BuildLines(const TAdjustment& entry, QString (&out)[2]) const;
     TGrdAdjWords m_words;
+    mutable std::array<std::u16string, 2> m_line; // the line buffers of BuildLines
     std::array<QString, 100> m_labels; // CodeLabel of each transaction code
+    mutable QDate m_headDay;           // the moment of the last change report heading
+    mutable QTime m_headTimeOfDay;
+    mutable QString m_headDate, m_headTime;
 };
 
 namespace gradeadj {

@@ -121,7 +121,13 @@ TReportWords TReportWords::Current() {
 
 namespace gradelist {
 
-QString ShortDate(int ymd) { return YmdText(ymd); }
+QString ShortDate(int ymd) {
+    if (ymd < 0 || ymd > 99999999) return YmdText(ymd);
+    char d[8];
+    for (int k = 7; k >= 0; --k, ymd /= 10) d[k] = char('0' + ymd % 10);
+    const char t[8] = {d[4], d[5], '/', d[6], d[7], '/', d[2], d[3]};
+    return QString::fromLatin1(t, 8);
+}
 
 QString LongDate(int ymd) { return L(CsvDate(ymd), 10); }
 

@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -121,15 +122,29 @@ QString TListCodes::GradeLine(const TGrdDatTuq& g, int i, bool excel) const {
         case 6: x.t(" ").f(g.Grv(), 11, 5); break;
         case 7: x.t("   "); T(g.Malloy() == QLatin1String("y") ? yes : no, 5); break;
         case 8: x.t("  "); T(g.Balel(), 5); break;
-        case 9: x.t(" ").l(gradelist::LongDate(g.Dcr()), 0); break;
-        case 10: x.t(" ").l(gradelist::LongDate(g.Dch()), 0); break;
+        case 9: x.t(" ").l(DateText(g.Dcr()), 0); break;
+        case 10: x.t(" ").l(DateText(g.Dch()), 0); break;
         }
         if (excel) x.t(", ");
     }
     return x.take();
 }
 
+QString TListCodes::DateText(int ymd) const {
+    if (!m_keepDates) return gradelist::LongDate(ymd);
+    auto it = m_dates.find(ymd);
+    if (it == m_dates.end()) it = m_dates.insert(ymd, gradelist::LongDate(ymd));
+    return *it;
+}
+
 QStringList TListCodes::Lines(const TGrdDatTuqs& grades, bool excel, const QDateTime& now) const {
+    // Grades share their dates: each is converted once in a list.
+    m_keepDates = true;
+    m_dates.clear();
+    const auto forget = qScopeGuard([this] {
+        m_keepDates = false;
+        m_dates.clear();
+    });
     QStringList o;
     if (!excel) o << TitleLines(now);
     o << HeadLines(excel);

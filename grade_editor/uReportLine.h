@@ -8,26 +8,26 @@
 #include <QString>
 #include <QStringView>
 #include <charconv>
+#include <string>
 
 class TReportLine {
 public:
-    TReportLine() { m.reserve(256); }
+    TReportLine() { m.reserve(512); }
     template <size_t N>
     TReportLine& t(const char (&text)[N]) {
-        m.append(QLatin1String(text, N - 1));
-        return *this;
+        return latin1(text, int(N - 1));
     }
     TReportLine& l(QStringView v, int n) {
-        m.append(v);
+        m.append(v.utf16(), size_t(v.size()));
         return b(n - int(v.size()));
     }
     TReportLine& r(QStringView v, int n) {
         b(n - int(v.size()));
-        m.append(v);
+        m.append(v.utf16(), size_t(v.size()));
         return *this;
     }
     TReportLine& b(int n) {
-        if (n > 0) m.resize(m.size() + n, QLatin1Char(' '));
+        if (n > 0) m.append(size_t(n), u' ');
         return *this;
     }
     TReportLine& f(double v, int w, int d) {
@@ -35,15 +35,13 @@ public:
         const int n = FormatFixedChars(v, d, buf);
         if (n < 0) return r(FormatFixed(v, d), w);
         b(w - n);
-        m.append(QLatin1String(buf, n));
-        return *this;
+        return latin1(buf, n);
     }
     TReportLine& i(int v, int w) {
         char buf[16];
         const int n = int(std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
         b(w - n);
-        m.append(QLatin1String(buf, n));
-        return *this;
+        return latin1(buf, n);
     }
     // A product in extended precision, written with two decimals.
     TReportLine& ton(int zynTon, float v, int w) {
@@ -51,12 +49,17 @@ public:
         return f(double(p), w, 2);
     }
     QString take() {
-        QString s(m.constData(), m.size());
-        m.resize(0);
+        QString s(reinterpret_cast<const QChar*>(m.data()), qsizetype(m.size()));
+        m.clear();
         return s;
     }
 
 private:
-    QString m;
+    TReportLine& latin1(const char* p, int n) {
+        const size_t at = m.size();
+        m.resize(at + size_t(n));
+        for (int k = 0; k < n; ++k) m[at + size_t(k)] = char16_t(static_cast<unsigned char>(p[k]));
+        return *this;
+    }
+    std::u16string m;
 };
-

@@ -29,14 +29,17 @@ bool TSpoolFile::Write(const QString& Value, int InsertRow, bool bWriteNow) {
 void TSpoolFile::BlankLine(int InsertRow) { Write(QStringLiteral(" "), InsertRow, false); }
 
 bool TSpoolFile::WriteFile() {
+    // One buffer for the whole file: a line takes at most a byte per character.
     qsizetype size = 0;
     for (const QString& line : SL) size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* o = bytes.data();
     for (const QString& line : SL) {
-        platform::appendAnsi(bytes, line);
-        bytes += "\r\n";
+        o += platform::writeAnsi(o, line);
+        *o++ = '\r';
+        *o++ = '\n';
     }
+    bytes.truncate(o - bytes.constData());
     platform::AtomicFile f(FFileName);
     if (!f.open() || !f.write(bytes) || !f.commit()) {
         platform::ShowMessage(QStringLiteral("Error writing %1.").arg(FFileName));

@@ -435,3 +435,9 @@ TEST_F(GradeList, ReportFileThatCannotBeWritten) {
         EXPECT_TRUE(rec->calls.front().program.endsWith(name)) << rec->calls.front().program.toStdString();
     }
 }
+
+// The standard report's dates: the program's "MM/DD/YY" of the stored number, whatever it holds.
+TEST(GradeListDates, ShortDateIsTheProgramsDateText) {
+    for (int ymd : {0, 1, 20260305, 19991231, 20241399, 99999999, 100000000, 123456789, -5, -20260305})
+        EXPECT_EQ(gradelist::ShortDate(ymd), YmdText(ymd)) << ymd;
+}
