@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <cstring>
@@ -182,6 +183,25 @@ int TAdjustment::TranCode() const {
     for (qsizetype i = 0; i < f.size(); ++i) b[i] = f[i].unicode() < 0x100 ? char(f[i].unicode()) : '?';
     int v = 0;
     return bytesNumber(b, f.size(), 0, f.size(), v) ? v : 0;
+}
+
+// ---- the history files of a folder ----
+
+THistoryFiles::THistoryFiles(const QString& logDir) {
+    // The names in the order the file-name lookup goes through them.
+    const QStringList entries =
+        QDir(logDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        m_names.insert(e);
+        const QString folded = e.toCaseFolded();
+        if (!m_folded.contains(folded)) m_folded.insert(folded, e);
+    }
+}
+
+QString THistoryFiles::Find(const QString& plate) const {
+    if (plate.isEmpty()) return QString();
+    if (m_names.contains(plate)) return plate;
+    return m_folded.value(plate.toCaseFolded());
 }
 
 // ---- words ----

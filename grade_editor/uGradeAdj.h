@@ -13,6 +13,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -45,6 +47,22 @@ private:
     QString field(int pos, int len) const { return FAdjStr.mid(pos - 1, len); }
     QString FAdjStr;
     QString sUserDTFormat;
+};
+
+// The history files of a grade-log folder, listed once: a report of many grades looks its
+// plates up here rather than asking the file system for each (a plate without a file then
+// costs nothing).
+class THistoryFiles {
+public:
+    explicit THistoryFiles(const QString& logDir);
+    // The name of the plate's history file as the folder spells it (the same spelling, or else
+    // the first of the folder's names that differ from it only in letter case); empty when
+    // there is none.
+    QString Find(const QString& plate) const;
+
+private:
+    QSet<QString> m_names;
+    QHash<QString, QString> m_folded; // case-folded name -> first such name of the folder
 };
 
 // What the report lines need of the installation; Current() reads the loaded configuration.

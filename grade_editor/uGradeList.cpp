@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -464,10 +465,17 @@ void TfGradeList::BuildReportList() {
     pw->StopPB();
 }
 
-void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now, const QString& logDir) {
+void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now, const QString& logDir,
+                           const THistoryFiles* histories) {
     const QStringList lines = standard ? gradelist::StandardReport(g, w, rgSpecs->checkedId() == 0, now) : gradelist::SpecAimsReport(g, w, now);
     for (const QString& l : lines) Spool.Write(l);
-    if (standard && rgChanges->checkedId() == 0 && grdAdj) grdAdj->WriteGradeChangesIn(logDir, g.Grd_License(), now);
+    if (!standard || rgChanges->checkedId() != 0 || !grdAdj) return;
+    if (!histories) {
+        grdAdj->WriteGradeChangesIn(logDir, g.Grd_License(), now);
+        return;
+    }
+    const QString name = histories->Find(g.Grd_License());
+    if (!name.isEmpty()) grdAdj->WriteGradeChangesIn(logDir, name, now);
 }
 
 void TfGradeList::WriteReport() {
@@ -485,10 +493,13 @@ void TfGradeList::WriteReport() {
             }
         }
     } else {
+        // The grade-log folder is listed once for all grades.
+        std::optional<THistoryFiles> histories;
+        if (rgChanges->checkedId() == 0) histories.emplace(logDir);
         for (const QString& e : slGrades) {
             const int pos = e.section(QLatin1Char('|'), 2, 2).toInt();
             TGrdDatTuq* g = pos >= 0 && pos < GrdDatTuqs.Count() ? GrdDatTuqs.GetGrdDatTuq(pos) : nullptr;
-            if (g) WriteOne(*g, true, w, now, logDir);
+            if (g) WriteOne(*g, true, w, now, logDir, histories ? &*histories : nullptr);
         }
     }
     Spool.Show(true, true);

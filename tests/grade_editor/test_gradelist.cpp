@@ -3,6 +3,7 @@
 #include "GradeEditorEnv.h"
 #include "forms/uSpool.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FileNames.h"
 #include "platform/Shell.h"
 #include "uGetItemDocked.h"
 #include "uGradeAdj.h"
@@ -389,6 +390,38 @@ TEST_F(GradeList, GoldenStandardReportWithChanges) {
     EXPECT_EQ(lines.mid(0, plain.size()), plain);
     EXPECT_EQ(lines.size(), plain.size() + 1 + 4 + history.size() + 2);
     ASSERT_FALSE(rec->calls.empty());
+
+    // View All: the same history once, right after 1008's report; no other grade has one.
+    f.rgSelect->button(1)->setChecked(true);
+    f.btnOK->click();
+    const QString all = QString::fromLatin1(ReadBytes(user() + QStringLiteral("Spool.txt")));
+    EXPECT_EQ(all.count(QStringLiteral("Change/Corrections")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("Supplier change")), 1);
+    const qsizetype own = all.indexOf(QStringLiteral("Code         : ") + code.leftJustified(10));
+    const qsizetype heading = all.indexOf(QStringLiteral("Change/Corrections"));
+    ASSERT_GE(own, 0);
+    EXPECT_GT(heading, own);
+    EXPECT_LT(heading, all.indexOf(QStringLiteral("Specifications Report"), own));
+}
+
+// The grade-log folder listed once finds each plate's file as the file-name lookup of a single
+// report does: the same spelling first, else a spelling in another letter case, else none.
+TEST_F(GradeList, HistoryFilesOfAFolder) {
+    const QString dir = user() + QStringLiteral("glog/");
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("SUB1")));
+    for (const char* n : {"AB1", "cd2", "Cd2", "x9"}) {
+        QFile f(dir + QString::fromLatin1(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const THistoryFiles files(dir);
+    for (const char* p : {"AB1", "ab1", "Ab1", "CD2", "cd2", "Cd2", "X9", "x9", "ZZ9", "SUB1", "sub1", ""}) {
+        const QString plate = QString::fromLatin1(p);
+        const QFileInfo resolved(platform::ResolveFileName(dir + plate));
+        const QString want = !plate.isEmpty() && resolved.exists() ? resolved.fileName() : QString();
+        EXPECT_EQ(files.Find(plate), want) << p;
+    }
+    EXPECT_EQ(files.Find(QStringLiteral("ab1")), QStringLiteral("AB1"));
+    EXPECT_EQ(files.Find(QStringLiteral("ZZ9")), QString());
 }
 
 // A report file that cannot be written (a folder holds its name): the spool's message, nothing
