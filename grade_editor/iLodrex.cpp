@@ -1,6 +1,7 @@
 #include "iLodrex.h"
 
 #include <cmath>
+#include <iterator>
 
 QString GradeEditMode = QStringLiteral(" ");
 QString GradeLogCode;
@@ -98,12 +99,56 @@ const std::vector<TGradd>& TabTable() {
     return t;
 }
 
-QString FormatFixed(double X, int Decimals) {
-    if (Decimals < 0) Decimals = 0;
-    const long double scale = std::pow(10.0L, Decimals);
+namespace {
+
+// Powers of ten as exact extended-precision values.
+constexpr long double kPow10[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
+                                  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+
+long double RoundedFixed(double X, int Decimals) {
+    const long double scale = Decimals < int(std::size(kPow10)) ? kPow10[Decimals] : std::pow(10.0L, Decimals);
     long double r = std::round(static_cast<long double>(X) * scale) / scale;
     if (r == 0) r = 0; // no "-0"
-    return QString::number(double(r), 'f', Decimals);
+    return r;
+}
+
+} // namespace
+
+int FormatFixedChars(double X, int Decimals, char* buf) {
+    if (Decimals < 0) Decimals = 0;
+    if (Decimals > 8) return -1;
+    const long double scale = kPow10[Decimals];
+    const long double k = std::round(static_cast<long double>(X) * scale);
+    // Below 2^20 the double nearest k / 10^Decimals lies far closer to it than half a unit
+    // of its last decimal, so its exact decimal form rounded to Decimals places has the digits
+    // of k: no conversion meets a half-way case.
+    if (!(std::fabs(k / scale) < 1048576.0L)) return -1;
+    long long digits = static_cast<long long>(k);
+    char* p = buf;
+    if (digits < 0) {
+        *p++ = '-';
+        digits = -digits;
+    }
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = char('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0 || n <= Decimals);
+    while (n > Decimals) *p++ = tmp[--n];
+    if (Decimals > 0) {
+        *p++ = '.';
+        while (n > 0) *p++ = tmp[--n];
+    }
+    return int(p - buf);
+}
+
+QString FormatFixed(double X, int Decimals) {
+    if (Decimals < 0) Decimals = 0;
+    char buf[32];
+    const int n = FormatFixedChars(X, Decimals, buf);
+    if (n >= 0) return QString::fromLatin1(buf, n);
+    return QString::number(double(RoundedFixed(X, Decimals)), 'f', Decimals);
 }
 
 QString NumText(int Decimals, float X) {

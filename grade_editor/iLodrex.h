@@ -33,6 +33,10 @@ QString ConstraintText(float X);
 
 // Fixed-point text of a number with half-way cases rounded away from zero.
 QString FormatFixed(double X, int Decimals);
+// The same text written into buf (room for 32 characters) for the numbers reports write by
+// the thousand (below a million, at most 8 decimals): its length; -1 for any other number,
+// which FormatFixed writes.
+int FormatFixedChars(double X, int Decimals, char* buf);
 
 // ---- the grade in work, shared by the grade edit form and the grade change log ----
 

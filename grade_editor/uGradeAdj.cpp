@@ -14,28 +14,53 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <cstring>
+#include <string>
 
 namespace {
 
+void blanks(QString& out, qsizetype n) {
+    if (n > 0) out.resize(out.size() + n, QLatin1Char(' '));
+}
 // "%-Ns": padded on the right, never cut.
-void padR(QString& out, const QString& s, int w) {
+void padR(QString& out, QStringView s, int w) {
     out += s;
-    if (s.size() < w) out += QString(w - s.size(), QLatin1Char(' '));
+    blanks(out, w - s.size());
 }
 // "%Ns": right-aligned, never cut.
-void padL(QString& out, const QString& s, int w) {
-    if (s.size() < w) out += QString(w - s.size(), QLatin1Char(' '));
+void padL(QString& out, QStringView s, int w) {
+    blanks(out, w - s.size());
     out += s;
 }
-void blanks(QString& out, int n) {
-    out += QString(n, QLatin1Char(' '));
+
+// The report lines are built in a plain buffer and become a QString once.
+using TLineBuf = std::u16string;
+void blanks(TLineBuf& out, qsizetype n) {
+    if (n > 0) out.append(size_t(n), u' ');
+}
+void add(TLineBuf& out, QStringView s) {
+    out.append(s.utf16(), size_t(s.size()));
+}
+void add(TLineBuf& out, const char* latin1) {
+    for (; *latin1; ++latin1) out += char16_t(static_cast<unsigned char>(*latin1));
+}
+void padR(TLineBuf& out, QStringView s, int w) {
+    add(out, s);
+    blanks(out, w - s.size());
+}
+void padL(TLineBuf& out, QStringView s, int w) {
+    blanks(out, w - s.size());
+    add(out, s);
+}
+QString text(const TLineBuf& b) {
+    return QString(reinterpret_cast<const QChar*>(b.data()), qsizetype(b.size()));
 }
 
 // (first position, length) of a text, 1-based; short texts give short or empty results.
-QString cut(const QString& s, int pos, int len) {
+QStringView cut(QStringView s, int pos, int len) {
     return s.mid(pos - 1, len);
 }
 
@@ -98,21 +123,28 @@ bool bytesNumber(const char* p, qsizetype n, qsizetype from, qsizetype len, int&
     return true;
 }
 
-QString mmddyy(const QString& line) {
-    // positions 2-9: yyyymmdd
-    const QString d = line.mid(1, 8);
-    if (d.size() < 8) return QString();
-    for (QChar c : d)
-        if (!c.isDigit()) return QString();
-    return d.mid(4, 2) + QLatin1Char('/') + d.mid(6, 2) + QLatin1Char('/') + d.mid(2, 2);
+// Positions 2-9 (yyyymmdd) as "mm/dd/yy" in 8 characters; blanks when they hold no digits.
+void mmddyy(TLineBuf& out, QStringView line) {
+    const QStringView d = line.mid(1, 8);
+    bool digits = d.size() == 8;
+    for (qsizetype i = 0; digits && i < 8; ++i) digits = d[i].isDigit();
+    if (!digits) {
+        blanks(out, 8);
+        return;
+    }
+    add(out, d.mid(4, 2));
+    out += u'/';
+    add(out, d.mid(6, 2));
+    out += u'/';
+    add(out, d.mid(2, 2));
 }
 
-QString hhmm(const QString& line) {
-    const QString t = line.mid(10, 5);
+QStringView hhmm(QStringView line) {
+    const QStringView t = line.mid(10, 5);
     if (t.size() == 5 && t.at(0).isDigit() && t.at(1).isDigit() && t.at(2) == QLatin1Char(':') &&
         t.at(3).isDigit() && t.at(4).isDigit())
         return t;
-    return QString();
+    return QStringView();
 }
 
 } // namespace
@@ -140,15 +172,36 @@ QDate TAdjustment::AdjDate() const {
 }
 
 QTime TAdjustment::AdjTime() const {
-    const QString t = hhmm(FAdjStr);
+    const QStringView t = hhmm(FAdjStr);
     if (t.isEmpty()) return QTime();
     return QTime(t.left(2).toInt(), t.mid(3, 2).toInt());
 }
 
 int TAdjustment::TranCode() const {
-    const QByteArray b = field(23, 2).toLatin1();
+    const QStringView f = QStringView(FAdjStr).mid(22, 2);
+    char b[2];
+    for (qsizetype i = 0; i < f.size(); ++i) b[i] = f[i].unicode() < 0x100 ? char(f[i].unicode()) : '?';
     int v = 0;
-    return bytesNumber(b.constData(), b.size(), 0, b.size(), v) ? v : 0;
+    return bytesNumber(b, f.size(), 0, f.size(), v) ? v : 0;
+}
+
+// ---- the history files of a folder ----
+
+THistoryFiles::THistoryFiles(const QString& logDir) {
+    // The names in the order the file-name lookup goes through them.
+    const QStringList entries =
+        QDir(logDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        m_names.insert(e);
+        const QString folded = e.toCaseFolded();
+        if (!m_folded.contains(folded)) m_folded.insert(folded, e);
+    }
+}
+
+QString THistoryFiles::Find(const QString& plate) const {
+    if (plate.isEmpty()) return QString();
+    if (m_names.contains(plate)) return plate;
+    return m_folded.value(plate.toCaseFolded());
 }
 
 // ---- words ----
@@ -317,8 +370,10 @@ QString CodeLabel(int code, const QString& gradeWord) {
 
 // ---- TGrdAdj ----
 
-TGrdAdj::TGrdAdj() : m_words(TGrdAdjWords::Current()) {}
-TGrdAdj::TGrdAdj(const TGrdAdjWords& words) : m_words(words) {}
+TGrdAdj::TGrdAdj() : TGrdAdj(TGrdAdjWords::Current()) {}
+TGrdAdj::TGrdAdj(const TGrdAdjWords& words) : m_words(words) {
+    for (int code = 0; code < int(m_labels.size()); ++code) m_labels[size_t(code)] = gradeadj::CodeLabel(code, m_words.grade);
+}
 
 QString TGrdAdj::TermForType(const QString& letter) const {
     if (letter.isEmpty()) return QString();
@@ -365,62 +420,85 @@ QStringList TGrdAdj::HistoryHeading(const QDateTime& now) const {
 }
 
 QStringList TGrdAdj::ChangesHeading(const QString& gcode, const QDateTime& now) const {
+    // A report of many grades heads each with the same moment: its texts are made once.
+    const QDate date = now.date();
+    const QTime time = now.time();
+    if (date != m_headDay || time != m_headTimeOfDay || m_headDate.isEmpty()) {
+        m_headDay = date;
+        m_headTimeOfDay = time;
+        m_headDate = QLocale::c().toString(date, QStringLiteral("MM/dd/yy"));
+        m_headTime = QLocale::c().toString(time, QStringLiteral("HH:mm"));
+    }
     QString l1 = QString(), l2;
     padL(l1, m_words.grade, 9);
     l1 += QStringLiteral(" Code : ");
     padR(l1, gcode, 10);
     padL(l1, QStringLiteral("Date :"), 44);
     l1 += QLatin1Char(' ');
-    padL(l1, QLocale::c().toString(now.date(), QStringLiteral("MM/dd/yy")), 8);
+    padL(l1, m_headDate, 8);
     padL(l2, m_words.grade + QStringLiteral(" Change/Corrections"), 54);
     padL(l2, QStringLiteral("Time :"), 17);
     l2 += QStringLiteral("  ");
-    padL(l2, QLocale::c().toString(now.time(), QStringLiteral("HH:mm")), 5);
+    padL(l2, m_headTime, 5);
     return {l1, l2, QStringLiteral(" "),
             QStringLiteral("   Date    Time   By/What  Changed                Value          Value")};
 }
 
 QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
+    QString out[2];
+    const int n = BuildLines(e, out);
+    QStringList l;
+    for (int k = 0; k < n; ++k) l << out[k];
+    return l;
+}
+
+int TGrdAdj::BuildLines(const TAdjustment& e, QString (&out)[2]) const {
     const int code = e.TranCode();
-    const QString label = gradeadj::CodeLabel(code, m_words.grade);
-    if (label.isEmpty()) return {};
-    const QString& line = e.Text();
-    const QString msg = e.SecondPart();
-    const auto start = [&](int shownCode) {
-        QString s;
-        s.reserve(140);
-        s += QLatin1Char(' ');
-        padL(s, mmddyy(line), 8);
-        s += QLatin1Char(' ');
+    const QString& label = code >= 0 && code < int(m_labels.size()) ? m_labels[size_t(code)] : m_labels[0];
+    if (label.isEmpty()) return 0;
+    const QStringView line = e.Text();
+    const QStringView msg = line.mid(39, 61);
+    // The two buffers stay with the object: a report of many lines allocates them once.
+    const auto start = [&](TLineBuf& s, int shownCode) -> TLineBuf& {
+        s.clear();
+        s += u' ';
+        mmddyy(s, line);
+        s += u' ';
         padL(s, hhmm(line), 5);
-        s += QLatin1Char(' ');
+        s += u' ';
         if (cReqType == QLatin1Char('c')) {
-            s += QStringLiteral("  ");
+            add(s, "  ");
         } else {
-            padL(s, e.GCode(), 10);
-            s += QLatin1Char(' ');
+            padL(s, line.mid(25, 10), 10);
+            s += u' ';
         }
-        padL(s, e.User(), 2);
-        s += QLatin1Char('/');
-        padL(s, QString::number(shownCode), 2);
-        s += QLatin1Char(' ');
-        padL(s, e.MorT(), 1);
-        s += QLatin1Char(' ');
+        padL(s, line.mid(36, 2), 2);
+        s += u'/';
+        if (shownCode < 10) s += u' ';
+        add(s, QString::number(shownCode));
+        s += u' ';
+        const QStringView mort = line.mid(38, 1);
+        if (mort.isEmpty())
+            s += u' ';
+        else if (mort.at(0).unicode() < 0x80)
+            s += char16_t(mort.at(0).toUpper().unicode());
+        else
+            padL(s, mort.toString().toUpper(), 1); // full case mapping: one letter may become two
+        s += u' ';
         padR(s, label, 13);
-        s += QLatin1Char(' ');
+        s += u' ';
         return s;
     };
-    QString s = start(code);
-    const auto two = [&](const char* lead, int w1, const QString& a, const char* mid, int w2,
-                         const QString& b) {
-        s += QLatin1String(lead);
+    TLineBuf& s = start(m_line[0], code);
+    const auto two = [&](const char* lead, int w1, QStringView a, const char* mid, int w2, QStringView b) {
+        add(s, lead);
         padR(s, a, w1);
-        s += QLatin1String(mid);
+        add(s, mid);
         padR(s, b, w2);
     };
     switch (code) {
     case 1:
-        two("           ", 10, e.GCode(), "  ", 10, cut(msg, 12, 10));
+        two("           ", 10, line.mid(25, 10), "  ", 10, cut(msg, 12, 10));
         break;
     case 2:
         two(" ", 15, cut(msg, 1, 15), "  ", 15, cut(msg, 17, 15));
@@ -441,7 +519,7 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         two(" ", 5, cut(msg, 1, 5), "          ", 5, cut(msg, 7, 5));
         break;
     case 8: {
-        const auto yn = [&](int pos) {
+        const auto yn = [&](int pos) -> const QString& {
             return cut(msg, pos, 1) == QLatin1String("y") ? m_words.yes : m_words.no;
         };
         two("           ", 6, yn(1), "         ", 6, yn(3));
@@ -451,11 +529,11 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     case 12:
     case 13:
     case 14:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 5), 5);
-        s += QLatin1Char(' ');
+        s += u' ';
         padL(s, cut(msg, 7, 10), 9);
-        s += QLatin1Char(' ');
+        s += u' ';
         padL(s, cut(msg, 18, 10), 9);
         break;
     case 16:
@@ -463,23 +541,23 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
         break;
     case 17:
     case 18:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 3, 10), 10);
         two(" ", 9, cut(msg, 21, 9), " ", 9, cut(msg, 38, 9));
         break;
     case 19:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 3, 10), 10);
         two("       ", 1, cut(msg, 14, 1), "         ", 1, cut(msg, 16, 1));
         break;
     case 20:
     case 21:
     case 22:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 5), 5);
-        s += QStringLiteral("  ");
+        add(s, "  ");
         padL(s, cut(msg, 7, 9), 9);
-        s += QLatin1Char(' ');
+        s += u' ';
         padL(s, cut(msg, 17, 9), 9);
         break;
     case 31:
@@ -494,31 +572,33 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     case 34: {
         // The two numbers on either side of the blank: a number of 10 or more days takes five
         // characters, which fixed positions would cut.
-        const QStringList n = msg.simplified().split(QLatin1Char(' '));
+        const QStringList n = msg.toString().simplified().split(QLatin1Char(' '));
         two("       ", 4, n.value(0), "    ", 4, n.value(1));
         break;
     }
     case 60: {
-        s += QStringLiteral(" Old> ");
+        add(s, " Old> ");
         padR(s, cut(msg, 1, 30), 30);
-        QString s2 = start(61);
-        s2 += QStringLiteral(" New> ");
+        TLineBuf& s2 = start(m_line[1], 61);
+        add(s2, " New> ");
         padR(s2, cut(msg, 32, 30), 30);
-        return {s, s2};
+        out[0] = text(s);
+        out[1] = text(s2);
+        return 2;
     }
     case 80:
     case 82:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 5), 10);
         break;
     case 81:
     case 91:
-        two(" ", 10, TermForType(cut(msg, 1, 1)), " ", 10, cut(msg, 3, 10));
+        two(" ", 10, TermForType(cut(msg, 1, 1).toString()), " ", 10, cut(msg, 3, 10));
         break;
     case 89:
     case 90:
     case 92:
-        s += QLatin1Char(' ');
+        s += u' ';
         padR(s, cut(msg, 1, 10), 10);
         break;
     case 93:
@@ -527,12 +607,15 @@ QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
     default: // 99: the start alone
         break;
     }
-    return {s};
+    out[0] = text(s);
+    return 1;
 }
 
 void TGrdAdj::WriteAdjustment(const TAdjustment& entry) {
-    for (const QString& l : AdjustmentLines(entry))
-        Spool.Write(l);
+    QString out[2];
+    const int n = BuildLines(entry, out);
+    for (int k = 0; k < n; ++k)
+        Spool.Write(out[k]);
 }
 
 bool TGrdAdj::WriteGradeHistory(QChar cType, const QDate& dBeginDate, const QDate& dEndDate,
@@ -620,26 +703,30 @@ bool TGrdAdj::WriteGradeChanges(const QString& grdLic) {
     return WriteGradeChangesIn(GradeLogDir(0, false), grdLic);
 }
 
-bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic) {
+bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic, const QDateTime& now) {
     cReqType = QLatin1Char('c');
     cFileName = logDir + grdLic;
     if (grdLic.trimmed().isEmpty() || !IsHistoryPlate(grdLic.trimmed())) return false;
     QFile f(platform::ResolveFileName(cFileName));
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray all = f.readAll();
-    QList<QByteArray> lines = all.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     Spool.BlankLine();
     bool first = true;
-    for (QByteArray b : lines) {
-        if (b.endsWith('\r')) b.chop(1);
-        const TAdjustment e(platform::fromAnsi(b));
+    const char* p = all.constData();
+    const char* end = p + all.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* le = nl ? nl : end;
+        qsizetype n = le - p;
+        if (n > 0 && p[n - 1] == '\r') --n;
+        const TAdjustment e(platform::fromAnsi(p, n));
         if (first) {
-            for (const QString& h : ChangesHeading(e.GCode(), QDateTime::currentDateTime()))
+            for (const QString& h : ChangesHeading(e.GCode(), now.isValid() ? now : QDateTime::currentDateTime()))
                 Spool.Write(h);
             first = false;
         }
         WriteAdjustment(e);
+        p = nl ? nl + 1 : end;
     }
     Spool.BlankLine();
     Spool.BlankLine();

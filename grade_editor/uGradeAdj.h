@@ -12,9 +12,15 @@
 // Thread rule: user-interface thread (the spool buffer, the messages).
 
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+
+#include <array>
+#include <string>
 
 // One line of a grade change log.
 class TAdjustment {
@@ -41,6 +47,22 @@ private:
     QString field(int pos, int len) const { return FAdjStr.mid(pos - 1, len); }
     QString FAdjStr;
     QString sUserDTFormat;
+};
+
+// The history files of a grade-log folder, listed once: a report of many grades looks its
+// plates up here rather than asking the file system for each (a plate without a file then
+// costs nothing).
+class THistoryFiles {
+public:
+    explicit THistoryFiles(const QString& logDir);
+    // The name of the plate's history file as the folder spells it (the same spelling, or else
+    // the first of the folder's names that differ from it only in letter case); empty when
+    // there is none.
+    QString Find(const QString& plate) const;
+
+private:
+    QSet<QString> m_names;
+    QHash<QString, QString> m_folded; // case-folded name -> first such name of the folder
 };
 
 // What the report lines need of the installation; Current() reads the loaded configuration.
@@ -77,8 +99,9 @@ public:
     // grade-log folder, two blank lines. A plate without a history file adds nothing at all.
     // True when the file was there.
     bool WriteGradeChanges(const QString& grdLic);
-    // The same from the history file in folder logDir (with its trailing delimiter).
-    bool WriteGradeChangesIn(const QString& logDir, const QString& grdLic);
+    // The same from the history file in folder logDir (with its trailing delimiter), the
+    // heading at now (an invalid now: the current time).
+    bool WriteGradeChangesIn(const QString& logDir, const QString& grdLic, const QDateTime& now = QDateTime());
 
     // The report line or lines of one log entry (none for a code the report does not know);
     // cReqType "c" gives the change report's form, without the grade code.
@@ -96,7 +119,14 @@ public:
     QChar cReqType = QLatin1Char('d');
 
 private:
+    // The line or lines of AdjustmentLines into out; how many.
+    int BuildLines(const TAdjustment& entry, QString (&out)[2]) const;
     TGrdAdjWords m_words;
+    mutable std::array<std::u16string, 2> m_line; // the line buffers of BuildLines
+    std::array<QString, 100> m_labels; // CodeLabel of each transaction code
+    mutable QDate m_headDay;           // the moment of the last change report heading
+    mutable QTime m_headTimeOfDay;
+    mutable QString m_headDate, m_headTime;
 };
 
 namespace gradeadj {

@@ -15,6 +15,7 @@
 #include "uGetGrade.h"
 #include "uGradeAdj.h"
 #include "uListCodes.h"
+#include "uReportLine.h"
 #include "uMain.h"
 #include "uPleaseWait.h"
 #include "util/uJxUtils.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -46,6 +48,8 @@ QString TonF(int zynTon, float x, int w) {
     const long double p = static_cast<long double>(zynTon) * static_cast<long double>(x);
     return F(double(p), w, 2);
 }
+
+using TLine = TReportLine;
 
 struct TStage {
     const char* mort;
@@ -118,37 +122,36 @@ TReportWords TReportWords::Current() {
 
 namespace gradelist {
 
-QString ShortDate(int ymd) { return YmdText(ymd); }
+QString ShortDate(int ymd) {
+    if (ymd < 0 || ymd > 99999999) return YmdText(ymd);
+    char d[8];
+    for (int k = 7; k >= 0; --k, ymd /= 10) d[k] = char('0' + ymd % 10);
+    const char t[8] = {d[4], d[5], '/', d[6], d[7], '/', d[2], d[3]};
+    return QString::fromLatin1(t, 8);
+}
 
 QString LongDate(int ymd) { return L(CsvDate(ymd), 10); }
 
 QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now) {
     QStringList o;
+    o.reserve(128);
+    TLine x;
     const QString& G = w.grade;
-    const QString today = now.toString(QStringLiteral("MM/dd/yy"));
-    o << B(25) + L(w.company, 30) << Blank;
-    o << B(21) + L(G, 5) + QStringLiteral(" Specifications Report       Date:  ") + L(today, 8) << Blank;
+    const QString code = g.Gcode();
+    o << x.b(25).l(w.company, 30).take() << Blank;
+    o << x.b(21).l(G, 5).t(" Specifications Report       Date:  ").l(now.toString(QStringLiteral("MM/dd/yy")), 8).take() << Blank;
     if (!w.altName)
-        o << QStringLiteral(" ") + L(G, 5) + QStringLiteral(" Code         : ") + L(g.Gcode(), 10) + QStringLiteral("  ") + L(G, 5) +
-                 QStringLiteral(" Name(ASTM)        : ") + L(g.Grname(), 15);
+        o << x.t(" ").l(G, 5).t(" Code         : ").l(code, 10).t("  ").l(G, 5).t(" Name(ASTM)        : ").l(g.Grname(), 15).take();
     else
-        o << QStringLiteral(" ") + L(G, 5) + QStringLiteral(" Code         : ") + L(g.Gcode(), 10) + QStringLiteral("  Name : ") +
-                 L(g.Vesk_Grade_Name(), 30);
-    o << QStringLiteral(" Date Created       : ") + L(ShortDate(g.Dcr()), 10) + QStringLiteral("  ") + L(G, 5) +
-             QStringLiteral("(Family) Name      : ") + L(g.Gg(), 5);
-    o << QStringLiteral(" Date Changed       : ") + L(ShortDate(g.Dch()), 10) + QStringLiteral("  Standard Cost Per/") + R(w.akg, 2) +
-             QStringLiteral("    : ") + F(g.Stdc(), 8, 4);
-    o << QStringLiteral(" Std. ") + R(w.heat, 7) + QStringLiteral(" Size  : ") + F(g.Stdhs(), 9, 0) +
-             QStringLiteral("   Standard Cost Per Ton   : ") + TonF(w.zynTon, g.Stdc(), 9);
-    o << QStringLiteral(" Master Alloy       : ") + L(MasterAlloy(g, w), 6) + QStringLiteral("      Scrap Value ") + R(w.dollar, 1) +
-             QStringLiteral(" Per/") + R(w.akg, 2) + QStringLiteral("/Ton: ") + F(g.Grv(), 8, 4) + QStringLiteral("/") +
-             TonF(w.zynTon, g.Grv(), 9);
-    o << QStringLiteral(" Account Number     : ") + L(g.Grd_Acct(), 5) + QStringLiteral("       Standard Yield %        : ") +
-             F(g.Stdy(), 8, 2) + QStringLiteral(" %");
-    o << QStringLiteral(" Balance Element    : ") + L(g.Balel(), 5) + QStringLiteral("       Charge Variance %       : ") +
-             F(g.Charge_Var(), 8, 2) + QStringLiteral(" %");
-    o << QStringLiteral(" No. times changed  : ") + I(g.Chg_Count(), 8) + QStringLiteral("     Zyn License Plate       : ") +
-             R(g.Grd_License(), 5);
+        o << x.t(" ").l(G, 5).t(" Code         : ").l(code, 10).t("  Name : ").l(g.Vesk_Grade_Name(), 30).take();
+    o << x.t(" Date Created       : ").l(ShortDate(g.Dcr()), 10).t("  ").l(G, 5).t("(Family) Name      : ").l(g.Gg(), 5).take();
+    o << x.t(" Date Changed       : ").l(ShortDate(g.Dch()), 10).t("  Standard Cost Per/").r(w.akg, 2).t("    : ").f(g.Stdc(), 8, 4).take();
+    o << x.t(" Std. ").r(w.heat, 7).t(" Size  : ").f(g.Stdhs(), 9, 0).t("   Standard Cost Per Ton   : ").ton(w.zynTon, g.Stdc(), 9).take();
+    o << x.t(" Master Alloy       : ").l(MasterAlloy(g, w), 6).t("      Scrap Value ").r(w.dollar, 1).t(" Per/").r(w.akg, 2).t("/Ton: ")
+             .f(g.Grv(), 8, 4).t("/").ton(w.zynTon, g.Grv(), 9).take();
+    o << x.t(" Account Number     : ").l(g.Grd_Acct(), 5).t("       Standard Yield %        : ").f(g.Stdy(), 8, 2).t(" %").take();
+    o << x.t(" Balance Element    : ").l(g.Balel(), 5).t("       Charge Variance %       : ").f(g.Charge_Var(), 8, 2).t(" %").take();
+    o << x.t(" No. times changed  : ").i(g.Chg_Count(), 8).t("     Zyn License Plate       : ").r(g.Grd_License(), 5).take();
 
     for (const TStage& st : StagesInUse(w)) {
         const QString name = QString::fromLatin1(st.name);
@@ -156,45 +159,44 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
         // Comment lines.
         const int nl = std::clamp(g.GetNl(), 0, TGrdDatTuq::MaxLines);
         if (nl > 0) {
-            o << Blank << Blank << B(7) + L(name, 12) + QStringLiteral("Comments:");
-            for (int k = 1; k <= nl; ++k) o << QStringLiteral(" ") + I(k, 2) + QStringLiteral(". ") + L(g.Get_Line(k), 50) + QStringLiteral("  ");
+            o << Blank << Blank << x.b(7).l(name, 12).t("Comments:").take();
+            for (int k = 1; k <= nl; ++k) o << x.t(" ").i(k, 2).t(". ").l(g.Get_Line(k), 50).t("  ").take();
         }
         // Design aims.
         const int na = std::clamp(g.GetNa(), 0, TGrdDatTuq::MaxAims);
         if (na == 0) {
-            o << Blank << QStringLiteral(" No ") + L(name, 12) + QStringLiteral(" Design Aims on file");
+            o << Blank << x.t(" No ").l(name, 12).t(" Design Aims on file").take();
         } else {
-            o << Blank << Blank << Blank << R(name + QStringLiteral(" Design  Aims for - "), 49) + L(g.Gcode(), 10) << Blank;
+            o << Blank << Blank << Blank << x.r(name + QStringLiteral(" Design  Aims for - "), 49).l(code, 10).take() << Blank;
             o << QStringLiteral("  Element    Minimum      Maximum     Recovery      Elemental")
               << QStringLiteral("  Symbol      Value        Value       Factor       Constraint");
             for (int k = 1; k <= na; ++k) {
-                const QString head = QStringLiteral(" ") + I(k, 2) + QStringLiteral(". ") + L(g.Get_El(k), 5);
-                const QString tail = QStringLiteral("    ") + F(g.Get_Amax(k), 9, 5) + QStringLiteral("    ") + F(g.Get_Rec(k), 10, 5) +
-                                     QStringLiteral(" %  ") + F(g.Get_Con(k), 10, 5) + QStringLiteral(" %");
+                x.t(" ").i(k, 2).t(". ").l(g.Get_El(k), 5);
                 if (g.Get_Amin(k) < 0)
-                    o << head + QStringLiteral("       *") + tail;
+                    x.t("       *");
                 else
-                    o << head + QStringLiteral(" ") + F(g.Get_Amin(k), 9, 5) + tail;
+                    x.t(" ").f(g.Get_Amin(k), 9, 5);
+                o << x.t("    ").f(g.Get_Amax(k), 9, 5).t("    ").f(g.Get_Rec(k), 10, 5).t(" %  ").f(g.Get_Con(k), 10, 5).t(" %").take();
             }
         }
         // Restrictions.
         o << Blank;
         const int nr = std::clamp(g.GetNr(), 0, MaxRestr(g.MorT()));
         if (nr == 0) {
-            o << Blank << QStringLiteral(" No ") + L(name, 12) + QStringLiteral(" Restrictions on file");
+            o << Blank << x.t(" No ").l(name, 12).t(" Restrictions on file").take();
         } else {
-            o << Blank << R(name, 27) + QStringLiteral(" Restrictions for - ") + L(g.Gcode(), 10) << Blank;
+            o << Blank << x.r(name, 27).t(" Restrictions for - ").l(code, 10).take() << Blank;
             o << QStringLiteral("   Restriction     Restriction       Minimum   Maximum     Control")
               << QStringLiteral("      Type            Name            Value     Value      Method") << Blank;
             for (int k = 1; k <= nr; ++k) {
                 QString inclusion;
                 const QString tw = TypeWord(w, g.Get_Rcode(k), inclusion);
-                const QString head = QStringLiteral(" ") + I(k, 2) + QStringLiteral(".  ") + L(tw, 10) + QStringLiteral("      ") + L(g.Get_Rmat(k), 8);
+                x.t(" ").i(k, 2).t(".  ").l(tw, 10).t("      ").l(g.Get_Rmat(k), 8);
                 if (!inclusion.isEmpty())
-                    o << head + QStringLiteral(" is ") + L(inclusion, 12);
+                    x.t(" is ").l(inclusion, 12);
                 else
-                    o << head + F(g.Get_Rmin(k), 12, 4) + QStringLiteral(" ") + F(g.Get_Rmax(k), 12, 4) + QStringLiteral("      ") +
-                             R(g.Get_Polb(k), 1);
+                    x.f(g.Get_Rmin(k), 12, 4).t(" ").f(g.Get_Rmax(k), 12, 4).t("      ").r(g.Get_Polb(k), 1);
+                o << x.take();
             }
         }
     }
@@ -202,11 +204,10 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
     const int nspc = std::clamp(g.Nspc(), 0, TGrdDatTuq::MaxAims);
     if (specs && nspc > 0) {
         o << Blank << Blank << Blank << Blank;
-        o << QStringLiteral("  C O M P A N Y  S P E C I F I C A T I O N S -  ") + L(G, 5) + QStringLiteral(" Code : ") + L(g.Gcode(), 10);
+        o << x.t("  C O M P A N Y  S P E C I F I C A T I O N S -  ").l(G, 5).t(" Code : ").l(code, 10).take();
         o << Blank << QStringLiteral("     Element   Minimum   Maximum    Aim") << QStringLiteral("     Symbol     Value     Value    Value") << Blank;
         for (int k = 1; k <= nspc; ++k)
-            o << QStringLiteral("  ") + I(k, 2) + QStringLiteral(".  ") + L(g.Sel(k), 5) + QStringLiteral(" ") + F(g.Smin(k), 9, 5) +
-                     QStringLiteral(" ") + F(g.Smax(k), 9, 5) + QStringLiteral(" ") + F(g.Saim(k), 9, 5);
+            o << x.t("  ").i(k, 2).t(".  ").l(g.Sel(k), 5).t(" ").f(g.Smin(k), 9, 5).t(" ").f(g.Smax(k), 9, 5).t(" ").f(g.Saim(k), 9, 5).take();
     }
 
     const int ns = std::clamp(g.No_Scraps(), 0, TGrdDatTuq::MaxScraps);
@@ -214,8 +215,8 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
         o << Blank << Blank << QStringLiteral("          Scrap Profile") << QStringLiteral("      Scrap        Scrap     Scrap    Scrap")
           << QStringLiteral("      Name         Class       %     Days");
         for (int k = 1; k <= ns; ++k)
-            o << QStringLiteral("  ") + I(k, 2) + QStringLiteral(". ") + L(g.Scrap_Name(k), 10) + QStringLiteral("  ") + L(g.Scrap_Class(k), 6) +
-                     QStringLiteral("  ") + F(g.Scrap_Pct(k), 8, 2) + QStringLiteral("  ") + I(g.Scrap_Days(k), 3);
+            o << x.t("  ").i(k, 2).t(". ").l(g.Scrap_Name(k), 10).t("  ").l(g.Scrap_Class(k), 6).t("  ").f(g.Scrap_Pct(k), 8, 2).t("  ")
+                     .i(g.Scrap_Days(k), 3).take();
     }
     return o;
 }
@@ -464,30 +465,41 @@ void TfGradeList::BuildReportList() {
     pw->StopPB();
 }
 
-void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now) {
+void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now, const QString& logDir,
+                           const THistoryFiles* histories) {
     const QStringList lines = standard ? gradelist::StandardReport(g, w, rgSpecs->checkedId() == 0, now) : gradelist::SpecAimsReport(g, w, now);
     for (const QString& l : lines) Spool.Write(l);
-    if (standard && rgChanges->checkedId() == 0 && grdAdj) grdAdj->WriteGradeChanges(g.Grd_License());
+    if (!standard || rgChanges->checkedId() != 0 || !grdAdj) return;
+    if (!histories) {
+        grdAdj->WriteGradeChangesIn(logDir, g.Grd_License(), now);
+        return;
+    }
+    const QString name = histories->Find(g.Grd_License());
+    if (!name.isEmpty()) grdAdj->WriteGradeChangesIn(logDir, name, now);
 }
 
 void TfGradeList::WriteReport() {
     Spool.Clear(QStringLiteral("Spool.txt"));
     const TReportWords w = TReportWords::Current();
     const QDateTime now = QDateTime::currentDateTime();
+    const QString logDir = GradeLogDir(0, false);
     if (rgSelect->checkedId() == 0) {
         const QStringList sorted = SortedGrades();
         if (iIdx >= 0 && iIdx < sorted.size()) {
             const int pos = sorted.at(iIdx).section(QLatin1Char('|'), 12, 12).toInt();
             if (TGrdDatTuq* g = pos >= 0 && pos < GrdDatTuqs.Count() ? GrdDatTuqs.GetGrdDatTuq(pos) : nullptr) {
                 g->SetMorT(QStringLiteral("mix"));
-                WriteOne(*g, rgType->checkedId() == 1, w, now);
+                WriteOne(*g, rgType->checkedId() == 1, w, now, logDir);
             }
         }
     } else {
+        // The grade-log folder is listed once for all grades.
+        std::optional<THistoryFiles> histories;
+        if (rgChanges->checkedId() == 0) histories.emplace(logDir);
         for (const QString& e : slGrades) {
             const int pos = e.section(QLatin1Char('|'), 2, 2).toInt();
             TGrdDatTuq* g = pos >= 0 && pos < GrdDatTuqs.Count() ? GrdDatTuqs.GetGrdDatTuq(pos) : nullptr;
-            if (g) WriteOne(*g, true, w, now);
+            if (g) WriteOne(*g, true, w, now, logDir, histories ? &*histories : nullptr);
         }
     }
     Spool.Show(true, true);

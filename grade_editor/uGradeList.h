@@ -17,6 +17,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class TGrdAdj;
+class THistoryFiles;
 class TGrdDatTuq;
 class TGrdDatTuqs;
 class TfPleaseWait;
@@ -95,7 +96,9 @@ protected:
 
 private:
     void mnuAboutClick();
-    void WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now);
+    // histories: the grade-log folder's files when the report lists many grades.
+    void WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now, const QString& logDir,
+                  const THistoryFiles* histories = nullptr);
 };
 
 void RegisterGradeListHandler();

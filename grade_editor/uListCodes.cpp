@@ -10,10 +10,12 @@
 #include "uGradeList.h"
 #include "uGradeOpts.h"
 #include "uMain.h"
+#include "uReportLine.h"
 #include "util/uJxUtils.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -90,35 +92,59 @@ QStringList TListCodes::HeadLines(bool excel) const {
 }
 
 QString TListCodes::GradeLine(const TGrdDatTuq& g, int i, bool excel) const {
+    TReportLine x;
     // In the spreadsheet file a text holding a comma or a double quote is quoted, so that it
     // stays one column.
-    const auto T = [excel](const QString& s) { return excel ? CsvField(s) : s; };
-    QString s = excel ? QStringLiteral(" ") + T(L(g.Gcode(), 10)) + QStringLiteral(" , ") + T(L(g.Grname(), 15)) + QStringLiteral(", ")
-                      : QStringLiteral(" ") + R(QString::number(i), 4) + QStringLiteral(".  ") + L(g.Gcode(), 10) + QStringLiteral("   ") +
-                            L(g.Grname(), 15);
+    const auto T = [&x, excel](const QString& s, int n) {
+        if (excel && (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"'))))
+            x.l(CsvField(L(s, n)), 0);
+        else
+            x.l(s, n);
+    };
+    if (excel) {
+        x.t(" ");
+        T(g.Gcode(), 10);
+        x.t(" , ");
+        T(g.Grname(), 15);
+        x.t(", ");
+    } else {
+        x.t(" ").i(i, 4).t(".  ").l(g.Gcode(), 10).t("   ").l(g.Grname(), 15);
+    }
     for (int k = 0; k < 11; ++k) {
         if (iOpts[size_t(k)] != 1) continue;
-        QString p;
         switch (k) {
-        case 0: p = QStringLiteral("  ") + T(L(g.Gg(), 5)) + QStringLiteral(" "); break;
-        case 1: p = QStringLiteral("  ") + T(L(g.Grd_Acct(), 5)) + QStringLiteral(" "); break;
-        case 2: p = QStringLiteral(" ") + R(FormatFixed(g.Stdhs(), 0), 9) + QStringLiteral(" "); break;
-        case 3: p = QStringLiteral(" ") + R(FormatFixed(g.Stdc(), 5), 11); break;
-        case 4: p = QStringLiteral(" ") + R(FormatFixed(g.Charge_Var(), 2), 9); break;
-        case 5: p = QStringLiteral(" ") + R(FormatFixed(g.Stdy(), 2), 9); break;
-        case 6: p = QStringLiteral(" ") + R(FormatFixed(g.Grv(), 5), 11); break;
-        case 7: p = QStringLiteral("   ") + T(L(g.Malloy() == QLatin1String("y") ? yes : no, 5)); break;
-        case 8: p = QStringLiteral("  ") + T(L(g.Balel(), 5)); break;
-        case 9: p = QStringLiteral(" ") + gradelist::LongDate(g.Dcr()); break;
-        case 10: p = QStringLiteral(" ") + gradelist::LongDate(g.Dch()); break;
+        case 0: x.t("  "); T(g.Gg(), 5); x.t(" "); break;
+        case 1: x.t("  "); T(g.Grd_Acct(), 5); x.t(" "); break;
+        case 2: x.t(" ").f(g.Stdhs(), 9, 0).t(" "); break;
+        case 3: x.t(" ").f(g.Stdc(), 11, 5); break;
+        case 4: x.t(" ").f(g.Charge_Var(), 9, 2); break;
+        case 5: x.t(" ").f(g.Stdy(), 9, 2); break;
+        case 6: x.t(" ").f(g.Grv(), 11, 5); break;
+        case 7: x.t("   "); T(g.Malloy() == QLatin1String("y") ? yes : no, 5); break;
+        case 8: x.t("  "); T(g.Balel(), 5); break;
+        case 9: x.t(" ").l(DateText(g.Dcr()), 0); break;
+        case 10: x.t(" ").l(DateText(g.Dch()), 0); break;
         }
-        s += p;
-        if (excel) s += QStringLiteral(", ");
+        if (excel) x.t(", ");
     }
-    return s;
+    return x.take();
+}
+
+QString TListCodes::DateText(int ymd) const {
+    if (!m_keepDates) return gradelist::LongDate(ymd);
+    auto it = m_dates.find(ymd);
+    if (it == m_dates.end()) it = m_dates.insert(ymd, gradelist::LongDate(ymd));
+    return *it;
 }
 
 QStringList TListCodes::Lines(const TGrdDatTuqs& grades, bool excel, const QDateTime& now) const {
+    // Grades share their dates: each is converted once in a list.
+    m_keepDates = true;
+    m_dates.clear();
+    const auto forget = qScopeGuard([this] {
+        m_keepDates = false;
+        m_dates.clear();
+    });
     QStringList o;
     if (!excel) o << TitleLines(now);
     o << HeadLines(excel);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QHash>
 #include <array>
 
 class TGrdDatTuq;
@@ -39,4 +40,10 @@ public:
     QStringList aGrdList;
     // The plant's words: company name, weight unit, and the site's yes and no.
     QString company, akg, yes, no;
+
+private:
+    // The "MM/DD/YYYY" text of a stored date; while Lines() runs each date is made once.
+    QString DateText(int ymd) const;
+    mutable bool m_keepDates = false;
+    mutable QHash<int, QString> m_dates;
 };

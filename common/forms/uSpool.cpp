@@ -29,11 +29,17 @@ bool TSpoolFile::Write(const QString& Value, int InsertRow, bool bWriteNow) {
 void TSpoolFile::BlankLine(int InsertRow) { Write(QStringLiteral(" "), InsertRow, false); }
 
 bool TSpoolFile::WriteFile() {
-    QByteArray bytes;
+    // One buffer for the whole file: a line takes at most a byte per character.
+    qsizetype size = 0;
+    for (const QString& line : SL) size += line.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* o = bytes.data();
     for (const QString& line : SL) {
-        bytes += platform::toAnsi(line);
-        bytes += "\r\n";
+        o += platform::writeAnsi(o, line);
+        *o++ = '\r';
+        *o++ = '\n';
     }
+    bytes.truncate(o - bytes.constData());
     platform::AtomicFile f(FFileName);
     if (!f.open() || !f.write(bytes) || !f.commit()) {
         platform::ShowMessage(QStringLiteral("Error writing %1.").arg(FFileName));
@@ -53,7 +59,8 @@ bool TSpoolFile::Save(const QString& Filename, bool AskOverwrite) {
 bool TSpoolFile::Show(bool bSave, bool bClear) {
     bool ok = true;
     if (bSave) ok = WriteFile();
-    if (QFileInfo::exists(FFileName)) {
+    // A file that could not be written is not shown: what is there is an older report.
+    if (ok && QFileInfo::exists(FFileName)) {
         // A plain name is opened from the current folder; a full path as it stands.
         const QString path = QFileInfo(FFileName).isAbsolute() ? FFileName : QDir::current().filePath(FFileName);
         OpenAsTextFile(path);

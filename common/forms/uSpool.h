@@ -25,8 +25,8 @@ public:
     // existing file is replaced only when the user says Yes. "Error writing <name>." and
     // False when the file cannot be written; the lines stay in the buffer.
     bool Save(const QString& Filename = QString(), bool AskOverwrite = false);
-    // Saves (when asked), opens the file as a text file when it exists, empties the buffer
-    // (when asked).
+    // Saves (when asked), opens the file as a text file when it exists and, when asked to
+    // save, was written (a failed save shows nothing), empties the buffer (when asked).
     bool Show(bool bSave, bool bClear);
     bool Show(const QString& Filename, bool bSave, bool bClear);
     // Empties the buffer; a non-blank Filename becomes the file name.

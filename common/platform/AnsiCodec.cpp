@@ -60,23 +60,37 @@ const std::vector<AnsiEntry>& upperHalf() {
 QByteArray toAnsi(const QString& text) {
     if (text.isEmpty()) return QByteArray();
     if (allAscii(text)) return text.toLatin1();
+    QByteArray out(text.size(), Qt::Uninitialized);
+    out.truncate(writeAnsi(out.data(), text));
+    return out;
+}
+
+qsizetype writeAnsi(char* out, QStringView text) {
+    const qsizetype n = text.size();
+    const char16_t* s = text.utf16();
+    // ASCII, by far the most text, byte for byte (two plain loops the compiler vectorizes).
+    char16_t any = 0;
+    for (qsizetype i = 0; i < n; ++i) any |= s[i];
+    if (any < 0x80) {
+        for (qsizetype i = 0; i < n; ++i) out[i] = char(s[i]);
+        return n;
+    }
     // Every character without a form in the code page becomes "?", as Windows writes it; a
     // character outside the basic plane (a surrogate pair) is one "?".
     const std::vector<AnsiEntry>& table = upperHalf();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    char* o = out;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
         if (c < 0x80) {
-            out += char(c);
+            *o++ = char(c);
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) ++i;
         const auto it = std::lower_bound(table.begin(), table.end(), c,
                                          [](const AnsiEntry& e, char16_t v) { return e.ch < v; });
-        out += (it != table.end() && it->ch == c) ? char(it->byte) : '?';
+        *o++ = (it != table.end() && it->ch == c) ? char(it->byte) : '?';
     }
-    return out;
+    return o - out;
 }
 
 QByteArray ansiTextFile(const QByteArray& ansiBytes) {

@@ -11,6 +11,9 @@ namespace platform {
 QString fromAnsi(const char* bytes, qsizetype n);
 inline QString fromAnsi(const QByteArray& bytes) { return fromAnsi(bytes.constData(), bytes.size()); }
 QByteArray toAnsi(const QString& text);
+// Writes toAnsi(text) to out, which has room for text.size() bytes (never more are needed);
+// the number of bytes written.
+qsizetype writeAnsi(char* out, QStringView text);
 
 // The bytes of a whole text file written in the code page. Text files are read in the code
 // page unless they begin with a byte-order mark; a text whose code-page bytes would begin

@@ -2,17 +2,22 @@
 // rules of the code list, the two windows driven in process, and bad input.
 #include "GradeEditorEnv.h"
 #include "forms/uSpool.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FileNames.h"
 #include "platform/Shell.h"
 #include "uGetItemDocked.h"
 #include "uGradeAdj.h"
 #include "uGradeList.h"
+#include "uGradeLog.h"
 #include "uGradeOpts.h"
 #include "uListCodes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -338,4 +343,134 @@ TEST_F(GradeList, SelectAllChecksAndUnchecks) {
     for (int i = 0; i < 11; ++i) EXPECT_EQ(o.lbFields->item(i)->checkState(), Qt::Checked);
     o.cbAll->click();
     for (int i = 0; i < 11; ++i) EXPECT_EQ(o.lbFields->item(i)->checkState(), Qt::Unchecked);
+}
+
+// The standard report of 1008 with its change history, through the window: the history file
+// of its licence plate (lines of two years, several kinds of change and a reason) follows the
+// report; the report's and the heading's date and time are masked.
+TEST_F(GradeList, GoldenStandardReportWithChanges) {
+    TGrdDatTuq* g = Grade(QStringLiteral("1008"));
+    ASSERT_TRUE(g);
+    const QString plate = g->Grd_License().trimmed();
+    ASSERT_TRUE(IsHistoryPlate(plate)) << plate.toStdString();
+    const QString code = g->Gcode();
+    const auto at = [](int y, int m, int d, int h, int n) { return QDateTime(QDate(y, m, d), QTime(h, n)); };
+    const QStringList history = {
+        GradeLogLineText(at(2025, 11, 3, 9, 15), plate, QStringLiteral("4"), code, 2, QStringLiteral(" "), GradeValuesMessage(4, 0.412, 0.4375)),
+        GradeLogLineText(at(2025, 11, 3, 9, 16), plate, QStringLiteral("2"), code, 2, QStringLiteral(" "),
+                         GradeChangeMessage(2, QStringLiteral("LOW CARBON"), QStringLiteral("LOW CARBON 1008"))),
+        GradeLogLineText(at(2025, 12, 30, 16, 2), plate, QStringLiteral("11"), code, 7, QStringLiteral("c"),
+                         GradeElementValuesMessage(11, QStringLiteral("MN"), 0.3, 0.35)),
+        GradeLogLineText(at(2026, 1, 8, 7, 45), plate, QStringLiteral("17"), code, 7, QStringLiteral("c"),
+                         GradeLimitMessage(17, QStringLiteral("m"), 0, 125.5, QStringLiteral("SHRED"))),
+        GradeReasonLineText(at(2026, 1, 8, 7, 45), plate, code, 7, QStringLiteral("c"), QStringLiteral("Supplier change")),
+        GradeLogLineText(at(2026, 2, 14, 11, 30), plate, QStringLiteral("34"), code, 12, QStringLiteral("s"),
+                         GradeValuesMessage(34, 7, 14)),
+    };
+    QFile hf(GradeLogDir(0, false) + plate);
+    ASSERT_TRUE(hf.open(QIODevice::WriteOnly));
+    for (const QString& l : history) hf.write(platform::toAnsi(l) + "\r\n");
+    hf.close();
+
+    TfGradeList f(main.get());
+    f.grdAdj = std::make_unique<TGrdAdj>();
+    EXPECT_EQ(f.rgChanges->checkedId(), 0);
+    PickGrade(QStringLiteral("1008"));
+    f.btnOK->click();
+    QStringList lines = QString::fromLatin1(ReadBytes(user() + QStringLiteral("Spool.txt"))).split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 1);
+    ASSERT_TRUE(lines.last().isEmpty());
+    lines.removeLast();
+    const QRegularExpression date(QStringLiteral("(Date: +|Date : )\\d\\d/\\d\\d/\\d\\d$")), time(QStringLiteral("(Time :  )\\d\\d:\\d\\d$"));
+    for (QString& l : lines) l.replace(date, QStringLiteral("\\1MM/DD/YY")).replace(time, QStringLiteral("\\1HH:MM"));
+    ExpectGoldenLines(lines, QStringLiteral("std-1008-changes.txt"));
+    // The report part is the report without changes.
+    QStringList plain = gradelist::StandardReport(*g, TReportWords::Current(), true, Now);
+    plain[2].replace(date, QStringLiteral("\\1MM/DD/YY"));
+    EXPECT_EQ(lines.mid(0, plain.size()), plain);
+    EXPECT_EQ(lines.size(), plain.size() + 1 + 4 + history.size() + 2);
+    ASSERT_FALSE(rec->calls.empty());
+
+    // View All: the same history once, right after 1008's report; no other grade has one.
+    f.rgSelect->button(1)->setChecked(true);
+    f.btnOK->click();
+    const QString all = QString::fromLatin1(ReadBytes(user() + QStringLiteral("Spool.txt")));
+    EXPECT_EQ(all.count(QStringLiteral("Change/Corrections")), 1);
+    EXPECT_EQ(all.count(QStringLiteral("Supplier change")), 1);
+    const qsizetype own = all.indexOf(QStringLiteral("Code         : ") + code.leftJustified(10));
+    const qsizetype heading = all.indexOf(QStringLiteral("Change/Corrections"));
+    ASSERT_GE(own, 0);
+    EXPECT_GT(heading, own);
+    EXPECT_LT(heading, all.indexOf(QStringLiteral("Specifications Report"), own));
+}
+
+// The grade-log folder listed once finds each plate's file as the file-name lookup of a single
+// report does: the same spelling first, else a spelling in another letter case, else none.
+TEST_F(GradeList, HistoryFilesOfAFolder) {
+    const QString dir = user() + QStringLiteral("glog/");
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("SUB1")));
+    for (const char* n : {"AB1", "cd2", "Cd2", "x9"}) {
+        QFile f(dir + QString::fromLatin1(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const THistoryFiles files(dir);
+    for (const char* p : {"AB1", "ab1", "Ab1", "CD2", "cd2", "Cd2", "X9", "x9", "ZZ9", "SUB1", "sub1", ""}) {
+        const QString plate = QString::fromLatin1(p);
+        const QFileInfo resolved(platform::ResolveFileName(dir + plate));
+        const QString want = !plate.isEmpty() && resolved.exists() ? resolved.fileName() : QString();
+        EXPECT_EQ(files.Find(plate), want) << p;
+    }
+    EXPECT_EQ(files.Find(QStringLiteral("ab1")), QStringLiteral("AB1"));
+    EXPECT_EQ(files.Find(QStringLiteral("ZZ9")), QString());
+}
+
+// A report file that cannot be written (a folder holds its name): the spool's message, nothing
+// handed to a viewer or a program, no file of that name and nothing half-written left behind;
+// the window stays and the next report is written.
+TEST_F(GradeList, ReportFileThatCannotBeWritten) {
+    struct Case {
+        const char* file;
+        int select; // 1 View All, 2 View all Codes
+        int disp;   // the code list's kind: 0 printer, 1 spreadsheet
+    } const cases[] = {{"Spool.txt", 1, -1}, {"report.txt", 2, 0}, {"codlst.csv", 2, 1}};
+    rec->associations.push_back({QStringLiteral("csv"), QStringLiteral("/usr/bin/sheet")});
+    TfGradeList f(main.get());
+    f.grdAdj = std::make_unique<TGrdAdj>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString name = QString::fromLatin1(c.file);
+        const QString path = user() + name;
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+        const auto run = [&] {
+            dlg->clear();
+            rec->calls.clear();
+            f.rgSelect->button(c.select)->setChecked(true);
+            if (c.disp >= 0)
+                WhenModal<TfGradeOpts>([c](TfGradeOpts* o) {
+                    o->cbAll->click();
+                    o->rgDisp->button(c.disp)->setChecked(true);
+                    o->btnOK->click();
+                });
+            f.btnOK->click();
+        };
+        run();
+        EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error writing %1.").arg(name)});
+        EXPECT_TRUE(rec->calls.empty());
+        EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+        EXPECT_EQ(QDir(user()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(name), QStringList{name});
+        EXPECT_TRUE(f.isVisible() || f.result() == 0);
+
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        run();
+        EXPECT_TRUE(dlg->texts().isEmpty()) << dlg->texts().join('\n').toStdString();
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        ASSERT_FALSE(rec->calls.empty());
+        EXPECT_TRUE(rec->calls.front().program.endsWith(name)) << rec->calls.front().program.toStdString();
+    }
+}
+
+// The standard report's dates: the program's "MM/DD/YY" of the stored number, whatever it holds.
+TEST(GradeListDates, ShortDateIsTheProgramsDateText) {
+    for (int ymd : {0, 1, 20260305, 19991231, 20241399, 99999999, 100000000, 123456789, -5, -20260305})
+        EXPECT_EQ(gradelist::ShortDate(ymd), YmdText(ymd)) << ymd;
 }

@@ -2,6 +2,9 @@
 #include "TestSupport.h"
 #include "iLodrex.h"
 
+#include <cmath>
+#include <random>
+
 TEST(LodrexTables, SizesAndKeys) {
     EXPECT_EQ(MainMenuTable().size(), 8u);
     EXPECT_EQ(ChangeMenuTable().size(), 3u);
@@ -35,4 +38,35 @@ TEST(LodrexTables, NumberTexts) {
     EXPECT_EQ(NumText(2, 0.125f), QStringLiteral("            0.13")); // half-way rounds away from zero
     EXPECT_EQ(NumText(2, -0.001f), QStringLiteral("            0.00"));
     EXPECT_EQ(NumText(3, 1234567890123.0f).size(), 17);
+}
+
+// The quick form of the reports gives the general form's text for every number it takes: the
+// floats a grade holds, half-way cases, values near the million and near the rounding edges.
+TEST(LodrexTables, QuickFixedTextIsTheGeneralText) {
+    const auto general = [](double x, int d) {
+        long double r = std::round(static_cast<long double>(x) * std::pow(10.0L, d)) / std::pow(10.0L, d);
+        if (r == 0) r = 0;
+        return QString::number(double(r), 'f', d);
+    };
+    std::mt19937 rnd(29);
+    std::vector<double> xs = {0.0, -0.0, 0.5, -0.5, 0.125, 2.675, 1.005, 0.045, 1048575.99999999, -1048575.5,
+                              1048576.0, 999999.995, 1e-9, -1e-9, 123.456789012, 0.1, 0.7, 1e12, -7.25e14};
+    std::uniform_real_distribution<float> small(-1000.0f, 1000.0f);
+    std::uniform_int_distribution<int> cents(-2000000, 2000000);
+    for (int i = 0; i < 20000; ++i) {
+        xs.push_back(double(small(rnd)));
+        xs.push_back(double(float(cents(rnd)) / 100.0f));
+        xs.push_back(cents(rnd) / 1000.0 + 0.0005);
+    }
+    int quick = 0;
+    char buf[32];
+    for (double x : xs)
+        for (int d = 0; d <= 9; ++d) {
+            ASSERT_EQ(FormatFixed(x, d), general(x, d)) << x << " " << d;
+            const int n = FormatFixedChars(x, d, buf);
+            if (n < 0) continue;
+            ++quick;
+            ASSERT_EQ(QString::fromLatin1(buf, n), general(x, d)) << x << " " << d;
+        }
+    EXPECT_GT(quick, 500000);
 }
