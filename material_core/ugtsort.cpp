@@ -299,16 +299,29 @@ bool saveSorted(const QByteArray& listing, const std::vector<qsizetype>& starts,
         keys[size_t(i)] = {be(0, 8), be(8, 8), quint32(be(16, 4)), quint32(i)};
     }
     std::sort(keys.begin(), keys.end());
-    QByteArray sorted(listing.size(), Qt::Uninitialized);
-    char* d = sorted.data();
-    for (const LineKey& k : keys) {
-        const qsizetype from = starts[k.line], size = starts[k.line + 1] - from;
-        std::memcpy(d, listing.constData() + from, size_t(size));
-        d += size;
-    }
+    // The lines in their new order go out through a small buffer (no second copy of the
+    // listing in memory).
     platform::AtomicFile f(file_out);
     f.setSynced(false);
-    if (f.open() && f.write(sorted) && f.commit()) return true;
+    bool ok = f.open();
+    constexpr qsizetype chunk = 256 * 1024;
+    std::vector<char> buffer(static_cast<size_t>(chunk));
+    qsizetype used = 0;
+    for (size_t i = 0; ok && i < keys.size(); ++i) {
+        const qsizetype from = starts[keys[i].line], size = starts[keys[i].line + 1] - from;
+        if (used + size > chunk) {
+            ok = f.write(buffer.data(), used);
+            used = 0;
+        }
+        if (size > chunk) {
+            ok = ok && f.write(listing.constData() + from, size);
+        } else {
+            std::memcpy(buffer.data() + used, listing.constData() + from, size_t(size));
+            used += size;
+        }
+    }
+    if (ok && used > 0) ok = f.write(buffer.data(), used);
+    if (ok && f.commit()) return true;
     if (error) *error = QStringLiteral("%1: %2").arg(file_out, f.errorString());
     return false;
 }
