@@ -57,6 +57,9 @@ public:
     // The plant's element symbols in configuration order (blank slots left out); look symbols
     // up in it without regard to letter case (Qt::CaseInsensitive).
     const QStringList& ChemSymbolList() const { return FChemSymbolList; }
+    // The same list to add to: a symbol a material holds and the list lacks is appended for
+    // the rest of the run.
+    QStringList& ChemSymbolList() { return FChemSymbolList; }
     const TCodeTableList& MaterialNameList() const { return *FMaterialNameList; }
     const TCodeTableList& MaterialTypeList() const { return *FMaterialTypeList; }
     const TCodeTableList& VendorList() const { return *FVendorList; }
