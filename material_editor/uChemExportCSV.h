@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TFenroTuq;
@@ -48,10 +49,11 @@ public:
     // trailing zeros (the "0.##" form). The same text as the fixed-format patterns.
     static QString FixedText(double Value, int Decimals, bool Optional);
     QString HeaderLine() const;
-    QString MaterialLine(const TExportItem& Item, const TFenroTuq& Material) const;
 
 private:
+    // The file's bytes handed to Sink in pieces of about a megabyte; false as soon as Sink
+    // returns false.
+    bool WriteBytes(const TFenroTuqs& Materials, const std::function<bool(const char*, qsizetype)>& Sink) const;
     QStringList FSelectedChemList;
     std::vector<TExportItem> FExportList;
-    mutable QStringList FChosen; // the chosen symbols as compared: no blanks, lower case
 };

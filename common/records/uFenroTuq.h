@@ -197,6 +197,11 @@ public:
     const rec::FixedText<10>& NameField() const { return FName_X; }
     const rec::FixedText<10>& LotField() const { return FLot; }
     const rec::FixedText<5>& AcctField() const { return FAcct; }
+    // The same for the writers of exports that copy the stored bytes.
+    const rec::FixedText<15>& LnameField() const { return FLname; }
+    const rec::FixedText<6>& ClassField() const { return FClass_X; }
+    const rec::FixedText<5>& BalField() const { return FBal; }
+    const rec::FixedText<5>& ElmtField(int Index) const { return FElmt[rec::checkIndex(Index, 30, "Elmt")]; }
 };
 
 class TFenroTuqs : public TTuqCollection<TFenroTuq> {
