@@ -2,8 +2,9 @@
 # Times a posting of the receipts program: ROWS rows (default 1,000: 90 % for materials on
 # file, 10 % new materials) posted into a material file of N materials (default 100,000),
 # against the library's load + save of the same two files in the same run. Each is run three
-# times on a fresh copy of the installation; prints the times and, last, the ratio of the best
-# posting to the best load + save (goal: at most 1.5).
+# times on a fresh copy of the installation; prints the times (each with the processor time
+# of the timed work, steadier on a busy machine) and, last, the ratio of the best posting to
+# the best load + save in elapsed time (goal: at most 1.5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:-100000}

@@ -20,8 +20,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// The processor time of this thread (a steadier figure than the elapsed time on a busy machine).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 void fillMaterial(TFenroTuq& m, int i) {
     TFenroTuqs::MatClr(m, QStringLiteral("SC"), QStringLiteral("VEND"));
@@ -98,8 +106,10 @@ int post(const QString& dir, int onFile, int fresh) {
     bool update = true, print = false;
     QElapsedTimer t;
     t.start();
+    const double cpu = threadSeconds();
     const bool ok = rows.SaveAll(update, print);
-    std::printf("rows %d  posting %.3f s\n", rows.Count(), double(t.nsecsElapsed()) / 1e9);
+    std::printf("rows %d  posting %.3f s (processor %.3f s)\n", rows.Count(), double(t.nsecsElapsed()) / 1e9,
+                threadSeconds() - cpu);
     return ok ? 0 : 1;
 }
 
@@ -130,11 +140,13 @@ int main(int argc, char** argv) {
         const QString d = a[2] + QStringLiteral("/data/");
         QElapsedTimer t;
         t.start();
+        const double cpu = threadSeconds();
         TFenroTuqs c;
         if (!c.LoadFromDataFile(d + QStringLiteral("Fenro.tuq"))) return 1;
         if (!c.SaveToDataAndPtrFile(d + QStringLiteral("Fenro.tuq"), d + QStringLiteral("Matptr.tuq")))
             return 1;
-        std::printf("materials %d  load+save %.3f s\n", c.Count(), double(t.nsecsElapsed()) / 1e9);
+        std::printf("materials %d  load+save %.3f s (processor %.3f s)\n", c.Count(), double(t.nsecsElapsed()) / 1e9,
+                    threadSeconds() - cpu);
         return 0;
     }
     std::fprintf(stderr, "usage: bench-receipts-post make DIR N | post DIR ON NEW | loadsave DIR\n");

@@ -74,6 +74,25 @@ struct ListingFields {
     void field(const char*, int, const T&) {}
 };
 
+// Stores the listing's fields of a material in an item buffer as the save stores them.
+struct StoreListingFields {
+    unsigned char* item;
+    int rec = 0;
+    void record(int i) { rec = i; }
+    template <int N>
+    void field(const char*, int off, const rec::FixedText<N>& f) {
+        if (slotOf(rec, off) >= 0) f.save(item + rec * TFenroTuq::RecordLength + off);
+    }
+    template <class T>
+    void field(const char*, int, const T&) {}
+};
+
+// Whether a name is blank in the pointer file (blanks and control characters only).
+bool blankName(const rec::FixedText<10>& name) {
+    const char* p = name.data();
+    return std::all_of(p, p + name.size(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+}
+
 // Writes the listing's text at d, moving d past what it wrote.
 void putLeft(char*& d, const char* p, int n, int width) {
     std::memcpy(d, p, size_t(n));
@@ -280,15 +299,29 @@ bool saveSorted(const QByteArray& listing, const std::vector<qsizetype>& starts,
         keys[size_t(i)] = {be(0, 8), be(8, 8), quint32(be(16, 4)), quint32(i)};
     }
     std::sort(keys.begin(), keys.end());
-    QByteArray sorted(listing.size(), Qt::Uninitialized);
-    char* d = sorted.data();
-    for (const LineKey& k : keys) {
-        const qsizetype from = starts[k.line], size = starts[k.line + 1] - from;
-        std::memcpy(d, listing.constData() + from, size_t(size));
-        d += size;
-    }
+    // The lines in their new order go out through a small buffer (no second copy of the
+    // listing in memory).
     platform::AtomicFile f(file_out);
-    if (f.open() && f.write(sorted) && f.commit()) return true;
+    f.setSynced(false);
+    bool ok = f.open();
+    constexpr qsizetype chunk = 256 * 1024;
+    std::vector<char> buffer(static_cast<size_t>(chunk));
+    qsizetype used = 0;
+    for (size_t i = 0; ok && i < keys.size(); ++i) {
+        const qsizetype from = starts[keys[i].line], size = starts[keys[i].line + 1] - from;
+        if (used + size > chunk) {
+            ok = f.write(buffer.data(), used);
+            used = 0;
+        }
+        if (size > chunk) {
+            ok = ok && f.write(listing.constData() + from, size);
+        } else {
+            std::memcpy(buffer.data() + used, listing.constData() + from, size_t(size));
+            used += size;
+        }
+    }
+    if (ok && used > 0) ok = f.write(buffer.data(), used);
+    if (ok && f.commit()) return true;
     if (error) *error = QStringLiteral("%1: %2").arg(file_out, f.errorString());
     return false;
 }
@@ -312,7 +345,7 @@ QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray
     return lineOf(f, index, time, blankRank, dates);
 }
 
-bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
+bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key, const TFenroTuqs* Saved) {
     deleteAnyCase(IncludeTrailingPathDelimiter(QFileInfo(KeyFileName(which)).absolutePath()),
                   QFileInfo(KeyFileName(which)).fileName());
     if (request != QLatin1Char('o')) return false;
@@ -322,7 +355,8 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     GetDte();
     const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
     TMatPtrTuqs ptrs;
-    if (!ptrs.Execute(home + files.ptr, false)) return false;
+    if (!Saved && !ptrs.Execute(home + files.ptr, false)) return false;
+    const int entries = Saved ? Saved->Count() : ptrs.Count();
     // Material j is listed when pointer entry j has a name and the material is live; the
     // materials are read one at a time (the listing needs none of them afterwards).
     const bool pure = which == QLatin1Char('p');
@@ -338,11 +372,10 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     // The listing as it is written: every line followed by CR LF, starting at starts[i].
     const qsizetype bound = lineBound(f, time) + 2;
     QByteArray listing;
-    listing.reserve(qsizetype(ptrs.Count()) * bound);
+    listing.reserve(qsizetype(entries) * bound);
     std::vector<qsizetype> starts;
-    starts.reserve(size_t(ptrs.Count()) + 1);
-    const bool loaded = forEachMaterial(home + files.data, [&](int j, const unsigned char* item) {
-        if (j >= ptrs.Count() || ptrs.Items(j)->IsBlank() || rec::getWord(item) != 1) return; // Nptr
+    starts.reserve(size_t(entries) + 1);
+    const auto add = [&](int j, const unsigned char* item) {
         for (int k = 0; k < sCount; ++k)
             f.p[k] = reinterpret_cast<const char*>(item) + f.at[k];
         const qsizetype at = listing.size();
@@ -353,7 +386,23 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
         *d++ = '\n';
         listing.truncate(d - listing.constData());
         starts.push_back(at);
-    });
+    };
+    bool loaded = true;
+    if (Saved) {
+        std::vector<unsigned char> item(size_t(TFenroTuq::RecordLength) * TFenroTuq::RecordsPerItem, ' ');
+        StoreListingFields store{item.data()};
+        for (int j = 0; j < Saved->Count(); ++j) {
+            const TFenroTuq& m = *Saved->Items(j);
+            if (!m.IsLive() || blankName(m.NameField())) continue;
+            TFenroTuq::Layout(store, m);
+            add(j, item.data());
+        }
+    } else {
+        loaded = forEachMaterial(home + files.data, [&](int j, const unsigned char* item) {
+            if (j >= ptrs.Count() || ptrs.Items(j)->IsBlank() || rec::getWord(item) != 1) return; // Nptr
+            add(j, item);
+        });
+    }
     if (!loaded) return false;
     if (starts.empty()) {
         if (which == QLatin1Char('s')) ZynErr(13, QStringLiteral("2"));
@@ -366,6 +415,7 @@ bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key) {
     file_out = user + files.prefix + sort_key + QStringLiteral(".out");
     {
         platform::AtomicFile out(file_in);
+        out.setSynced(false);
         if (!(out.open() && out.write(listing) && out.commit())) {
             ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to write %1: %2").arg(file_in, out.errorString()));
             return false;

@@ -12,6 +12,10 @@
 // tag, usage code, type, the received date as yyyymmdd, received time and seconds, the first
 // 15 characters of the description and the price type.
 //
+// The listings are made from the material files and made again by every save of the kind:
+// each is replaced whole (a failed or killed write leaves the old one), without waiting for
+// the disk as the material files do.
+//
 // A listing that cannot be written is one error-log line; the material files saved before
 // the call stay as they are.
 //
@@ -29,7 +33,10 @@ public:
     // then lists the kind's live materials into sort.tmp and sorts that by sort_key into the
     // kind's output file (TPCSORT::pc_sort). Kinds without a data and pointer file pair ("e",
     // "f", "r" and unknown letters) list nothing. True when both listing files were written.
-    static bool gtSort(QChar request, QChar which, QChar sort_key);
+    // Saved: the kind's materials as they were just saved to its data and pointer files; the
+    // listing is then made from them, stored field by field as the save stores them, instead
+    // of reading the files back (the same bytes).
+    static bool gtSort(QChar request, QChar which, QChar sort_key, const TFenroTuqs* Saved = nullptr);
 
     // The kind's data file, pointer file and output prefix ("sort" for "m"); empty texts for a
     // kind without files (the prefix may still be set, as for "e").

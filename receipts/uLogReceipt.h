@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class TFenroTuq;
 
@@ -43,6 +44,9 @@ public:
     // The line of one receipt (the time of the moment it is built).
     QString line(const QString& Which, const TFenroTuq& Rec, float Quantity, const QString& TransType,
                  int SiteNo, int UserNo) const;
+    // Appends lines made by line() in one append under the shared logs' lock (a posting's
+    // lines stay together); False with Error set when the file cannot be written.
+    bool Append(const QStringList& Lines, QString* Error = nullptr) const;
     // Appends the line; False with Error set when the file cannot be written.
     bool Save(const QString& Which, const TFenroTuq& Rec, float Quantity, const QString& TransType,
               int SiteNo, int UserNo, QString* Error = nullptr) const;

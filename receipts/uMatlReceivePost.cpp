@@ -6,7 +6,6 @@
 #include "engine/uRecordFile.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
-#include "platform/SharedLog.h"
 #include "records/uFenroTuq.h"
 #include "records/uLicenseTuq.h"
 #include "uLogReceipt.h"
@@ -16,9 +15,11 @@
 #include "util/uJxUtils.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <exception>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,15 @@ void place(TFenroTuqs& Mats, TNewPlaces& Places, QStringList& Reclaimed, TFenroT
     Places.Take(Mats, Reclaimed)->Assign(Copy);
 }
 
+// Rewrites the sort listings of the kind which after its materials were saved to dat; the
+// listing is made from the saved collection when dat is the kind's data file.
+void sortSaved(const QString& which, const QString& dat, const TFenroTuqs& saved) {
+    if (which.isEmpty()) return;
+    const QString kindFile = TGTSORT::FilesOf(which.at(0)).data;
+    const bool same = !kindFile.isEmpty() && QFileInfo(dat).fileName().compare(kindFile, Qt::CaseInsensitive) == 0;
+    TGTSORT::gtSort(QLatin1Char('o'), which.at(0), QLatin1Char('n'), same ? &saved : nullptr);
+}
+
 // One receipt line waiting for the save of its file.
 struct PendingLine {
     QString which;
@@ -104,7 +114,7 @@ void writeLines(const TLogReceipt& logger, const std::vector<PendingLine>& lines
     logLines.reserve(qsizetype(lines.size()));
     for (const PendingLine& p : lines)
         logLines << logger.line(p.which, p.rec, p.quantity, QStringLiteral("R"), site, user);
-    if (!logLines.isEmpty() && !platform::AppendSharedLog(logger.FullPath(), {}, logLines))
+    if (!logLines.isEmpty() && !logger.Append(logLines))
         report(logger.FullPath());
     for (const PendingLine& p : lines) {
         QString failed;
@@ -138,8 +148,7 @@ bool TReceiptRows::_saveTemplates() {
         return false;
     }
     setDirtyFlag(false);
-    const QString which = FAvgOptions.Which();
-    if (!which.isEmpty()) TGTSORT::gtSort(QLatin1Char('o'), which.at(0), QLatin1Char('n'));
+    sortSaved(FAvgOptions.Which(), FAvgOptions.SelectDatFileFullPath(), FAverageTemplateEdTuqs);
     return true;
 }
 
@@ -165,18 +174,31 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         QStringList matReclaim, avgReclaim;
         const QString which = FEditOptions.Which(), avgWhich = FAvgOptions.Which();
 
-        // The live materials by name and lot, the first of each.
-        QHash<QByteArray, int> live;
-        live.reserve(FMaterialEdTuqs.Count());
-        for (int i = FMaterialEdTuqs.Count() - 1; i >= 0; --i) {
-            const TFenroTuq& m = *FMaterialEdTuqs.Items(i);
-            if (m.IsLive()) live.insert(receipt::MaterialKey(m), i); // the first one stays
+        // The first live material of each row's name and lot, found in one pass over the
+        // materials (only the rows' keys are held).
+        std::vector<QByteArray> rowKeys(static_cast<size_t>(Count()));
+        std::unordered_map<std::string_view, int> live;
+        for (int i = 0; i < Count(); ++i) {
+            const TMaterialItem& e = *FMaterialList[size_t(i)];
+            if (e.editMode != emEdit && e.editMode != emView) continue;
+            rowKeys[size_t(i)] = receipt::MaterialKey(e.name, e.lot);
+            live.emplace(std::string_view(rowKeys[size_t(i)].constData(), size_t(rowKeys[size_t(i)].size())), -1);
+        }
+        if (!live.empty()) {
+            char buf[receipt::MaterialKeyBytes];
+            for (int i = 0; i < FMaterialEdTuqs.Count(); ++i) {
+                const TFenroTuq& m = *FMaterialEdTuqs.Items(i);
+                if (!m.IsLive()) continue;
+                const auto it = live.find(std::string_view(buf, size_t(receipt::MaterialKeyInto(m, buf))));
+                if (it != live.end() && it->second < 0) it->second = i;
+            }
         }
         TNewPlaces matPlaces, avgPlaces;
-        auto findLive = [&](const QString& name, const QString& lot) -> TFenroTuq* {
-            const auto it = live.constFind(receipt::MaterialKey(name, lot));
-            if (it == live.cend()) return nullptr;
-            TFenroTuq* m = FMaterialEdTuqs.Items(it.value());
+        auto findLive = [&](int row) -> TFenroTuq* {
+            const QByteArray& key = rowKeys[size_t(row)];
+            const auto it = live.find(std::string_view(key.constData(), size_t(key.size())));
+            if (it == live.end() || it->second < 0) return nullptr;
+            TFenroTuq* m = FMaterialEdTuqs.Items(it->second);
             return m->IsLive() ? m : nullptr;
         };
 
@@ -196,7 +218,7 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
             switch (e.editMode) {
             case emEdit:
             case emView: {
-                TFenroTuq* rec = findLive(e.name, e.lot);
+                TFenroTuq* rec = findLive(i);
                 _resyncLiveRecord(e, rec);
                 if (e.editMode != emView) break;
                 if (update) {
@@ -240,7 +262,7 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
             setDirtyFlag(false);
             QSet<QString> reported;
             writeLines(logger, matLines, reported);
-            if (!which.isEmpty()) TGTSORT::gtSort(QLatin1Char('o'), which.at(0), QLatin1Char('n'));
+            sortSaved(which, dat, FMaterialEdTuqs);
             bool templatesSaved = true;
             if (avgAdded) {
                 templatesSaved = _saveTemplates();

@@ -69,14 +69,12 @@ QString receipt::PasteName(const QString& Clipboard) {
 namespace {
 
 // Name and lot joined by a line feed, each without its trailing blanks and with a-z in upper
-// case, in one allocation.
-QByteArray joinKey(const char* name, int nameSize, const char* lot, int lotSize) {
+// case, written at d; the end of the key.
+char* putKey(char* d, const char* name, int nameSize, const char* lot, int lotSize) {
     while (nameSize > 0 && name[nameSize - 1] == ' ')
         --nameSize;
     while (lotSize > 0 && lot[lotSize - 1] == ' ')
         --lotSize;
-    QByteArray b(qsizetype(nameSize) + 1 + lotSize, Qt::Uninitialized);
-    char* d = b.data();
     auto put = [&d](const char* p, int n) {
         for (int i = 0; i < n; ++i) {
             const char c = p[i];
@@ -86,6 +84,13 @@ QByteArray joinKey(const char* name, int nameSize, const char* lot, int lotSize)
     put(name, nameSize);
     *d++ = '\n';
     put(lot, lotSize);
+    return d;
+}
+
+// The key in one allocation.
+QByteArray joinKey(const char* name, int nameSize, const char* lot, int lotSize) {
+    QByteArray b(qsizetype(nameSize) + 1 + lotSize, Qt::Uninitialized);
+    b.truncate(putKey(b.data(), name, nameSize, lot, lotSize) - b.constData());
     return b;
 }
 
@@ -100,11 +105,18 @@ QByteArray receipt::MaterialKey(const TFenroTuq& Rec) {
     return joinKey(Rec.NameField().data(), Rec.NameField().size(), Rec.LotField().data(), Rec.LotField().size());
 }
 
+int receipt::MaterialKeyInto(const TFenroTuq& Rec, char* Buf) {
+    return int(putKey(Buf, Rec.NameField().data(), Rec.NameField().size(), Rec.LotField().data(),
+                      Rec.LotField().size()) -
+               Buf);
+}
+
 int receipt::IndexOfLive(const TFenroTuqs& Mats, const QString& Name, const QString& Lot) {
     const QByteArray key = MaterialKey(Name, Lot);
+    char buf[MaterialKeyBytes];
     for (int i = 0; i < Mats.Count(); ++i) {
         const TFenroTuq& m = *Mats.Items(i);
-        if (m.IsLive() && MaterialKey(m) == key) return i;
+        if (m.IsLive() && QByteArrayView(buf, MaterialKeyInto(m, buf)) == key) return i;
     }
     return -1;
 }

@@ -74,6 +74,9 @@ QString PasteName(const QString& Clipboard);
 // removed, letters A-Z in upper case (the record's raw fields, no text conversion).
 QByteArray MaterialKey(const QString& Name, const QString& Lot);
 QByteArray MaterialKey(const TFenroTuq& Rec);
+// The same key written into Buf (MaterialKeyBytes at most); its length.
+constexpr int MaterialKeyBytes = 21;
+int MaterialKeyInto(const TFenroTuq& Rec, char* Buf);
 // The first live material of that name and lot in the collection; -1 when none.
 int IndexOfLive(const TFenroTuqs& Mats, const QString& Name, const QString& Lot);
 } // namespace receipt

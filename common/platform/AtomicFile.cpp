@@ -333,7 +333,7 @@ bool AtomicFile::write(const char* data, qint64 len) {
 bool AtomicFile::finish() {
     if (m_fd < 0 || m_failed) return fail(QStringLiteral("not open"));
     if (m_finished) return true;
-    if (g_durable && ::fdatasync(m_fd) != 0) return failErrno();
+    if (g_durable && m_synced && ::fdatasync(m_fd) != 0) return failErrno();
     m_finished = true;
     return true;
 }
@@ -371,7 +371,7 @@ bool AtomicFile::commit() {
     if (ok && ::rename(enc(m_tempName).constData(), enc(m_target).constData()) != 0) ok = failErrno();
     if (ok) {
         m_tempName.clear();
-        syncFolder(folder.fd(), folder.folder());
+        if (m_synced) syncFolder(folder.fd(), folder.folder());
     }
     if (old >= 0) ::close(old);
     discard();

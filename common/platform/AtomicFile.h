@@ -65,6 +65,10 @@ public:
     QString errorString() const { return m_error; }
     bool failed() const { return m_failed; }
 
+    // Whether the commit of this file waits for its data and its new name to reach the disk
+    // (default on; off for files derived from others that the next save writes again: they
+    // are still replaced whole, never left half-written by a failed or killed save).
+    void setSynced(bool on) { m_synced = on; }
     // Whether commits wait for the data to reach the disk (default on).
     static void setDurable(bool on);
     static bool durable();
@@ -86,6 +90,7 @@ private:
     QString m_error;
     bool m_finished = false;
     bool m_failed = false;
+    bool m_synced = true;
 };
 
 // Replaces first, then second, as one step: after a crash at any moment the next open of

@@ -307,3 +307,51 @@ TEST_F(GtSortTest, OutputsAreTheListingAndItsPcSortByteForByte) {
         }
     }
 }
+
+// A posting hands over the materials it has just saved: the outputs made from them are the
+// outputs made from the files read back, byte for byte, also for fields the save changes
+// (trailing blanks and control characters, a live material without a name, an Nptr that is
+// neither 0 nor 1, Windows-1252 letters, full-width fields).
+TEST_F(GtSortTest, OutputsFromTheSavedMaterialsAreTheOutputsFromTheFiles) {
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Fenro.tuq"))));
+    struct Odd {
+        const char* name;
+        const char* lot;
+        const char* loc;
+        const char* lname;
+        int nptr;
+    } odd[] = {
+        {"TAB\t", "L1 \x01", "YARD\t\t", "trailing blanks   ", 1},
+        {"\t ", "NONAME", "BAY-1", "", 1},
+        {"", "EMPTY", "BAY-2", "x", 1},
+        {"TWO", "NPTR2", "BAY-3", "x", 2},
+        {"FULLWIDTH1", "LOTLOTLOT9", "LOCATION", "a description of twenty-five", 1},
+        {"CAF\xc9", "\xe9t\xe9", "B\xc4Y", "caf\xe9 au lait", 1},
+        {"GONE", "L0", "BAY-4", "x", 0},
+    };
+    for (const Odd& o : odd) {
+        TFenroTuq& m = *mats.Add();
+        m = ListedMaterial();
+        m.SetName_X(QString::fromLatin1(o.name));
+        m.SetLot(QString::fromLatin1(o.lot));
+        m.SetLoc(QString::fromLatin1(o.loc));
+        m.SetLname(QString::fromLatin1(o.lname));
+        m.SetNptr(o.nptr);
+        m.SetDrec(QStringLiteral("20240102\t"));
+    }
+    ASSERT_TRUE(mats.SaveToDataAndPtrFile(home(QStringLiteral("Fenro.tuq")), home(QStringLiteral("Matptr.tuq"))));
+    for (char key : {'n', 'l', 'o', 'x'}) {
+        ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char(key)));
+        const QByteArray listing = ReadAll(user(QStringLiteral("sort.tmp")));
+        const QByteArray sorted = ReadAll(file_out);
+        ASSERT_TRUE(QFile::remove(user(QStringLiteral("sort.tmp"))));
+        ASSERT_TRUE(QFile::remove(file_out));
+        ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char(key), &mats));
+        EXPECT_EQ(ReadAll(user(QStringLiteral("sort.tmp"))), listing) << key;
+        EXPECT_EQ(ReadAll(file_out), sorted) << key;
+        EXPECT_TRUE(listing.contains("CAF\xc9"));
+        EXPECT_FALSE(listing.contains("NONAME"));
+        EXPECT_FALSE(listing.contains("NPTR2"));
+    }
+}

@@ -1,14 +1,21 @@
 // The receipt logs byte by byte: the monthly line and the older line of one record, a
 // day-first user, a user number of 100, a code missing from its table, the option-28 folder,
-// and the files both loggers append to.
+// the files both loggers append to, and the numbers of a line against the general formatter.
 #include "StartupTestEnv.h"
 #include "config/uDirectTuq.h"
+#include "platform/FormatSettings.h"
 #include "records/uFenroTuq.h"
 #include "uLogReceipt.h"
 #include "uRecLog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <memory>
 
 using namespace testing_support;
 
@@ -270,4 +277,106 @@ TEST_F(ReceiptLogTest, TheOlderLoggerWritesOnlyWithOption34AndCopiesWithOption38
     EXPECT_EQ(failed, tmp.path() + Q("/d  7/re032025.tuq"));
     EXPECT_FALSE(QDir(tmp.path() + Q("/d  7")).exists());
     EXPECT_EQ(TRecLog::MakeDataFilename(Q(" x.tuq ")), tmp.path() + Q("/d  7/x.tuq"));
+}
+
+// The numbers of a line come from a fast formatter of their own: it writes the text the
+// general formatter writes ("%<width>.<decimals>f") for every value, including halves at the
+// last decimal (rounded away from zero on the value's first 18 digits), halves at the 18th
+// digit, negatives rounding to zero, values wider than the field and values past 18 digits.
+TEST(ReceiptLines, NumbersAreTheGeneralFormattersText) {
+    const auto general = [](double v, int w, int d) {
+        return platform::FormatFloatSpec(Q("%") + QString::number(w) + Q(".") + QString::number(d) + Q("f"), v);
+    };
+    const double table[] = {
+        0.0, -0.0, 1.0, -1.0, 0.5, 0.125, -0.125, 0.005, -0.005, 0.004999, -0.0049, 2.675, 1.005, 1.015,
+        0.045, 99.995, 999999.995, 9.999995, -9.999995, 0.000005, 0.0000049, 123456.789, -123456.789,
+        1234567890.12345, 99999999.999, 1e15 + 0.5, 12345678901234567.0, 123456789012345678901.0 / 100,
+        9.99999999999999e19, std::ldexp(1.0, -27), std::ldexp(3.0, -30), std::ldexp(1.0, -60), 5e-324,
+        std::ldexp(1.0, 52) + 0.5, double(0.1f), double(1000.08f), double(15.5f * 0.325f), double(1e7f * 0.3f),
+        0.155, 0.165, 0.175, 1.125, 2.5, 1e-5, 0.999995, 1e19, -1e19, 4503599627370495.5,
+    };
+    const int shapes[][2] = {{9, 2}, {11, 5}, {12, 2}, {0, 0}, {1, 0}, {3, 1}, {20, 18}, {5, 3}};
+    for (double v : table)
+        for (const auto& s : shapes)
+            EXPECT_EQ(receiptlog::Num(v, s[0], s[1]), general(v, s[0], s[1])) << v << " " << s[0] << "." << s[1];
+    // Many values of the kinds a posting writes: weights, costs and their products as floats.
+    quint64 seed = 0x9e3779b97f4a7c15ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const quint64 r = next();
+        const float weight = float(r % 10000000) / 100.0f, cost = float((r >> 24) % 100000) / 100000.0f;
+        const double values[] = {weight, cost, double(weight * cost), -double(weight), std::bit_cast<double>(r),
+                                 double(r % 2000000001) / 1000.0 - 1e6};
+        for (double v : values)
+            for (const auto& s : {std::pair{9, 2}, std::pair{11, 5}, std::pair{12, 2}})
+                ASSERT_EQ(receiptlog::Num(v, s.first, s.second), general(v, s.first, s.second)) << v;
+    }
+    // Not-a-number and infinities take the general way.
+    EXPECT_EQ(receiptlog::Num(std::numeric_limits<double>::infinity(), 6, 2), general(HUGE_VAL, 6, 2));
+    EXPECT_EQ(receiptlog::Num(std::nan(""), 6, 2), Q("   NAN"));
+}
+
+namespace {
+
+std::unique_ptr<QProcess> StartWriter(const QString& dir, int count, const QString& tag) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(Q("HOME"), dir);
+    env.insert(Q("XDG_DATA_HOME"), dir + Q("/xdg"));
+    env.insert(Q("QT_QPA_PLATFORM"), Q("offscreen"));
+    p->setProcessEnvironment(env);
+    p->setProgram(Q(RECLOG_WRITER_EXE));
+    p->setArguments({dir, QString::number(count), tag});
+    p->start();
+    return p;
+}
+
+} // namespace
+
+// Two users posting in one month: two programs append to the same receipt logs at once, the
+// monthly log in batches and the older log line by line. Every line arrives once and whole.
+TEST_F(ReceiptLogTest, TwoUsersPostingInOneMonthLoseNoLine) {
+    constexpr int kEach = 150;
+    auto a = StartWriter(tmp.path(), kEach, Q("A"));
+    auto b = StartWriter(tmp.path(), kEach, Q("B"));
+    ASSERT_TRUE(a->waitForStarted());
+    ASSERT_TRUE(b->waitForStarted());
+    a->write("go\n");
+    b->write("go\n");
+    ASSERT_TRUE(a->waitForBytesWritten());
+    ASSERT_TRUE(b->waitForBytesWritten());
+    ASSERT_TRUE(a->waitForFinished(120000));
+    ASSERT_TRUE(b->waitForFinished(120000));
+    EXPECT_EQ(a->exitCode(), 0) << a->readAllStandardError().toStdString();
+    EXPECT_EQ(b->exitCode(), 0) << b->readAllStandardError().toStdString();
+    // The writers use the real clock: the monthly file of this month (or two, should the
+    // month turn meanwhile). Both loggers write it: each receipt is there twice, once with
+    // transaction "R" and once with "I".
+    QStringList monthly;
+    for (const QString& f : QDir(home(QString())).entryList({Q("re[0-9][0-9][0-9][0-9][0-9][0-9].tuq")}, QDir::Files))
+        monthly += FileLines(home(f));
+    const std::pair<const char*, QStringList> logs[] = {
+        {"monthly", monthly}, {"receipts.tuq", FileLines(home(Q("receipts.tuq")))},
+        {"receipts2.tuq", FileLines(home(Q("receipts2.tuq")))}};
+    for (const auto& [what, lines] : logs) {
+        SCOPED_TRACE(what);
+        const bool both = QByteArray(what) == "monthly";
+        ASSERT_EQ(lines.size(), (both ? 4 : 2) * kEach);
+        QMap<QString, int> seen; // lot and transaction -> lines
+        for (const QString& l : lines) {
+            ASSERT_EQ(l.size(), 262) << l.toStdString();
+            ++seen[l.mid(34, 10).trimmed() + l.mid(111, 1)];
+        }
+        for (const char* tag : {"A", "B"})
+            for (int i = 0; i < kEach; ++i) {
+                const QString lot = QStringLiteral("%1%2").arg(QLatin1String(tag)).arg(i);
+                EXPECT_EQ(seen.value(lot + Q("I")), 1) << lot.toStdString();
+                EXPECT_EQ(seen.value(lot + Q("R")), both ? 1 : 0) << lot.toStdString();
+            }
+    }
 }

@@ -276,6 +276,67 @@ TEST_F(ReceiptWindowTest, F4AndNewMaterialsOpenTheMaterialEditForm) {
     EXPECT_EQ(w->Rows().Entry(1)->editMode, emAdd);
 }
 
+// OK in the material edit form: the row takes the values typed there (shown in its cells,
+// counted in the totals) and the posting stores them.
+TEST_F(ReceiptWindowTest, OKInTheMaterialEditFormGivesTheRowItsValues) {
+    TAddReceiveMaterialFrm::EditMaterialForm = nullptr; // the form itself
+    open();
+    const auto typeAndLeave = [](platform::ValidatedEdit* e, const QString& text) {
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    int shown = 0;
+    TEditMaterialFrm::OnShown = [&](TEditMaterialFrm& f) {
+        ++shown;
+        EXPECT_EQ(f.Mode(), emAdd);
+        typeAndLeave(f.edtLocation, Q("BAY-Q"));
+        typeAndLeave(f.edtActualCost, Q("0.25"));
+        typeAndLeave(f.edtBookQuantity, Q("750"));
+        typeAndLeave(f.edtAvailableQuantity, Q("750"));
+        typeAndLeave(f.edtTagTallyNumber, Q("T-88"));
+        f.bttnOK->click();
+        if (f.isVisible()) {
+            ADD_FAILURE() << "the form stayed open: " << dlg->texts().join(u'|').toStdString();
+            f.reject();
+        }
+    };
+    dlg->answers = {platform::Answer::Yes}; // a new material
+    grid()->SetCellValidated(colName, 1, Q("NEWMAT"));
+    grid()->SetCellValidated(colLot, 1, Q("N-2"));
+    TEditMaterialFrm::OnShown = nullptr;
+    ASSERT_EQ(shown, 1);
+    const TMaterialItem& item = *w->Rows().Entry(0);
+    EXPECT_EQ(item.editMode, emAdd);
+    EXPECT_EQ(item.pMaterialData->Loc().trimmed(), Q("BAY-Q"));
+    EXPECT_EQ(item.pMaterialData->Tag().trimmed(), Q("T-88"));
+    EXPECT_EQ(item.book_qty, 750.0f);
+    EXPECT_EQ(item.totalRecv, 750.0f);
+    EXPECT_EQ(grid()->Cells(colLocation, 1), Q("BAY-Q"));
+    EXPECT_EQ(grid()->Cells(colCost, 1), TDM::ZynFloatStr(0.25f));
+    EXPECT_EQ(grid()->Cells(colTotal, 1), Q("750"));
+    EXPECT_EQ(w->grdTotals->Cells(totReceived, 0), Q("750"));
+    EXPECT_EQ(w->grdTotals->Cells(totValue, 0), Q("187.50"));
+
+    // Posted: the new material holds what the form took.
+    TFinishRecRprtFrm::OnShown = [](TFinishRecRprtFrm& f) { f.btnOK->click(); };
+    dlg->clear();
+    w->btnSaveAll->click();
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(u'|').toStdString();
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(tmp.path() + Q("/data/Fenro.tuq"), false));
+    const TFenroTuq* m = mats.GetItemsByNameLot(Q("NEWMAT"), Q("N-2"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Loc().trimmed(), Q("BAY-Q"));
+    EXPECT_EQ(m->Tag().trimmed(), Q("T-88"));
+    EXPECT_EQ(m->Cost(), 0.25f);
+    EXPECT_EQ(m->Bquant(), 750.0f);
+    EXPECT_EQ(m->Quant(), 750.0f);
+}
+
 TEST_F(ReceiptWindowTest, TheFileChoiceSetsTheKindOrLeavesIt) {
     const struct {
         const char* button;
