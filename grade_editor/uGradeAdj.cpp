@@ -540,11 +540,18 @@ int TGrdAdj::BuildLines(const TAdjustment& e, QString (&out)[2]) const {
         two("           ", 10, cut(msg, 3, 10), "  ", 10, cut(msg, 14, 10));
         break;
     case 17:
-    case 18:
+    case 18: {
+        // The limits are logged 16 wide; the report shows their last 9 characters, or the
+        // whole number when it is longer (1250.50000), so no digit is lost.
+        const auto limit = [&](int pos) {
+            const QStringView whole = cut(msg, pos, 16).trimmed();
+            return whole.size() > 9 ? whole : cut(msg, pos + 7, 9);
+        };
         s += u' ';
         padR(s, cut(msg, 3, 10), 10);
-        two(" ", 9, cut(msg, 21, 9), " ", 9, cut(msg, 38, 9));
+        two(" ", 9, limit(14), " ", 9, limit(31));
         break;
+    }
     case 19:
         s += u' ';
         padR(s, cut(msg, 3, 10), 10);

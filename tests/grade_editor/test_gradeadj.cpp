@@ -126,6 +126,19 @@ TEST_F(GradeAdj, ReportLinesByteForByte) {
     EXPECT_EQ(b[3], " 03/03/26 10:30       1008 07/34 C Scrap Days           12.00    30.00");
 }
 
+TEST_F(GradeAdj, RestrictionLimitsOfTenCharactersOrMoreAreShownWhole) {
+    write(dir + "adjg2026.tuq",
+          GradeLogHeader("Brixwell Steel", "Site", 7, dir + "adjg2026.tuq") +
+              QStringList{line("20260301", "1008", 18, GradeLimitMessage(18, "c", 1250.5, -12345.25, "HMS1")),
+                          line("20260302", "1008", 17, GradeLimitMessage(17, "c", 5, 999.5, "HMS1"))});
+    TGrdAdj r(words());
+    ASSERT_TRUE(r.WriteGradeHistory(dir, 'g', QDate(2026, 1, 1), QDate(2026, 12, 31), "1008", "1008"));
+    const QStringList b = body();
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_EQ(b[0], " 03/01/26 10:30       1008 07/18 C Res. Maximum   HMS1       1250.50000 -12345.25000");
+    EXPECT_EQ(b[1], " 03/02/26 10:30       1008 07/17 C Res. Minimum   HMS1         5.00000 999.50000");
+}
+
 TEST_F(GradeAdj, TheFiltersSelectTheirLines) {
     struct Case {
         char type;
