@@ -2,6 +2,7 @@
 
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
+#include "forms/uFormUtils.h"
 #include "messages/uZynUtils.h"
 #include "platform/FileNames.h"
 #include "records/uFenroTuq.h"
@@ -16,24 +17,6 @@ QString t(int n) {
     return TxtMsg(QStringLiteral("lib"), n);
 }
 
-// The wait cursor for one scope.
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~WaitCursor() {
-        if (m_set) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_set = false;
-};
 } // namespace
 
 QString MaterialFileOf(const QString& FileKind) {

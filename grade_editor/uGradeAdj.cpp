@@ -4,6 +4,7 @@
 #include "config/uZynComTuq.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
+#include "forms/uFormUtils.h"
 #include "forms/uSpool.h"
 #include "messages/uZynUtils.h"
 #include "platform/AnsiCodec.h"
@@ -63,24 +64,6 @@ QString text(const TLineBuf& b) {
 QStringView cut(QStringView s, int pos, int len) {
     return s.mid(pos - 1, len);
 }
-
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~WaitCursor() {
-        if (m_set) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_set = false;
-};
 
 // The yyyymmdd number of bytes 2 to 9 of a line; 0 when they are not eight digits.
 int lineYmd(const char* p, qsizetype n) {

@@ -3,6 +3,7 @@
 #include "config/uDirectTuq.h"
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
+#include "forms/uFormUtils.h"
 #include "iMatLog.h"
 #include "messages/uZynUtils.h"
 #include "platform/AnsiCodec.h"
@@ -182,14 +183,6 @@ void FillChangeLog(const TFenroTuq& rec, const QString& sOldVal, const QString& 
 // ---- the window ----
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 platform::EditorType editorOf(TColKind k) {
     switch (k) {

@@ -4,6 +4,7 @@
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
 #include "forms/uAbout.h"
+#include "forms/uFormUtils.h"
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 #include "records/uMatPtrTuq.h"
@@ -28,14 +29,6 @@
 std::function<void(TCopyMaterialFrm&)> TCopyMaterialFrm::OnShown;
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QLineEdit* box10(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);

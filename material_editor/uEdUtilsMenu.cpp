@@ -30,15 +30,6 @@ QString notAvailable(const QString& caption) {
     return QStringLiteral("%1 is not available in this version of the Material Editor.").arg(caption);
 }
 
-// The hourglass for one scope.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 void TEditorUtilMenuFrm::Register() {

@@ -152,15 +152,6 @@ std::map<TFenroCommand, TFenroMainFrm::TCommandHandler>& commandHandlers() {
     return m;
 }
 
-// The hourglass for one scope, taken back also when an exception passes.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 void TFenroMainFrm::SetCommandHandler(TFenroCommand c, TCommandHandler h) {

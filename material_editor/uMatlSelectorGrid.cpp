@@ -1,6 +1,7 @@
 #include "uMatlSelectorGrid.h"
 
 #include "dmFenro.h"
+#include "forms/uFormUtils.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "records/uMatPtrTuq.h"
@@ -27,14 +28,6 @@
 std::function<void(TSelectMaterialsFrm&)> TSelectMaterialsFrm::OnShown;
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool inDateRange(const QString& stored, bool includeBlank, const QDateTime& from, const QDateTime& to) {
     const QString text = Trim(stored);

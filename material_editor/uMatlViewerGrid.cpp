@@ -2,6 +2,7 @@
 
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
+#include "forms/uFormUtils.h"
 #include "messages/uZynUtils.h"
 #include "platform/DataGrid.h"
 #include "platform/FormatSettings.h"
@@ -352,18 +353,6 @@ int TViewGridModel::FindRow(int ACol, const QString& Text, int Start) const {
 } // namespace viewgrid
 
 using namespace viewgrid;
-
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 TViewMaterialsFrm::TViewMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     setObjectName(QStringLiteral("ViewMaterialsFrm"));

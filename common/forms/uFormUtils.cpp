@@ -75,6 +75,19 @@ bool isPopupOrTip(const QWidget* w) {
 
 } // namespace
 
+// ---- busy cursor ----
+
+WaitCursor::WaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_set = true;
+    }
+}
+
+WaitCursor::~WaitCursor() {
+    if (m_set) QGuiApplication::restoreOverrideCursor();
+}
+
 // ---- hints ----
 
 int HintHidePause() {

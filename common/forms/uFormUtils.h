@@ -32,6 +32,20 @@ class QStatusBar;
 class QTableView;
 class QWidget;
 
+// ---- busy cursor ----
+
+// Shows the hourglass for its lifetime (nothing without a GUI application, as in tools).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_set = false;
+};
+
 // ---- hints ----
 
 // How long a tool tip stays, in milliseconds (-1: Qt decides); ApplySettings sets it.
