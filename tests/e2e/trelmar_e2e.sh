@@ -37,17 +37,21 @@ e2e_check "the second start wrote no start line" '[ "$(e2e_startstop_count TRelm
 e2e_check "the second start showed no window" '[ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -eq 1 ]'
 
 windows() { xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | wc -l; }
+# Sets asked to 1 when a second window (a question) shows within five seconds, else to 0.
+wait_question() {
+  asked=0
+  for i in $(seq 1 50); do
+    if [ "$(windows)" -ge 2 ]; then asked=1; return; fi
+    sleep 0.1
+  done
+}
 
 # A lot not on file: the question comes; No clears the row and goes back to its name.
 e2e_type "$wid" FEMN
 e2e_keys "$wid" Return
 e2e_type "$wid" NOLOT
 e2e_keys "$wid" Return
-asked=0
-for i in $(seq 1 50); do
-  if [ "$(windows)" -ge 2 ]; then asked=1; break; fi
-  sleep 0.1
-done
+wait_question
 e2e_check "a lot not on file asks whether to add it" '[ "$asked" -eq 1 ]'
 if [ "$asked" -eq 1 ]; then
   q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
@@ -70,11 +74,7 @@ e2e_check "the weight is taken without a message" '[ "$(windows)" -eq 1 ]'
 
 # Close (Alt+C) with rows entered: the save question; No ends the program.
 e2e_keys "$wid" alt+c
-asked=0
-for i in $(seq 1 50); do
-  if [ "$(windows)" -ge 2 ]; then asked=1; break; fi
-  sleep 0.1
-done
+wait_question
 e2e_check "Close asks whether to save" '[ "$asked" -eq 1 ]'
 if [ "$asked" -eq 1 ]; then
   q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
@@ -122,11 +122,7 @@ e2e_type "$wid" NEWMAT
 e2e_keys "$wid" Return
 e2e_type "$wid" N-1
 e2e_keys "$wid" Return
-asked=0
-for i in $(seq 1 50); do
-  if [ "$(windows)" -ge 2 ]; then asked=1; break; fi
-  sleep 0.1
-done
+wait_question
 e2e_check "the new material is asked for" '[ "$asked" -eq 1 ]'
 if [ "$asked" -eq 1 ]; then
   q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
