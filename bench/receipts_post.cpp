@@ -24,10 +24,11 @@
 
 namespace {
 
-// The processor time of this thread (a steadier figure than the elapsed time on a busy machine).
-double threadSeconds() {
+// The processor time of the process, every thread of it (a steadier figure than the elapsed
+// time on a busy machine; the posting makes its sort listings on a thread of their own).
+double processorSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
@@ -106,10 +107,10 @@ int post(const QString& dir, int onFile, int fresh) {
     bool update = true, print = false;
     QElapsedTimer t;
     t.start();
-    const double cpu = threadSeconds();
+    const double cpu = processorSeconds();
     const bool ok = rows.SaveAll(update, print);
     std::printf("rows %d  posting %.3f s (processor %.3f s)\n", rows.Count(), double(t.nsecsElapsed()) / 1e9,
-                threadSeconds() - cpu);
+                processorSeconds() - cpu);
     return ok ? 0 : 1;
 }
 
@@ -140,13 +141,13 @@ int main(int argc, char** argv) {
         const QString d = a[2] + QStringLiteral("/data/");
         QElapsedTimer t;
         t.start();
-        const double cpu = threadSeconds();
+        const double cpu = processorSeconds();
         TFenroTuqs c;
         if (!c.LoadFromDataFile(d + QStringLiteral("Fenro.tuq"))) return 1;
         if (!c.SaveToDataAndPtrFile(d + QStringLiteral("Fenro.tuq"), d + QStringLiteral("Matptr.tuq")))
             return 1;
         std::printf("materials %d  load+save %.3f s (processor %.3f s)\n", c.Count(), double(t.nsecsElapsed()) / 1e9,
-                    threadSeconds() - cpu);
+                    processorSeconds() - cpu);
         return 0;
     }
     std::fprintf(stderr, "usage: bench-receipts-post make DIR N | post DIR ON NEW | loadsave DIR\n");

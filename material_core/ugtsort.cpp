@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -277,13 +280,79 @@ struct LineKey {
     }
 };
 
-// Writes the listing (lines ending in CR LF at the offsets starts, with the end last) into
-// the output file in the order of the key columns (c1, w1) and (c2, w2), as TPCSORT::pc_sort
-// orders the listing file: by the columns' bytes, then by place. Every line reaches past both
-// columns.
-bool saveSorted(const QByteArray& listing, const std::vector<qsizetype>& starts, int c1, int w1, int c2,
-                int w2, QString* error) {
-    const qsizetype n = qsizetype(starts.size()) - 1;
+// A listing as it is written: every line followed by CR LF, line i starting at starts[i],
+// with the end last once it is made.
+struct Listing {
+    QByteArray bytes;
+    std::vector<qsizetype> starts;
+    qsizetype lines() const { return qsizetype(starts.size()) - 1; }
+};
+
+// Makes the listing of materials given as stored item bytes, one at a time.
+class ListingMaker {
+public:
+    ListingMaker(Listing& out, int entries, const QByteArray& time, bool pure)
+        : m_out(out), m_time(time), m_pure(pure) {
+        {
+            const TFenroTuq places{};
+            TFenroTuq::Layout(m_f, places);
+        }
+        for (int k = 0; k < sCount; ++k)
+            m_f.n[k] = slotWidth(k);
+        m_bound = lineBound(m_f, m_time) + 2;
+        m_out.bytes.reserve(qsizetype(entries) * m_bound);
+        m_out.starts.reserve(size_t(entries) + 1);
+    }
+    // The line of the material stored in item at index j.
+    void add(int j, const unsigned char* item) {
+        QByteArray& listing = m_out.bytes;
+        for (int k = 0; k < sCount; ++k)
+            m_f.p[k] = reinterpret_cast<const char*>(item) + m_f.at[k];
+        const qsizetype at = listing.size();
+        if (listing.capacity() - at < m_bound) listing.reserve(qMax(2 * listing.capacity(), at + m_bound));
+        listing.resize(at + m_bound);
+        char* d = putLine(listing.data() + at, m_f, j, m_time, m_pure, m_dates);
+        *d++ = '\r';
+        *d++ = '\n';
+        listing.truncate(d - listing.constData());
+        m_out.starts.push_back(at);
+    }
+    bool empty() const { return m_out.starts.empty(); }
+    void finish() { m_out.starts.push_back(m_out.bytes.size()); }
+
+private:
+    Listing& m_out;
+    QByteArray m_time;
+    bool m_pure;
+    ListingFields m_f;
+    qsizetype m_bound = 0;
+    TGTSORT::ListingDates m_dates; // most materials share their received dates with others
+};
+
+// Lists the live materials of Saved that have a name, each stored field by field as the save
+// stores it (the bytes a listing read from the saved files would hold). False when none is.
+bool listSaved(Listing& out, const TFenroTuqs& Saved, const QByteArray& time, bool pure) {
+    ListingMaker make(out, Saved.Count(), time, pure);
+    std::vector<unsigned char> item(size_t(TFenroTuq::RecordLength) * TFenroTuq::RecordsPerItem, ' ');
+    StoreListingFields store{item.data()};
+    for (int j = 0; j < Saved.Count(); ++j) {
+        const TFenroTuq& m = *Saved.Items(j);
+        if (!m.IsLive() || blankName(m.NameField())) continue;
+        TFenroTuq::Layout(store, m);
+        make.add(j, item.data());
+    }
+    if (make.empty()) return false;
+    make.finish();
+    return true;
+}
+
+// Writes the listing into f in the order of the key columns (c1, w1) and (c2, w2), as
+// TPCSORT::pc_sort orders the listing file: by the columns' bytes, then by place. Every line
+// reaches past both columns.
+bool writeSorted(const Listing& l, int c1, int w1, int c2, int w2, platform::AtomicFile& f) {
+    const QByteArray& listing = l.bytes;
+    const std::vector<qsizetype>& starts = l.starts;
+    const qsizetype n = l.lines();
     std::vector<LineKey> keys(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         unsigned char k[20] = {};
@@ -301,8 +370,6 @@ bool saveSorted(const QByteArray& listing, const std::vector<qsizetype>& starts,
     std::sort(keys.begin(), keys.end());
     // The lines in their new order go out through a small buffer (no second copy of the
     // listing in memory).
-    platform::AtomicFile f(file_out);
-    f.setSynced(false);
     bool ok = f.open();
     constexpr qsizetype chunk = 256 * 1024;
     std::vector<char> buffer(static_cast<size_t>(chunk));
@@ -321,9 +388,65 @@ bool saveSorted(const QByteArray& listing, const std::vector<qsizetype>& starts,
         }
     }
     if (ok && used > 0) ok = f.write(buffer.data(), used);
-    if (ok && f.commit()) return true;
-    if (error) *error = QStringLiteral("%1: %2").arg(file_out, f.errorString());
-    return false;
+    return ok;
+}
+
+// The two output files of one listing, written but not yet in place. Failures are held until
+// the files are committed, so that files dropped unused report nothing.
+struct Outputs {
+    Outputs(const QString& in, const QString& out) : listing(in), sorted(out) {
+        for (platform::AtomicFile* f : {&listing, &sorted}) {
+            f->setSynced(false);
+            f->holdFailureReport(true);
+        }
+    }
+    platform::AtomicFile listing; // file_in
+    platform::AtomicFile sorted;  // file_out
+    bool listingWritten = false;
+    bool sortedWritten = false;
+    // A field holds an LF of its own: the sorter reads the file back as lines split at each
+    // LF, so the file's lines are not the listing's and the sorter sorts the file itself once
+    // it is in place.
+    bool sorterSorts = false;
+};
+
+// Writes the listing and, unless the sorter must sort it, its sorted copy by sort_key into
+// the temporary files of o.
+void writeOutputs(const Listing& l, QChar sort_key, Outputs& o) {
+    o.listingWritten = o.listing.open() && o.listing.write(l.bytes);
+    if (!o.listingWritten) return;
+    o.sorterSorts = std::count(l.bytes.cbegin(), l.bytes.cend(), '\n') != l.lines();
+    if (o.sorterSorts) return;
+    int c1 = 0, w1 = 0, c2 = 0, w2 = 0;
+    if (!SortKeyColumns(sort_key, c1, w1, c2, w2)) {
+        c1 = c2 = 1;
+        w1 = w2 = 0;
+    }
+    o.sortedWritten = writeSorted(l, c1, w1, c2, w2, o.sorted);
+}
+
+// Puts the written outputs in place, the listing file_in first, then the sorted file_out;
+// a failure is one error-log line (after the failed file's reason in the program log).
+bool commitOutputs(Outputs& o, QChar sort_key) {
+    o.listing.holdFailureReport(false);
+    if (!(o.listingWritten && o.listing.commit())) {
+        ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to write %1: %2").arg(file_in, o.listing.errorString()));
+        return false;
+    }
+    QString why;
+    bool sorted = false;
+    if (o.sorterSorts) {
+        sorted = TPCSORT::pc_sort(sort_key, &why);
+    } else {
+        o.sorted.holdFailureReport(false);
+        sorted = o.sortedWritten && o.sorted.commit();
+        if (!sorted) why = QStringLiteral("%1: %2").arg(file_out, o.sorted.errorString());
+    }
+    if (!sorted) {
+        ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to sort into %1").arg(why));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -345,93 +468,130 @@ QByteArray TGTSORT::ListingBytes(const TFenroTuq& m, int index, const QByteArray
     return lineOf(f, index, time, blankRank, dates);
 }
 
+namespace {
+
+void deleteKeyFile(QChar which) {
+    const QFileInfo key(TGTSORT::KeyFileName(which));
+    deleteAnyCase(IncludeTrailingPathDelimiter(key.absolutePath()), key.fileName());
+}
+
+QString userFile(const QString& name) {
+    return IncludeTrailingPathDelimiter(ZynIni.UserDir()) + name;
+}
+
+} // namespace
+
 bool TGTSORT::gtSort(QChar request, QChar which, QChar sort_key, const TFenroTuqs* Saved) {
-    deleteAnyCase(IncludeTrailingPathDelimiter(QFileInfo(KeyFileName(which)).absolutePath()),
-                  QFileInfo(KeyFileName(which)).fileName());
+    deleteKeyFile(which);
     if (request != QLatin1Char('o')) return false;
 
     const KindFiles files = FilesOf(which);
     if (files.data.isEmpty()) return false; // a kind without a data and pointer file pair
     GetDte();
     const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
-    TMatPtrTuqs ptrs;
-    if (!Saved && !ptrs.Execute(home + files.ptr, false)) return false;
-    const int entries = Saved ? Saved->Count() : ptrs.Count();
-    // Material j is listed when pointer entry j has a name and the material is live; the
-    // materials are read one at a time (the listing needs none of them afterwards).
     const bool pure = which == QLatin1Char('p');
     const QByteArray time = platform::toAnsi(tim);
-    ListingDates dates; // most materials share their received dates with others
-    ListingFields f;
-    {
-        const TFenroTuq places{};
-        TFenroTuq::Layout(f, places);
-    }
-    for (int k = 0; k < sCount; ++k)
-        f.n[k] = slotWidth(k);
-    // The listing as it is written: every line followed by CR LF, starting at starts[i].
-    const qsizetype bound = lineBound(f, time) + 2;
-    QByteArray listing;
-    listing.reserve(qsizetype(entries) * bound);
-    std::vector<qsizetype> starts;
-    starts.reserve(size_t(entries) + 1);
-    const auto add = [&](int j, const unsigned char* item) {
-        for (int k = 0; k < sCount; ++k)
-            f.p[k] = reinterpret_cast<const char*>(item) + f.at[k];
-        const qsizetype at = listing.size();
-        if (listing.capacity() - at < bound) listing.reserve(qMax(2 * listing.capacity(), at + bound));
-        listing.resize(at + bound);
-        char* d = putLine(listing.data() + at, f, j, time, pure, dates);
-        *d++ = '\r';
-        *d++ = '\n';
-        listing.truncate(d - listing.constData());
-        starts.push_back(at);
-    };
-    bool loaded = true;
+    Listing listing;
+    bool listed = false;
     if (Saved) {
-        std::vector<unsigned char> item(size_t(TFenroTuq::RecordLength) * TFenroTuq::RecordsPerItem, ' ');
-        StoreListingFields store{item.data()};
-        for (int j = 0; j < Saved->Count(); ++j) {
-            const TFenroTuq& m = *Saved->Items(j);
-            if (!m.IsLive() || blankName(m.NameField())) continue;
-            TFenroTuq::Layout(store, m);
-            add(j, item.data());
-        }
+        listed = listSaved(listing, *Saved, time, pure);
     } else {
-        loaded = forEachMaterial(home + files.data, [&](int j, const unsigned char* item) {
+        // Material j is listed when pointer entry j has a name and the material is live; the
+        // materials are read one at a time (the listing needs none of them afterwards).
+        TMatPtrTuqs ptrs;
+        if (!ptrs.Execute(home + files.ptr, false)) return false;
+        ListingMaker make(listing, ptrs.Count(), time, pure);
+        const bool loaded = forEachMaterial(home + files.data, [&](int j, const unsigned char* item) {
             if (j >= ptrs.Count() || ptrs.Items(j)->IsBlank() || rec::getWord(item) != 1) return; // Nptr
-            add(j, item);
+            make.add(j, item);
         });
+        if (!loaded) return false;
+        listed = !make.empty();
+        if (listed) make.finish();
     }
-    if (!loaded) return false;
-    if (starts.empty()) {
+    if (!listed) {
         if (which == QLatin1Char('s')) ZynErr(13, QStringLiteral("2"));
         return false;
     }
-    starts.push_back(listing.size());
+    file_in = userFile(QStringLiteral("sort.tmp"));
+    file_out = userFile(files.prefix + sort_key + QStringLiteral(".out"));
+    Outputs o(file_in, file_out);
+    writeOutputs(listing, sort_key, o);
+    return commitOutputs(o, sort_key);
+}
 
-    const QString user = IncludeTrailingPathDelimiter(ZynIni.UserDir());
-    file_in = user + QStringLiteral("sort.tmp");
-    file_out = user + files.prefix + sort_key + QStringLiteral(".out");
-    {
-        platform::AtomicFile out(file_in);
-        out.setSynced(false);
-        if (!(out.open() && out.write(listing) && out.commit())) {
-            ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to write %1: %2").arg(file_in, out.errorString()));
-            return false;
+// ---- listings made while the materials are saved ----
+
+struct TSortListings::Work {
+    QChar which, sortKey;
+    const TFenroTuqs* saved = nullptr;
+    QByteArray time;
+    bool pure = false;
+    QString in, out;
+    std::thread worker;
+    // Set by the worker (read after it was joined).
+    bool done = false; // the worker ran to its end
+    bool listed = false;
+    std::unique_ptr<Outputs> outputs;
+
+    void run() {
+        try {
+            Listing listing;
+            listed = listSaved(listing, *saved, time, pure);
+            if (listed) {
+                outputs = std::make_unique<Outputs>(in, out);
+                writeOutputs(listing, sortKey, *outputs);
+            }
+            done = true;
+        } catch (...) {
+            outputs.reset();
+            done = false; // Commit makes the listings itself
         }
     }
-    // The sorter reads the file back as lines split at each LF; when a field holds an LF of
-    // its own the file's lines are not the listing's, so it sorts the file itself.
-    const bool ownLines = std::count(listing.cbegin(), listing.cend(), '\n') == qsizetype(starts.size()) - 1;
-    QString why;
-    int c1 = 0, w1 = 0, c2 = 0, w2 = 0;
-    const bool sorted = !ownLines                                       ? TPCSORT::pc_sort(sort_key, &why)
-                        : SortKeyColumns(sort_key, c1, w1, c2, w2) ? saveSorted(listing, starts, c1, w1, c2, w2, &why)
-                                                                   : saveSorted(listing, starts, 1, 0, 1, 0, &why);
-    if (!sorted) {
-        ErrLog(QStringLiteral("TGTSORT.gtSort: ERROR: Failed to sort into %1").arg(why));
+    void join() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+TSortListings::TSortListings(QChar which, QChar sort_key, const TFenroTuqs& Saved) : d(std::make_unique<Work>()) {
+    d->which = which;
+    d->sortKey = sort_key;
+    d->saved = &Saved;
+    const TGTSORT::KindFiles files = TGTSORT::FilesOf(which);
+    if (files.data.isEmpty()) return; // nothing to list: Commit does what gtSort does
+    // Everything taken from the program's settings is read here; the worker touches only
+    // the materials and its own files.
+    GetDte();
+    d->time = platform::toAnsi(tim);
+    d->pure = which == QLatin1Char('p');
+    d->in = userFile(QStringLiteral("sort.tmp"));
+    d->out = userFile(files.prefix + sort_key + QStringLiteral(".out"));
+    try {
+        d->worker = std::thread([w = d.get()] { w->run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Commit makes the listings itself.
+    }
+}
+
+TSortListings::~TSortListings() {
+    d->join(); // what the worker wrote is dropped with its outputs
+}
+
+void TSortListings::Wait() {
+    d->join();
+}
+
+bool TSortListings::Commit() {
+    d->join();
+    if (!d->done) return TGTSORT::gtSort(QLatin1Char('o'), d->which, d->sortKey, d->saved);
+    deleteKeyFile(d->which);
+    if (!d->listed) {
+        if (d->which == QLatin1Char('s')) ZynErr(13, QStringLiteral("2"));
         return false;
     }
-    return true;
+    file_in = d->in;
+    file_out = d->out;
+    const bool ok = commitOutputs(*d->outputs, d->sortKey);
+    d->outputs.reset();
+    return ok;
 }

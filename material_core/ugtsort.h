@@ -19,12 +19,14 @@
 // A listing that cannot be written is one error-log line; the material files saved before
 // the call stay as they are.
 //
-// Thread rule: user-interface thread.
+// Thread rule: user-interface thread. TSortListings makes a listing on a worker thread of its
+// own, which reads only the materials handed to it and writes only its temporary files.
 
 #include "records/uFenroTuq.h"
 
 #include <QHash>
 #include <QString>
+#include <memory>
 
 class TGTSORT {
 public:
@@ -69,4 +71,27 @@ public:
     // The received date as the number yyyymmdd: ZynY2k_Date when the third character is "/",
     // else the text read as a whole number (0 when it is none).
     static int ListingDate(const QString& drec);
+};
+
+// The sort outputs of a kind made from materials while the caller saves them: a worker thread
+// lists, sorts and writes both outputs to temporary files, and Commit, once the save has
+// succeeded, puts them in place as TGTSORT::gtSort('o', which, sort_key, &Saved) does (the key
+// file deleted first, the same files, the same errors). Without a Commit (a failed save) the
+// old outputs stay as they were and nothing is reported.
+//
+// Saved must not change until Commit or the destructor; other threads may read it meanwhile.
+class TSortListings {
+public:
+    TSortListings(QChar which, QChar sort_key, const TFenroTuqs& Saved);
+    ~TSortListings(); // waits for the worker; drops what it wrote unless committed
+    TSortListings(const TSortListings&) = delete;
+    TSortListings& operator=(const TSortListings&) = delete;
+    // Waits until the worker is done with Saved (Commit and the destructor wait too).
+    void Wait();
+    // True when both outputs were put in place.
+    bool Commit();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> d;
 };

@@ -146,6 +146,7 @@ QString TLogReceipt::ReceiptLine(const TFenroTuq& Rec, const TReceiptLineContext
                                                          : QStringLiteral(" ");
     const QDate drec = ReadDate(Rec.Drec(), C.DateFormat);
     QString s;
+    s.reserve(320); // a line of usual values in one allocation
     s += QLatin1Char(' ') + C.DateText + QLatin1Char(' ') + C.Time.toString(QStringLiteral("hh:mm:ss")) +
          QLatin1Char(' ');
     s += Left(TrimRight(Rec.Zyn_Lic_No()), 5);

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <exception>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -84,14 +85,34 @@ void place(TFenroTuqs& Mats, TNewPlaces& Places, QStringList& Reclaimed, TFenroT
     Places.Take(Mats, Reclaimed)->Assign(Copy);
 }
 
-// Rewrites the sort listings of the kind which after its materials were saved to dat; the
-// listing is made from the saved collection when dat is the kind's data file.
-void sortSaved(const QString& which, const QString& dat, const TFenroTuqs& saved) {
-    if (which.isEmpty()) return;
-    const QString kindFile = TGTSORT::FilesOf(which.at(0)).data;
-    const bool same = !kindFile.isEmpty() && QFileInfo(dat).fileName().compare(kindFile, Qt::CaseInsensitive) == 0;
-    TGTSORT::gtSort(QLatin1Char('o'), which.at(0), QLatin1Char('n'), same ? &saved : nullptr);
-}
+// The sort listings of the kind which, rewritten after its materials were saved to dat. When
+// dat is the kind's data file they are made from the saved collection while it is being
+// saved (it must not change until Saved() or the end), else read back from the kind's files.
+class SortAfterSave {
+public:
+    SortAfterSave(const QString& which, const QString& dat, const TFenroTuqs& saved) {
+        if (which.isEmpty()) return;
+        m_which = which.at(0);
+        const QString kindFile = TGTSORT::FilesOf(m_which).data;
+        if (!kindFile.isEmpty() && QFileInfo(dat).fileName().compare(kindFile, Qt::CaseInsensitive) == 0)
+            m_ahead = std::make_unique<TSortListings>(m_which, QLatin1Char('n'), saved);
+    }
+    // The save is over: nothing reads the collection any more once this returns.
+    void Wait() {
+        if (m_ahead) m_ahead->Wait();
+    }
+    // The save succeeded.
+    void Saved() {
+        if (m_ahead)
+            m_ahead->Commit();
+        else if (!m_which.isNull())
+            TGTSORT::gtSort(QLatin1Char('o'), m_which, QLatin1Char('n'));
+    }
+
+private:
+    QChar m_which;
+    std::unique_ptr<TSortListings> m_ahead;
+};
 
 // One receipt line waiting for the save of its file.
 struct PendingLine {
@@ -142,13 +163,16 @@ void TReceiptRows::_resyncLiveRecord(TMaterialItem& Item, const TFenroTuq* Live)
 }
 
 bool TReceiptRows::_saveTemplates() {
-    if (!FAverageTemplateEdTuqs.SaveToDataAndPtrFile(FAvgOptions.SelectDatFileFullPath(),
-                                                     FAvgOptions.SelectPtrFileFullPath())) {
+    SortAfterSave sort(FAvgOptions.Which(), FAvgOptions.SelectDatFileFullPath(), FAverageTemplateEdTuqs);
+    const bool saved = FAverageTemplateEdTuqs.SaveToDataAndPtrFile(FAvgOptions.SelectDatFileFullPath(),
+                                                                   FAvgOptions.SelectPtrFileFullPath());
+    sort.Wait();
+    if (!saved) {
         errorBox(QStringLiteral("ERROR: Failed to Save Template data."));
         return false;
     }
     setDirtyFlag(false);
-    sortSaved(FAvgOptions.Which(), FAvgOptions.SelectDatFileFullPath(), FAverageTemplateEdTuqs);
+    sort.Saved();
     return true;
 }
 
@@ -186,7 +210,16 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         }
         if (!live.empty()) {
             char buf[receipt::MaterialKeyBytes];
-            for (int i = 0; i < FMaterialEdTuqs.Count(); ++i) {
+            const int count = FMaterialEdTuqs.Count();
+            for (int i = 0; i < count; ++i) {
+                // The materials are far apart in memory: the fields of one a few places ahead
+                // are fetched while this one is looked at.
+                if (i + 16 < count) {
+                    const TFenroTuq* ahead = FMaterialEdTuqs.Items(i + 16);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(&ahead->NameField());
+                    __builtin_prefetch(&ahead->LotField());
+                }
                 const TFenroTuq& m = *FMaterialEdTuqs.Items(i);
                 if (!m.IsLive()) continue;
                 const auto it = live.find(std::string_view(buf, size_t(receipt::MaterialKeyInto(m, buf))));
@@ -257,12 +290,16 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
             }
         }
 
-        if (FMaterialEdTuqs.SaveToDataAndPtrFile(dat, ptr)) {
+        // The sort listings are made while the materials are saved.
+        SortAfterSave sort(which, dat, FMaterialEdTuqs);
+        const bool matSaved = FMaterialEdTuqs.SaveToDataAndPtrFile(dat, ptr);
+        sort.Wait();
+        if (matSaved) {
             result = true;
             setDirtyFlag(false);
             QSet<QString> reported;
             writeLines(logger, matLines, reported);
-            sortSaved(which, dat, FMaterialEdTuqs);
+            sort.Saved();
             bool templatesSaved = true;
             if (avgAdded) {
                 templatesSaved = _saveTemplates();

@@ -259,10 +259,20 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::fail(const QString& why) {
     if (m_error.isEmpty()) {
         m_error = why;
-        if (SaveFailureSink sink = g_sink.load()) sink(m_target, why);
+        if (m_holdReport)
+            m_reportHeld = true;
+        else if (SaveFailureSink sink = g_sink.load())
+            sink(m_target, why);
     }
     m_failed = true;
     return false;
+}
+
+void AtomicFile::holdFailureReport(bool hold) {
+    m_holdReport = hold;
+    if (hold || !m_reportHeld) return;
+    m_reportHeld = false;
+    if (SaveFailureSink sink = g_sink.load()) sink(m_target, m_error);
 }
 
 bool AtomicFile::failErrno() {
@@ -279,6 +289,7 @@ bool AtomicFile::open() {
     m_failed = false;
     m_finished = false;
     m_error.clear();
+    m_reportHeld = false;
     m_target = fileSavedFor(m_given);
     const QFileInfo fi(m_target);
     if (fi.exists() && fi.isDir()) return fail(QStringLiteral("%1 is a folder").arg(m_target));

@@ -69,6 +69,11 @@ public:
     // (default on; off for files derived from others that the next save writes again: they
     // are still replaced whole, never left half-written by a failed or killed save).
     void setSynced(bool on) { m_synced = on; }
+    // While held, a failure is kept (failed(), errorString()) but not yet handed to the
+    // save-failure sink; releasing the hold hands it on then. A file written on a worker
+    // thread for another thread to commit is held, so that a failure is reported by the thread
+    // that decides about the file, and not at all when the file is dropped unused.
+    void holdFailureReport(bool hold);
     // Whether commits wait for the data to reach the disk (default on).
     static void setDurable(bool on);
     static bool durable();
@@ -91,6 +96,8 @@ private:
     bool m_finished = false;
     bool m_failed = false;
     bool m_synced = true;
+    bool m_holdReport = false;
+    bool m_reportHeld = false; // a failure waits for the hold to be released
 };
 
 // Replaces first, then second, as one step: after a crash at any moment the next open of

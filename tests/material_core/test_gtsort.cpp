@@ -3,6 +3,7 @@
 #include "MatLogTestEnv.h"
 #include "dmFenro.h"
 #include "messages/uZynLogging.h"
+#include "platform/AtomicFile.h"
 #include "records/uMatPtrTuq.h"
 #include "uPcSort.h"
 #include "uQrnCommon.h"
@@ -354,4 +355,136 @@ TEST_F(GtSortTest, OutputsFromTheSavedMaterialsAreTheOutputsFromTheFiles) {
         EXPECT_FALSE(listing.contains("NONAME"));
         EXPECT_FALSE(listing.contains("NPTR2"));
     }
+}
+
+// ---- outputs made while the materials are saved (TSortListings) ----
+
+namespace {
+
+// The files the folder holds, hidden ones too.
+QStringList FolderFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Lines a log file gained since it held `before` lines.
+QStringList NewLines(const QString& log, qsizetype before) {
+    return FileLines(log).mid(before);
+}
+
+} // namespace
+
+// Committed after the save, the outputs are gtSort's from the same materials byte for byte,
+// for every kind of key and also when a field holds a line feed (the sorter then sorts the
+// listing file itself); the key file goes, no temporary file stays.
+TEST_F(GtSortTest, OutputsMadeDuringASaveAreGtSortsOutputs) {
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Fenro.tuq"))));
+    for (int i = 0; i < 30; ++i) {
+        TFenroTuq& m = *mats.Add();
+        m = ListedMaterial();
+        m.SetName_X(QStringLiteral("TIE%1").arg(i % 3));
+        m.SetLot(QStringLiteral("L%1").arg(i % 4));
+        if (i == 11) m.SetNptr(0);
+    }
+    for (bool lineFeed : {false, true}) {
+        if (lineFeed) mats.Items(mats.Count() - 2)->SetLname(QStringLiteral("two\nlines"));
+        for (char key : {'n', 'l', 'x'}) {
+            ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char(key), &mats));
+            const QByteArray listing = ReadAll(user(QStringLiteral("sort.tmp")));
+            const QByteArray sorted = ReadAll(file_out);
+            ASSERT_TRUE(QFile::remove(user(QStringLiteral("sort.tmp"))));
+            ASSERT_TRUE(QFile::remove(file_out));
+            ASSERT_TRUE(WriteAll(TGTSORT::KeyFileName(QLatin1Char('m')), "key"));
+            file_in.clear();
+            file_out.clear();
+            {
+                TSortListings ahead(QLatin1Char('m'), QLatin1Char(key), mats);
+                EXPECT_TRUE(QFile::exists(TGTSORT::KeyFileName(QLatin1Char('m')))) << key;
+                EXPECT_TRUE(ahead.Commit()) << key << lineFeed;
+            }
+            EXPECT_FALSE(QFile::exists(TGTSORT::KeyFileName(QLatin1Char('m')))) << key;
+            EXPECT_EQ(file_in, user(QStringLiteral("sort.tmp")));
+            EXPECT_EQ(file_out, user(QStringLiteral("sort%1.out").arg(QLatin1Char(key))));
+            EXPECT_EQ(ReadAll(file_in), listing) << key << lineFeed;
+            EXPECT_EQ(ReadAll(file_out), sorted) << key << lineFeed;
+            EXPECT_EQ(listing.contains("two\nlines"), lineFeed);
+            EXPECT_EQ(FolderFiles(user(QString())).filter(QStringLiteral(".sort")), QStringList()) << key;
+        }
+    }
+    EXPECT_EQ(dlg->count(), 0);
+}
+
+// A save that failed never commits: the old outputs and the key file stay byte for byte, no
+// temporary file is left (unnamed or named) and nothing is logged, also when an output could
+// not have been written.
+TEST_F(GtSortTest, OutputsOfAFailedSaveAreDroppedWithoutATrace) {
+    ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char('n')));
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Fenro.tuq"))));
+    mats.Items(0)->SetName_X(QStringLiteral("CHANGED"));
+    const QByteArray listing = ReadAll(user(QStringLiteral("sort.tmp")));
+    const QByteArray sorted = ReadAll(user(QStringLiteral("sortn.out")));
+    ASSERT_TRUE(WriteAll(TGTSORT::KeyFileName(QLatin1Char('m')), "key"));
+    const QStringList files = FolderFiles(user(QString()));
+    for (bool unnamed : {true, false}) {
+        for (bool blocked : {false, true}) {
+            platform::AtomicFile::setUnnamedTemporaries(unnamed);
+            if (blocked) ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("user/sortl.out")));
+            const qsizetype logged = programLog().size(), errors = FileLines(ErrLogFileName()).size();
+            {
+                TSortListings ahead(QLatin1Char('m'), blocked ? QLatin1Char('l') : QLatin1Char('n'), mats);
+                ahead.Wait();
+            }
+            platform::AtomicFile::setUnnamedTemporaries(true);
+            EXPECT_EQ(ReadAll(user(QStringLiteral("sort.tmp"))), listing) << unnamed << blocked;
+            EXPECT_EQ(ReadAll(user(QStringLiteral("sortn.out"))), sorted) << unnamed << blocked;
+            EXPECT_TRUE(QFile::exists(TGTSORT::KeyFileName(QLatin1Char('m'))));
+            EXPECT_EQ(FolderFiles(user(QString())), files) << unnamed << blocked;
+            EXPECT_EQ(programLog().size(), logged) << unnamed << blocked;
+            EXPECT_EQ(FileLines(ErrLogFileName()).size(), errors) << unnamed << blocked;
+            if (blocked) QDir(user(QStringLiteral("sortl.out"))).removeRecursively();
+        }
+    }
+    EXPECT_EQ(dlg->count(), 0);
+}
+
+// An output that cannot be replaced is reported by Commit as gtSort reports it (the file's
+// reason in the program log, then one error-log line naming it): a listing that fails leaves
+// both old outputs; a sorted copy that fails leaves the old copy, the listing is the new one.
+TEST_F(GtSortTest, OutputsMadeDuringASaveReportAFailedFileAsGtSortDoes) {
+    ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char('a')));
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Fenro.tuq"))));
+    mats.Items(0)->SetName_X(QStringLiteral("CHANGED"));
+    for (const char* blocked : {"sort.tmp", "sorta.out"}) {
+        const QString folder = user(QString::fromLatin1(blocked));
+        const QString other = user(QString::fromLatin1(blocked == QByteArray("sort.tmp") ? "sorta.out" : "sort.tmp"));
+        const QByteArray otherBefore = ReadAll(other);
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        qsizetype logged = programLog().size(), errors = FileLines(ErrLogFileName()).size();
+        EXPECT_FALSE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char('a'), &mats));
+        const QStringList wantLog = programLog().mid(logged);
+        const QStringList wantErrors = NewLines(ErrLogFileName(), errors).filter(QStringLiteral("TGTSORT.gtSort"));
+        const QByteArray otherByGtSort = ReadAll(other);
+        ASSERT_EQ(wantErrors.size(), 1) << blocked;
+        EXPECT_TRUE(wantErrors[0].contains(folder)) << blocked;
+        EXPECT_TRUE(wantLog.join(QLatin1Char('\n')).contains(folder)) << blocked;
+        ASSERT_TRUE(WriteAll(other, otherBefore));
+
+        logged = programLog().size();
+        errors = FileLines(ErrLogFileName()).size();
+        const QStringList files = FolderFiles(user(QString()));
+        {
+            TSortListings ahead(QLatin1Char('m'), QLatin1Char('a'), mats);
+            EXPECT_FALSE(ahead.Commit()) << blocked;
+        }
+        EXPECT_EQ(programLog().mid(logged), wantLog) << blocked;
+        EXPECT_EQ(NewLines(ErrLogFileName(), errors), wantErrors) << blocked; // the log's header is there
+        EXPECT_EQ(ReadAll(other), otherByGtSort) << blocked;
+        EXPECT_EQ(ReadAll(other) == otherBefore, blocked == QByteArray("sort.tmp")) << blocked;
+        EXPECT_EQ(FolderFiles(user(QString())), files) << blocked;
+        QDir(folder).removeRecursively();
+    }
+    EXPECT_EQ(dlg->count(), 0);
 }
