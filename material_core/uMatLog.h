@@ -59,7 +59,14 @@ inline const char* const kSaveFailed = "TfMatLog.MatLog: ERROR: Failed to Log an
 bool IsReasonCode(int iTransCode);
 
 // A value of a formatted line.
-using Arg = std::variant<QString, qint64, double>;
+// A text field's stored Windows-1252 bytes, formatted as the text they stand for (without
+// making a text of them first when they are ASCII).
+struct StoredText {
+    const char* data;
+    int size;
+};
+template <int N> StoredText Stored(const rec::FixedText<N>& f) { return {f.data(), f.size()}; }
+using Arg = std::variant<QString, qint64, double, StoredText>;
 // Formats args by fmt: conversions "%[-][width][.precision]type" with type s (text; the
 // precision cuts it), d (whole number; the precision is the least number of digits, filled
 // with zeros), f (fixed decimals, halves away from zero, "." as the decimal point) and n (the

@@ -246,6 +246,19 @@ TEST_F(MatLogTest, EveryTransactionCodeWritesItsLine) {
     EXPECT_FALSE(TfMatLog::Instance()->isVisible());
 }
 
+TEST_F(MatLogTest, StoredTextsBeyondAsciiAreWrittenInTheCodePage) {
+    ClearMatLg();
+    matlg.old_file = "INV";
+    TFenroTuq m = Material();
+    m.SetLoc(QString::fromUtf8("C\xC3\x94T\xC3\x89\xE2\x82\xAC")); // "CÔTÉ€"
+    m.SetZyn_Lic_No(QString::fromUtf8("\xC3\x89" "1")); // "É1"
+    const QByteArray before = ReadAll(monthly());
+    EXPECT_TRUE(TfMatLog::Instance()->MatLog(99, &m, QString()));
+    const QByteArray line = ReadAll(monthly()).mid(before.size());
+    EXPECT_TRUE(line.contains(QByteArray(" 99 \xC9" "1   ")));
+    EXPECT_TRUE(line.endsWith(QByteArray("C\xD4T\xC9\x80   \r\n")));
+}
+
 TEST_F(MatLogTest, NothingIsWrittenWhenTheLogIsOff) {
     spOpt(25, true);
     spOpt(45, true);
