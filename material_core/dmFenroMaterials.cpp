@@ -425,17 +425,22 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
     }
     if (ProgressBar) ProgressBar->setValue(start + int(deleted.size()));
     if (deleted.empty()) return true;
+    std::vector<TFenroTuq*> logged;
+    logged.reserve(deleted.size());
+    for (const Deleted& d : deleted)
+        logged.push_back(d.record);
+    // The change log's lines are made while the files are written; they reach the log only
+    // when the save succeeded.
+    TfMatLog* log = TfMatLog::Instance();
+    auto logRun = log->StartList(99, logged, QString());
     if (!FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile)) {
+        log->FinishList(std::move(logRun), false);
         // The file keeps them: so does memory.
         for (const Deleted& d : deleted)
             d.before.PutInto(*d.record);
         return false;
     }
-    std::vector<TFenroTuq*> logged;
-    logged.reserve(deleted.size());
-    for (const Deleted& d : deleted)
-        logged.push_back(d.record);
-    TfMatLog::Instance()->MatLogList(99, logged, QString());
+    log->FinishList(std::move(logRun), true);
     // The listing is made from the collection just saved when those are the kind's own files,
     // instead of reading both back.
     const QChar kind = kindLetter(EditOptions);

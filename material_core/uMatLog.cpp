@@ -561,6 +561,56 @@ bool TfMatLog::MatLogList(int iTransCode, const std::vector<TFenroTuq*>& xMats, 
     return true;
 }
 
+void TfMatLog::ListRun::Make() {
+    for (TFenroTuq* m : mats) {
+        if (!matlog::BuildLine(code, m ? *m : TFenroTuq(), reason, lg, h)) continue;
+        const QByteArray line = matlog::LogLine(lg);
+        batch.Add(monthlyFile, line);
+        if (adjust) batch.Add(adjustFile, line);
+    }
+}
+
+std::unique_ptr<TfMatLog::ListRun> TfMatLog::StartList(int iTransCode, const std::vector<TFenroTuq*>& xMats,
+                                                        const QString& sReason) {
+    auto run = std::make_unique<ListRun>();
+    run->code = iTransCode;
+    run->mats = xMats;
+    run->reason = sReason;
+    // Building the lines leaves what the gate and the history files look at as it is: they
+    // decide for the whole run now.
+    if (xMats.empty() || matlog::GateStep(iTransCode, matlg, DirectTuq) != matlog::Step::WriteNow ||
+        matlog::WritesHistory(matlg))
+        return run;
+    // What MatLogList does to matlg and the reason, on copies: matlg changes only when the run
+    // is written.
+    const QString unknown = QStringLiteral("?????");
+    run->lg = matlg;
+    if (IsSameText(run->lg.old_acct, unknown)) run->lg.old_acct.clear();
+    if (IsSameText(run->reason, unknown)) run->reason.clear();
+    run->h = matlog::CurrentHeaderValues();
+    run->h.stamp = FormatLogDateTime(run->h.now, QStringLiteral("yyyymmdd hh:nn:ss"));
+    run->monthlyFile = matlog::MonthlyFileName(run->h.now);
+    run->adjust = DirectTuq.IsSpOpt(45, QStringLiteral("y"));
+    if (run->adjust) run->adjustFile = matlog::AdjustFileName();
+    run->started = true;
+    run->done = std::async(std::launch::async, [r = run.get()] { r->Make(); });
+    return run;
+}
+
+void TfMatLog::FinishList(std::unique_ptr<ListRun> run, bool write) {
+    if (!run) return;
+    if (run->done.valid()) run->done.wait();
+    if (!write) return;
+    if (!run->started) {
+        MatLogList(run->code, run->mats, run->reason);
+        return;
+    }
+    FiTransCode = run->code;
+    FxMat = run->mats.back();
+    matlg = run->lg;
+    run->batch.Flush();
+}
+
 void TfMatLog::WriteLogRecord(int iTransCode, TFenroTuq* xMat, const QString& sReason) {
     WriteMatLogLine(iTransCode, xMat ? *xMat : TFenroTuq(), sReason, matlg);
 }
