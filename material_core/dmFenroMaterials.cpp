@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -401,6 +402,9 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
     const int start = ProgressBar ? std::max(ProgressBar->value(), ProgressBar->minimum()) : 0;
     QElapsedTimer shown;
     shown.start();
+    // Each row found with its material (the row is filled from it later).
+    std::vector<std::pair<TDeletedMatItem*, const TFenroTuq*>> found;
+    found.reserve(MaterialDeletedList.size());
     for (TDeletedMatItem& row : MaterialDeletedList) {
         TFenroTuq* m = nullptr;
         const quint64 h = nameLotHash(row.Name, row.LotNo);
@@ -412,7 +416,7 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
                 break;
             }
         if (!m) continue;
-        row.Copy(*m);
+        found.push_back({&row, m});
         deleted.push_back({m, DeletionFields::Of(*m)});
         deletion.PutInto(*m);
         // The bar and the window are brought up to date a few times a second, not per row:
@@ -433,7 +437,15 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
     // when the save succeeded.
     TfMatLog* log = TfMatLog::Instance();
     auto logRun = log->StartList(99, logged, QString());
-    if (!FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile)) {
+    // So are the rows filled from their materials (a deletion changes none of the fields a
+    // row takes); they are filled whether the save succeeds or not.
+    auto rowsFilled = std::async(std::launch::async, [&found] {
+        for (const auto& [row, m] : found)
+            row->Copy(*m);
+    });
+    const bool saved = FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile);
+    rowsFilled.wait();
+    if (!saved) {
         log->FinishList(std::move(logRun), false);
         // The file keeps them: so does memory.
         for (const Deleted& d : deleted)

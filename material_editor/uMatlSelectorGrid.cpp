@@ -217,14 +217,24 @@ void TSelectMaterialsFrm::LoadMaterials() {
         if (sortCol >= 0) {
             // The rows are sorted by their places and their sort column's texts, then moved
             // once into the sorted order.
-            std::vector<QString> keys(rows.size());
-            for (size_t i = 0; i < rows.size(); ++i)
-                keys[i] = TSelectMaterialsModel::RowText(rows[i], sortCol, FnDecimals, upperNames, int(i));
-            std::vector<int> order(rows.size());
-            for (size_t i = 0; i < order.size(); ++i)
+            // A key whose stored bytes are ASCII is compared as those bytes (the same order as
+            // its text's); any other is made into its text.
+            const size_t count = rows.size();
+            std::vector<QByteArrayView> stored(count);
+            std::vector<QString> keys(count);
+            for (size_t i = 0; i < count; ++i) {
+                stored[i] = TSelectMaterialsModel::AsciiKey(rows[i], sortCol, upperNames);
+                if (stored[i].isNull())
+                    keys[i] = TSelectMaterialsModel::RowText(rows[i], sortCol, FnDecimals, upperNames, int(i));
+            }
+            const auto text = [&](size_t i) { return stored[i].isNull() ? keys[i] : QString::fromLatin1(stored[i]); };
+            std::vector<int> order(count);
+            for (size_t i = 0; i < count; ++i)
                 order[i] = int(i);
-            std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-                return keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseSensitive) < 0;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const QByteArrayView x = stored[size_t(a)], y = stored[size_t(b)];
+                if (!x.isNull() && !y.isNull()) return x.compare(y) < 0;
+                return text(size_t(a)).compare(text(size_t(b)), Qt::CaseSensitive) < 0;
             });
             // Row i of the sorted list is row order[i]: the rows are moved round each cycle of
             // that permutation, in place.
@@ -452,6 +462,40 @@ QVariant TSelectMaterialsModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+namespace {
+// The stored bytes of a field without its trailing blanks and control characters (as
+// TrimRight leaves its text), or whole.
+template <int N> QByteArrayView storedBytes(const rec::FixedText<N>& f, bool trimRight) {
+    qsizetype n = f.size();
+    if (trimRight)
+        while (n > 0 && uchar(f.data()[n - 1]) <= 0x20)
+            --n;
+    return QByteArrayView(f.data(), n);
+}
+} // namespace
+
+QByteArrayView TSelectMaterialsModel::AsciiKey(const Row& r, int col, bool upperNames) {
+    using C = TSelectMaterialsFrm;
+    QByteArrayView b;
+    switch (col) {
+    case C::colName:
+        if (upperNames) return {};
+        b = storedBytes(r.Name, true);
+        break;
+    case C::colLot: b = storedBytes(r.Lot, true); break;
+    case C::colAcct: b = storedBytes(r.Acct, false); break;
+    case C::colFile: b = storedBytes(r.File, false); break;
+    case C::colClass: b = storedBytes(r.Class, false); break;
+    case C::colLoc: b = storedBytes(r.Loc, false); break;
+    case C::colVendor: b = storedBytes(r.Vendor, false); break;
+    default: return {};
+    }
+    for (char c : b)
+        if (uchar(c) >= 0x80) return {};
+    // An empty key is still a key (a null view means none).
+    return b.isNull() ? QByteArrayView("", 0) : b;
 }
 
 QString TSelectMaterialsModel::RowText(const Row& r, int col, int decimals, bool upperNames, int place) {

@@ -175,6 +175,9 @@ public:
     // The text of a cell of a row (the record number for column 0).
     QString Text(int row, int col) const { return RowText(FRows[size_t(row)], col, FDecimals, FUpperNames, row); }
     static QString RowText(const Row& r, int col, int decimals, bool upperNames, int place);
+    // The stored bytes of a text column that RowText gives as they are, when they are ASCII:
+    // they then sort as that text does. Null for any other column or text.
+    static QByteArrayView AsciiKey(const Row& r, int col, bool upperNames);
     bool Ticked(int row) const { return FTicked[size_t(row)] != 0; }
     int TickedCount() const { return FTickedCount; }
     void SetTicked(int row, bool on);
