@@ -17,8 +17,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -32,8 +34,38 @@ QChar kindLetter(const TFenroOptions& o) {
     return w.isEmpty() ? QChar(QLatin1Char(' ')) : w.at(0);
 }
 
+// Whether dat and ptr are the data and pointer file the sort listings of kind are made from.
+bool areKindFiles(QChar kind, const QString& dat, const QString& ptr) {
+    const TGTSORT::KindFiles own = TGTSORT::FilesOf(kind);
+    if (own.data.isEmpty()) return false;
+    const auto same = [](const QString& a, const QString& b) {
+        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    };
+    return same(dat, homeDir() + own.data) && same(ptr, homeDir() + own.ptr);
+}
+
+// IsSameText of a stored text and a text; stored bytes that are all ASCII are compared as
+// they are, without making a text of them first.
+template <int N> bool sameText(const rec::FixedText<N>& stored, const QString& text) {
+    const auto* p = reinterpret_cast<const uchar*>(stored.data());
+    qsizetype n1 = stored.size();
+    while (n1 > 0 && p[n1 - 1] <= 0x20)
+        --n1;
+    for (qsizetype i = 0; i < n1; ++i)
+        if (p[i] >= 0x80) return IsSameText(stored.str(), text);
+    qsizetype n2 = text.size();
+    while (n2 > 0 && text.at(n2 - 1).unicode() <= 0x20)
+        --n2;
+    if (n1 != n2) return false;
+    const auto lower = [](ushort c) { return (c >= 'A' && c <= 'Z') ? ushort(c + 32) : c; };
+    const QChar* t = text.constData();
+    for (qsizetype i = 0; i < n1; ++i)
+        if (lower(p[i]) != lower(t[i].unicode())) return false;
+    return true;
+}
+
 bool sameNameLot(const TFenroTuq& m, const QString& name, const QString& lot) {
-    return IsSameText(m.Name_X(), name) && IsSameText(m.Lot(), lot);
+    return sameText(m.NameField(), name) && sameText(m.LotField(), lot);
 }
 
 // The first live material of the collection with this name and lot.
@@ -87,6 +119,29 @@ quint64 nameLotHash(const QString& name, const QString& lot) {
         x.add(l[i]);
     return x.h;
 }
+
+// What a soft delete changes in a material, as stored: the in-use word, the delete date and
+// where the deletion came from. Taken from a record before it is deleted, it puts the record
+// back byte for byte.
+struct DeletionFields {
+    quint16 nptr = 0;
+    rec::FixedText<8> date;
+    rec::Letter from;
+
+    static DeletionFields Of(TFenroTuq& m) { return {m.Nptr(), m.Del_DateField(), m.Del_FromField()}; }
+    // The fields of a material deleted on that date by this program.
+    static DeletionFields Deleted(const QString& deleteDate) {
+        DeletionFields f;
+        f.date.set(deleteDate);
+        f.from.set(QStringLiteral("m"));
+        return f;
+    }
+    void PutInto(TFenroTuq& m) const {
+        m.SetNptr(nptr);
+        m.Del_DateField() = date;
+        m.Del_FromField() = from;
+    }
+};
 
 } // namespace
 
@@ -317,9 +372,7 @@ bool TDM::DeleteMaterial(TFenroTuq& MaterialItem) {
 }
 
 bool TDM::DeleteMaterial(TFenroTuq& MaterialItem, const QString& DeleteDate) {
-    MaterialItem.SetNptr(0);
-    MaterialItem.SetDel_Date(DeleteDate);
-    MaterialItem.SetDel_From(QStringLiteral("m"));
+    DeletionFields::Deleted(DeleteDate).PutInto(MaterialItem);
     return true;
 }
 
@@ -327,9 +380,10 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
                                    QProgressBar* ProgressBar) {
     // The loaded collection must be the options' kind, and the files it is saved to its own.
     if (!HoldsKind(EditOptions) || FHeldDatFile != FDatFile || FHeldPtrFile != FPtrFile) return false;
+    // Each deleted record with what the deletion changed in it, to be put back.
     struct Deleted {
         TFenroTuq* record;
-        TFenroTuq before;
+        DeletionFields before;
     };
     std::vector<Deleted> deleted;
     deleted.reserve(MaterialDeletedList.size());
@@ -343,11 +397,14 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
     }
     std::stable_sort(live.begin(), live.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const QString deletedOn = platform::ShortDateText(LogClock().date());
+    const DeletionFields deletion = DeletionFields::Deleted(platform::ShortDateText(LogClock().date()));
     // A bar never set holds one below its minimum.
     const int start = ProgressBar ? std::max(ProgressBar->value(), ProgressBar->minimum()) : 0;
     QElapsedTimer shown;
     shown.start();
+    // Each row found with its material (the row is filled from it later).
+    std::vector<std::pair<TDeletedMatItem*, const TFenroTuq*>> found;
+    found.reserve(MaterialDeletedList.size());
     for (TDeletedMatItem& row : MaterialDeletedList) {
         TFenroTuq* m = nullptr;
         const quint64 h = nameLotHash(row.Name, row.LotNo);
@@ -359,9 +416,9 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
                 break;
             }
         if (!m) continue;
-        row.Copy(*m);
-        deleted.push_back({m, *m});
-        DeleteMaterial(*m, deletedOn);
+        found.push_back({&row, m});
+        deleted.push_back({m, DeletionFields::Of(*m)});
+        deletion.PutInto(*m);
         // The bar and the window are brought up to date a few times a second, not per row:
         // setting the bar measures its text and groove each time.
         if (shown.elapsed() >= 40) {
@@ -372,17 +429,34 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
     }
     if (ProgressBar) ProgressBar->setValue(start + int(deleted.size()));
     if (deleted.empty()) return true;
-    if (!FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile)) {
-        // The file keeps them: so does memory.
-        for (const Deleted& d : deleted)
-            d.record->Assign(d.before);
-        return false;
-    }
     std::vector<TFenroTuq*> logged;
     logged.reserve(deleted.size());
     for (const Deleted& d : deleted)
         logged.push_back(d.record);
-    TfMatLog::Instance()->MatLogList(99, logged, QString());
-    TGTSORT::gtSort(QLatin1Char('o'), kindLetter(EditOptions), QLatin1Char('n'));
+    // The change log's lines are made while the files are written; they reach the log only
+    // when the save succeeded.
+    TfMatLog* log = TfMatLog::Instance();
+    auto logRun = log->StartList(99, logged, QString());
+    // So are the rows filled from their materials (a deletion changes none of the fields a
+    // row takes); they are filled whether the save succeeds or not.
+    auto rowsFilled = std::async(std::launch::async, [&found] {
+        for (const auto& [row, m] : found)
+            row->Copy(*m);
+    });
+    const bool saved = FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile);
+    rowsFilled.wait();
+    if (!saved) {
+        log->FinishList(std::move(logRun), false);
+        // The file keeps them: so does memory.
+        for (const Deleted& d : deleted)
+            d.before.PutInto(*d.record);
+        return false;
+    }
+    log->FinishList(std::move(logRun), true);
+    // The listing is made from the collection just saved when those are the kind's own files,
+    // instead of reading both back.
+    const QChar kind = kindLetter(EditOptions);
+    TGTSORT::gtSort(QLatin1Char('o'), kind, QLatin1Char('n'),
+                    areKindFiles(kind, FDatFile, FPtrFile) ? &FenroTuqs : nullptr);
     return true;
 }

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <charconv>
 #include <cstdlib>
 
 QString sLastReason;
@@ -39,9 +40,12 @@ QString blank() {
     return QStringLiteral(" ");
 }
 
-// Fills a text to a least width.
-QString pad(const QString& s, int width, bool left) {
-    return left ? s.leftJustified(width) : s.rightJustified(width);
+// Appends a text filled with blanks to a least width (on the right when left is set).
+template <class View> void appendPadded(QString& out, View s, int width, bool left) {
+    const qsizetype fill = width > s.size() ? width - s.size() : 0;
+    if (!left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+    out += s;
+    if (left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
 }
 
 } // namespace
@@ -62,14 +66,20 @@ bool IsReasonCode(int iTransCode) {
     }
 }
 
-QString Format(const char* fmt, const std::vector<Arg>& args) {
-    QString out;
-    out.reserve(128);
+namespace {
+
+// Format, appended to out.
+void formatInto(QString& out, const char* fmt, const std::vector<Arg>& args) {
     size_t next = 0;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (const char* p = fmt; *p;) {
         if (*p != '%') {
-            out += QLatin1Char(*p++);
+            // The literal text up to the next conversion, at once.
+            const char* e = p;
+            while (*e && *e != '%')
+                ++e;
+            out += QLatin1StringView(p, e - p);
+            p = e;
             continue;
         }
         if (p[1] == '%') {
@@ -90,34 +100,62 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
                 precision = precision * 10 + (*j++ - '0');
         }
         const char type = (*j >= 'A' && *j <= 'Z') ? char(*j + 32) : *j;
-        const Arg a = next < args.size() ? args[next] : Arg(QString());
+        static const Arg none{QString()};
+        const Arg& a = next < args.size() ? args[next] : none;
         ++next;
         if (type == 's') {
-            QString text;
-            if (const auto* s = std::get_if<QString>(&a))
+            QString number;
+            QStringView text;
+            if (const auto* s = std::get_if<QString>(&a)) {
                 text = *s;
-            else if (const auto* n = std::get_if<qint64>(&a))
-                text = QString::number(*n);
-            else
-                text = platform::FloatToStrGeneral(std::get<double>(a));
-            if (precision >= 0) text.truncate(precision);
-            out += pad(text, width, left);
+            } else if (const auto* st = std::get_if<StoredText>(&a)) {
+                // One character per byte: ASCII bytes are their characters.
+                bool ascii = true;
+                for (int i = 0; i < st->size && ascii; ++i)
+                    ascii = uchar(st->data[i]) < 0x80;
+                if (ascii) {
+                    QLatin1StringView bytes(st->data, st->size);
+                    if (precision >= 0 && bytes.size() > precision) bytes = bytes.first(precision);
+                    appendPadded(out, bytes, width, left);
+                    p = *j ? j + 1 : j;
+                    continue;
+                }
+                number = platform::fromAnsi(st->data, st->size);
+                text = number;
+            } else {
+                if (const auto* n = std::get_if<qint64>(&a))
+                    number = QString::number(*n);
+                else
+                    number = platform::FloatToStrGeneral(std::get<double>(a));
+                text = number;
+            }
+            if (precision >= 0 && text.size() > precision) text = text.first(precision);
+            appendPadded(out, text, width, left);
         } else if (type == 'd') {
             qint64 v = 0;
             if (const auto* n = std::get_if<qint64>(&a))
                 v = *n;
             else if (const auto* d = std::get_if<double>(&a))
                 v = qint64(*d);
-            QString digits = QString::number(v < 0 ? -quint64(v) : quint64(v));
-            if (precision > digits.size()) digits = digits.rightJustified(precision, QLatin1Char('0'));
-            out += pad((v < 0 ? QStringLiteral("-") : QString()) + digits, width, left);
+            // The sign, the digits filled with zeros to the precision, then the width.
+            char digits[24];
+            const auto res = std::to_chars(digits, digits + sizeof digits, v < 0 ? -quint64(v) : quint64(v));
+            const qsizetype count = res.ptr - digits;
+            const qsizetype zeros = precision > count ? precision - count : 0;
+            const qsizetype length = (v < 0 ? 1 : 0) + zeros + count;
+            const qsizetype fill = width > length ? width - length : 0;
+            if (!left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+            if (v < 0) out += QLatin1Char('-');
+            if (zeros) out.resize(out.size() + zeros, QLatin1Char('0'));
+            out += QLatin1StringView(digits, count);
+            if (left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
         } else if (type == 'f' || type == 'n') {
             double v = 0;
             if (const auto* d = std::get_if<double>(&a))
                 v = *d;
             else if (const auto* n = std::get_if<qint64>(&a))
                 v = double(*n);
-            out += platform::FormatFloatField(v, width, precision < 0 ? 2 : precision, left, type == 'n');
+            platform::AppendFloatField(out, v, width, precision < 0 ? 2 : precision, left, type == 'n');
         } else {
             // Not a conversion of the log's formats: copied as it stands.
             out += QLatin1String(p, *j ? j - p + 1 : j - p);
@@ -125,6 +163,24 @@ QString Format(const char* fmt, const std::vector<Arg>& args) {
         }
         p = *j ? j + 1 : j;
     }
+}
+
+// dst := toAnsi(Format(fmt, args)), formatted in a text kept for the next line and written
+// into dst's own bytes.
+void formatAnsi(QByteArray& dst, const char* fmt, const std::vector<Arg>& args) {
+    thread_local QString out;
+    out.resize(0);
+    formatInto(out, fmt, args);
+    dst.resize(out.size());
+    dst.truncate(platform::writeAnsi(dst.data(), out));
+}
+
+} // namespace
+
+QString Format(const char* fmt, const std::vector<Arg>& args) {
+    QString out;
+    out.reserve(128);
+    formatInto(out, fmt, args);
     return out;
 }
 
@@ -155,9 +211,9 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
 
     const QString stamp =
         h.stamp.isEmpty() ? FormatLogDateTime(h.now, QStringLiteral("yyyymmdd hh:nn:ss")) : h.stamp;
-    lg.sPart1 = platform::toAnsi(Format(" %-17s %2.2d %-5s %-10s %-10s %2.2d%1s%3.3d",
-                                        {stamp, qint64(iTransCode), xMat.Zyn_Lic_No(), lg.hold_name,
-                                         lg.hold_lot, qint64(h.userNo), lg.old_caller, qint64(h.siteNo)}));
+    formatAnsi(lg.sPart1, " %-17s %2.2d %-5s %-10s %-10s %2.2d%1s%3.3d",
+                                        {stamp, qint64(iTransCode), Stored(xMat.Zyn_Lic_NoField()), lg.hold_name,
+                                         lg.hold_lot, qint64(h.userNo), lg.old_caller, qint64(h.siteNo)});
     lg.sPart2.clear();
 
     const auto F = [](float v) { return Arg(double(v)); };
@@ -335,20 +391,25 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
         break;
     case 99:
         fmt = "%-6s%11.5f%12.2f%-5s%-6s%-8s";
-        v = {lg.old_file, F(xMat.Cost()), F(xMat.Bquant()), xMat.Acct(), xMat.Vendor(), xMat.Loc()};
+        v = {lg.old_file, F(xMat.Cost()), F(xMat.Bquant()), Stored(xMat.AcctField()), Stored(xMat.VendorField()),
+             Stored(xMat.LocField())};
         break;
     default:
         break; // a header-only line
     }
     if (skip) return false;
-    if (fmt) lg.sPart2 = platform::toAnsi(Format(fmt, v));
+    if (fmt) formatAnsi(lg.sPart2, fmt, v);
     return true;
 }
 
 QByteArray LogLine(const TMatLog_Rec& lg) {
-    QByteArray line = lg.sPart1;
-    if (line.size() < 56) line += QByteArray(56 - line.size(), ' ');
-    return line + lg.sPart2;
+    const qsizetype first = qMax<qsizetype>(lg.sPart1.size(), 56);
+    QByteArray line;
+    line.reserve(first + lg.sPart2.size());
+    line += lg.sPart1;
+    line.resize(first, ' ');
+    line += lg.sPart2;
+    return line;
 }
 
 QString MonthlyFileName(const QDateTime& now) {
@@ -365,12 +426,8 @@ bool AppendLine(const QString& file, const QByteArray& line) {
 }
 
 bool AppendLines(const QString& file, const std::vector<QByteArray>& lines) {
-    QStringList text;
-    text.reserve(qsizetype(lines.size()));
-    for (const QByteArray& l : lines)
-        text << platform::fromAnsi(l);
     QString why;
-    if (platform::AppendSharedLog(file, {}, text, &why)) return true;
+    if (platform::AppendSharedLogBytes(file, {}, lines, &why)) return true;
     ErrLog(QString::fromLatin1(kSaveFailed) + file);
     return false;
 }
@@ -502,6 +559,56 @@ bool TfMatLog::MatLogList(int iTransCode, const std::vector<TFenroTuq*>& xMats, 
     if (IsSameText(sReason, unknown)) sReason.clear();
     WriteMatLogLines(iTransCode, xMats, sReason, matlg);
     return true;
+}
+
+void TfMatLog::ListRun::Make() {
+    for (TFenroTuq* m : mats) {
+        if (!matlog::BuildLine(code, m ? *m : TFenroTuq(), reason, lg, h)) continue;
+        const QByteArray line = matlog::LogLine(lg);
+        batch.Add(monthlyFile, line);
+        if (adjust) batch.Add(adjustFile, line);
+    }
+}
+
+std::unique_ptr<TfMatLog::ListRun> TfMatLog::StartList(int iTransCode, const std::vector<TFenroTuq*>& xMats,
+                                                        const QString& sReason) {
+    auto run = std::make_unique<ListRun>();
+    run->code = iTransCode;
+    run->mats = xMats;
+    run->reason = sReason;
+    // Building the lines leaves what the gate and the history files look at as it is: they
+    // decide for the whole run now.
+    if (xMats.empty() || matlog::GateStep(iTransCode, matlg, DirectTuq) != matlog::Step::WriteNow ||
+        matlog::WritesHistory(matlg))
+        return run;
+    // What MatLogList does to matlg and the reason, on copies: matlg changes only when the run
+    // is written.
+    const QString unknown = QStringLiteral("?????");
+    run->lg = matlg;
+    if (IsSameText(run->lg.old_acct, unknown)) run->lg.old_acct.clear();
+    if (IsSameText(run->reason, unknown)) run->reason.clear();
+    run->h = matlog::CurrentHeaderValues();
+    run->h.stamp = FormatLogDateTime(run->h.now, QStringLiteral("yyyymmdd hh:nn:ss"));
+    run->monthlyFile = matlog::MonthlyFileName(run->h.now);
+    run->adjust = DirectTuq.IsSpOpt(45, QStringLiteral("y"));
+    if (run->adjust) run->adjustFile = matlog::AdjustFileName();
+    run->started = true;
+    run->done = std::async(std::launch::async, [r = run.get()] { r->Make(); });
+    return run;
+}
+
+void TfMatLog::FinishList(std::unique_ptr<ListRun> run, bool write) {
+    if (!run) return;
+    if (run->done.valid()) run->done.wait();
+    if (!write) return;
+    if (!run->started) {
+        MatLogList(run->code, run->mats, run->reason);
+        return;
+    }
+    FiTransCode = run->code;
+    FxMat = run->mats.back();
+    matlg = run->lg;
+    run->batch.Flush();
 }
 
 void TfMatLog::WriteLogRecord(int iTransCode, TFenroTuq* xMat, const QString& sReason) {

@@ -23,7 +23,11 @@
 // error-log line "TfMatLog.MatLog: ERROR: Failed to Log and Save to file: <name>" and the
 // program goes on.
 //
-// Thread rule: user-interface thread.
+// A caller that saves first and logs after may hand the run over in two steps (StartList,
+// then FinishList): the lines are then made on a worker thread while the caller writes its
+// files, and appended, or dropped when the save failed, at FinishList.
+//
+// Thread rule: user-interface thread (only the lines of a StartList run are made on a worker).
 
 #include "iMatLog.h"
 #include "records/uFenroTuq.h"
@@ -34,6 +38,8 @@
 #include <QHash>
 #include <QString>
 #include <deque>
+#include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -59,7 +65,14 @@ inline const char* const kSaveFailed = "TfMatLog.MatLog: ERROR: Failed to Log an
 bool IsReasonCode(int iTransCode);
 
 // A value of a formatted line.
-using Arg = std::variant<QString, qint64, double>;
+// A text field's stored Windows-1252 bytes, formatted as the text they stand for (without
+// making a text of them first when they are ASCII).
+struct StoredText {
+    const char* data;
+    int size;
+};
+template <int N> StoredText Stored(const rec::FixedText<N>& f) { return {f.data(), f.size()}; }
+using Arg = std::variant<QString, qint64, double, StoredText>;
 // Formats args by fmt: conversions "%[-][width][.precision]type" with type s (text; the
 // precision cuts it), d (whole number; the precision is the least number of digits, filled
 // with zeros), f (fixed decimals, halves away from zero, "." as the decimal point) and n (the
@@ -130,6 +143,15 @@ public:
     // MatLog of each record in turn, with the same matlg and reason; the lines written at once
     // go to each file in one append (always True).
     bool MatLogList(int iTransCode, const std::vector<TFenroTuq*>& xMats, QString sReason);
+    // MatLogList in two steps around other work of the caller (a save that waits for the disk).
+    // StartList takes the gate's decision, the clock and the files now, and when the run writes
+    // at once (and no history file) starts making its lines on a worker thread; the records
+    // must not change until FinishList. FinishList(write) appends the lines as MatLogList would
+    // have at that moment (a run StartList did not start is then logged by MatLogList itself);
+    // FinishList(no write) drops them, changing nothing.
+    class ListRun;
+    std::unique_ptr<ListRun> StartList(int iTransCode, const std::vector<TFenroTuq*>& xMats, const QString& sReason);
+    void FinishList(std::unique_ptr<ListRun> run, bool write);
     // Builds and appends one line from matlg, then the history lines (MatLog3).
     void WriteLogRecord(int iTransCode, TFenroTuq* xMat, const QString& sReason);
     // The reason of the last OK.
@@ -160,6 +182,27 @@ private:
     int FiTransCode = 0;
     TFenroTuq* FxMat = nullptr;
     std::deque<Pending> FPending;
+};
+
+// A run of lines StartList started: everything the lines need is taken beforehand, so that
+// the worker touches nothing but the run.
+class TfMatLog::ListRun {
+public:
+    int code = 0;
+    std::vector<TFenroTuq*> mats;
+    QString reason;
+    // Whether the worker makes the lines (else FinishList logs the run whole).
+    bool started = false;
+    TMatLog_Rec lg;
+    matlog::HeaderValues h;
+    QString monthlyFile;
+    bool adjust = false;
+    QString adjustFile;
+    matlog::LineBatch batch;
+    std::future<void> done;
+
+    // The lines, as WriteMatLogLines makes them without history files.
+    void Make();
 };
 
 // The reason given at the last OK, offered the next time the form is shown (and emptied then).

@@ -65,10 +65,13 @@ void writeOne(const QString& sLicNo, const QByteArray& line, LineBatch* batch) {
 
 } // namespace
 
+bool WritesHistory(const TMatLog_Rec& lg) {
+    return DirectTuq.IsSpOpt(25, QStringLiteral("y")) && !IsSameText(lg.old_caller, QStringLiteral("i")) &&
+           !lg.sZynLicNo.trimmed().isEmpty();
+}
+
 void WriteHistory(int iTransCode, const TMatLog_Rec& lg, LineBatch* batch) {
-    if (!DirectTuq.IsSpOpt(25, QStringLiteral("y")) || IsSameText(lg.old_caller, QStringLiteral("i")) ||
-        lg.sZynLicNo.trimmed().isEmpty())
-        return;
+    if (!WritesHistory(lg)) return;
     const QByteArray line = HistoryLine(iTransCode, lg);
     writeOne(lg.sZynLicNo, line, batch);
     if (IsMasterHistoryCode(iTransCode)) writeOne(lg.master_lic_no, line, batch);

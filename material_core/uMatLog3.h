@@ -19,6 +19,9 @@ void MatLog3(int iTransCode, const QString& sReason);
 namespace matlog {
 
 class LineBatch;
+// Whether a line built in lg goes to history files: special option 25, a caller other than
+// "i" and a lot-tag number.
+bool WritesHistory(const TMatLog_Rec& lg);
 // The same for the line built in lg; with a batch the lines are added to it instead.
 void WriteHistory(int iTransCode, const TMatLog_Rec& lg, LineBatch* batch = nullptr);
 // The codes whose line also goes to the master material's history file.

@@ -2,6 +2,7 @@
 
 #include "dmFenro.h"
 #include "forms/uFormUtils.h"
+#include "platform/AnsiCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "records/uMatPtrTuq.h"
@@ -14,7 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
@@ -189,54 +190,71 @@ void TSelectMaterialsFrm::LoadMaterials() {
     using Row = TSelectMaterialsModel::Row;
     std::vector<Row> rows;
     if (DM) FnDecimals = DM->InvQtyOpt().DefaultAccuracy;
+    bool upperNames = false;
     if (pEditOptions && DM && DM->HoldsKind(*pEditOptions)) {
-        const QString selName = pEditOptions->SelectMaterialName.trimmed().toUpper();
-        const auto qty = [this](float v) { return QString::number(double(v), 'f', FnDecimals); };
+        upperNames = !pEditOptions->SelectMaterialName.trimmed().isEmpty();
+        const bool selecting = upperNames || !pEditOptions->SelectLot.trimmed().isEmpty();
         for (int i = 0; i < MatPtrTuqs.Count() && i < FenroTuqs.Count(); ++i) {
             const TMatPtrTuq* p = MatPtrTuqs.Items(i);
-            const QString name = p->Mat();
-            if (Trim(name).isEmpty()) continue;
-            const QString lot = p->Lot();
-            if (!SelectionMatches(pEditOptions->SelectMaterialName, pEditOptions->SelectLot, name, lot)) continue;
+            // A blank name: nothing but blanks and control characters.
+            const rec::FixedText<10>& name = p->MatField();
+            int n = name.size();
+            while (n > 0 && uchar(name.data()[n - 1]) <= 0x20)
+                --n;
+            if (n == 0) continue;
+            if (selecting && !SelectionMatches(pEditOptions->SelectMaterialName, pEditOptions->SelectLot, p->Mat(),
+                                               p->Lot()))
+                continue;
             const TFenroTuq* m = FenroTuqs.Items(i);
             if (!m || !m->IsLive() || !CheckZeroFilters(*m)) continue;
-            rows.push_back({QString(),
-                            QString(),
-                            TrimRight(selName.isEmpty() ? name : name.toUpper()),
-                            m->Lname(),
-                            TrimRight(lot),
-                            m->Acct(),
-                            m->File_X(),
-                            m->Class_X(),
-                            m->Loc(),
-                            qty(m->Quant()),
-                            qty(m->Bquant()),
-                            qty(m->Res()),
-                            m->Drec(),
-                            m->Dlast(),
-                            m->Vendor()});
+            rows.push_back({name, p->LotField(), m->LnameField(), m->AcctField(), m->FileField(), m->ClassField(),
+                            m->LocField(), m->DrecField(), m->DlastField(), m->VendorField(), m->Quant(),
+                            m->Bquant(), m->Res()});
         }
         // Sorted before the grid is filled, as a grid's own sort orders text (case-sensitive,
         // equal keys in file order); the record numbers then follow the rows.
         const int sortCol = SortColumnFor(pEditOptions->Sort());
         if (sortCol >= 0) {
-            // The rows are sorted by their places, then moved once into the sorted order.
-            std::vector<int> order(rows.size());
-            for (size_t i = 0; i < order.size(); ++i)
+            // The rows are sorted by their places and their sort column's texts, then moved
+            // once into the sorted order.
+            // A key whose stored bytes are ASCII is compared as those bytes (the same order as
+            // its text's); any other is made into its text.
+            const size_t count = rows.size();
+            std::vector<QByteArrayView> stored(count);
+            std::vector<QString> keys(count);
+            for (size_t i = 0; i < count; ++i) {
+                stored[i] = TSelectMaterialsModel::AsciiKey(rows[i], sortCol, upperNames);
+                if (stored[i].isNull())
+                    keys[i] = TSelectMaterialsModel::RowText(rows[i], sortCol, FnDecimals, upperNames, int(i));
+            }
+            const auto text = [&](size_t i) { return stored[i].isNull() ? keys[i] : QString::fromLatin1(stored[i]); };
+            std::vector<int> order(count);
+            for (size_t i = 0; i < count; ++i)
                 order[i] = int(i);
-            std::stable_sort(order.begin(), order.end(), [&rows, sortCol](int a, int b) {
-                return rows[size_t(a)][size_t(sortCol)].compare(rows[size_t(b)][size_t(sortCol)],
-                                                                Qt::CaseSensitive) < 0;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                const QByteArrayView x = stored[size_t(a)], y = stored[size_t(b)];
+                if (!x.isNull() && !y.isNull()) return x.compare(y) < 0;
+                return text(size_t(a)).compare(text(size_t(b)), Qt::CaseSensitive) < 0;
             });
-            std::vector<Row> sorted;
-            sorted.reserve(rows.size());
-            for (int i : order)
-                sorted.push_back(std::move(rows[size_t(i)]));
-            rows = std::move(sorted);
+            // Row i of the sorted list is row order[i]: the rows are moved round each cycle of
+            // that permutation, in place.
+            for (size_t start = 0; start < order.size(); ++start) {
+                if (order[start] < 0 || size_t(order[start]) == start) continue;
+                const Row first = rows[start];
+                size_t at = start;
+                while (size_t(order[at]) != start) {
+                    const size_t from = size_t(order[at]);
+                    rows[at] = rows[from];
+                    order[at] = -1;
+                    at = from;
+                }
+                rows[at] = first;
+                order[at] = -1;
+            }
         }
     }
     FTheMaterialCount = int(rows.size());
-    FModel->SetRows(std::move(rows));
+    FModel->SetRows(std::move(rows), FnDecimals, upperNames);
     Recount();
 }
 
@@ -282,7 +300,7 @@ int TSelectMaterialsFrm::SearchFrom(int start) const {
     if (text.isEmpty()) return -1;
     const int col = rbLot->isChecked() ? colLot : colName;
     for (int r = start; r < RowCount(); ++r)
-        if (FModel->RowAt(r)[col].startsWith(text, Qt::CaseInsensitive)) return r;
+        if (FModel->Text(r, col).startsWith(text, Qt::CaseInsensitive)) return r;
     return -1;
 }
 
@@ -312,8 +330,8 @@ bool TSelectMaterialsFrm::DeleteRecords() {
     for (int r = 0; r < RowCount(); ++r) {
         if (!FModel->Ticked(r)) continue;
         TDeletedMatItem item;
-        item.Name = FModel->RowAt(r)[colName];
-        item.LotNo = FModel->RowAt(r)[colLot];
+        item.Name = FModel->Text(r, colName);
+        item.LotNo = FModel->Text(r, colLot);
         list.push_back(item);
     }
     // The file as it is now, so that what other programs saved meanwhile stays.
@@ -344,8 +362,8 @@ bool TSelectMaterialsFrm::ExecuteDeleteAllAuto(std::vector<TDeletedMatItem>& Del
     DeletedList.reserve(DeletedList.size() + size_t(RowCount()));
     for (int r = 0; r < RowCount(); ++r) {
         TDeletedMatItem item;
-        item.Name = FModel->RowAt(r)[colName];
-        item.LotNo = FModel->RowAt(r)[colLot];
+        item.Name = FModel->Text(r, colName);
+        item.LotNo = FModel->Text(r, colLot);
         DeletedList.push_back(std::move(item));
     }
     progress.progressbar->setMaximum(int(DeletedList.size()));
@@ -358,9 +376,10 @@ bool TSelectMaterialsFrm::ExecuteDeleteAllAuto(std::vector<TDeletedMatItem>& Del
         result = true;
         progress.progressbar->setValue(progress.progressbar->maximum());
     }
-    QElapsedTimer pause;
-    pause.start();
-    while (pause.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The full bar stays on the screen for a moment; the wait lets the windows paint.
+    QEventLoop pause;
+    QTimer::singleShot(200, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+    pause.exec();
     progress.close();
     close();
     return result;
@@ -386,9 +405,11 @@ TProgBarFrm::TProgBarFrm(QWidget* AOwner) : QDialog(AOwner) {
 
 TSelectMaterialsModel::TSelectMaterialsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TSelectMaterialsModel::SetRows(std::vector<Row> rows) {
+void TSelectMaterialsModel::SetRows(std::vector<Row> rows, int decimals, bool upperNames) {
     beginResetModel();
     FRows = std::move(rows);
+    FDecimals = decimals;
+    FUpperNames = upperNames;
     FTicked.assign(FRows.size(), 0);
     FTickedCount = 0;
     endResetModel();
@@ -427,8 +448,7 @@ QVariant TSelectMaterialsModel::data(const QModelIndex& index, int role) const {
     using C = TSelectMaterialsFrm;
     switch (role) {
     case Qt::DisplayRole:
-        if (c == C::colRecord) return QString::number(r + 1);
-        return FRows[size_t(r)][size_t(c)];
+        return Text(r, c);
     case Qt::CheckStateRole:
         if (c == C::colDelete) return FTicked[size_t(r)] ? Qt::Checked : Qt::Unchecked;
         return {};
@@ -441,6 +461,70 @@ QVariant TSelectMaterialsModel::data(const QModelIndex& index, int role) const {
         return {};
     default:
         return {};
+    }
+}
+
+namespace {
+// The stored bytes of a field without its trailing blanks and control characters (as
+// TrimRight leaves its text), or whole.
+template <int N> QByteArrayView storedBytes(const rec::FixedText<N>& f, bool trimRight) {
+    qsizetype n = f.size();
+    if (trimRight)
+        while (n > 0 && uchar(f.data()[n - 1]) <= 0x20)
+            --n;
+    return QByteArrayView(f.data(), n);
+}
+} // namespace
+
+QByteArrayView TSelectMaterialsModel::AsciiKey(const Row& r, int col, bool upperNames) {
+    using C = TSelectMaterialsFrm;
+    QByteArrayView b;
+    switch (col) {
+    case C::colName:
+        if (upperNames) return {};
+        b = storedBytes(r.Name, true);
+        break;
+    case C::colLot: b = storedBytes(r.Lot, true); break;
+    case C::colAcct: b = storedBytes(r.Acct, false); break;
+    case C::colFile: b = storedBytes(r.File, false); break;
+    case C::colClass: b = storedBytes(r.Class, false); break;
+    case C::colLoc: b = storedBytes(r.Loc, false); break;
+    case C::colVendor: b = storedBytes(r.Vendor, false); break;
+    default: return {};
+    }
+    for (char c : b)
+        if (uchar(c) >= 0x80) return {};
+    // An empty key is still a key (a null view means none).
+    return b.isNull() ? QByteArrayView("", 0) : b;
+}
+
+QString TSelectMaterialsModel::RowText(const Row& r, int col, int decimals, bool upperNames, int place) {
+    using C = TSelectMaterialsFrm;
+    const auto qty = [decimals](float v) { return QString::number(double(v), 'f', decimals); };
+    switch (col) {
+    case C::colRecord: return QString::number(place + 1);
+    case C::colName: {
+        // The stored name without its trailing blanks and control characters, as TrimRight
+        // leaves it (those bytes are the same characters, and capitals have none).
+        int n = r.Name.size();
+        while (n > 0 && uchar(r.Name.data()[n - 1]) <= 0x20)
+            --n;
+        const QString name = platform::fromAnsi(r.Name.data(), n);
+        return upperNames ? TrimRight(name.toUpper()) : name;
+    }
+    case C::colDesc: return r.Lname.str();
+    case C::colLot: return TrimRight(r.Lot.str());
+    case C::colAcct: return r.Acct.str();
+    case C::colFile: return r.File.str();
+    case C::colClass: return r.Class.str();
+    case C::colLoc: return r.Loc.str();
+    case C::colAvail: return qty(r.Quant);
+    case C::colBook: return qty(r.Bquant);
+    case C::colRes: return qty(r.Res);
+    case C::colRecv: return r.Drec.str();
+    case C::colLastUsed: return r.Dlast.str();
+    case C::colVendor: return r.Vendor.str();
+    default: return QString();
     }
 }
 

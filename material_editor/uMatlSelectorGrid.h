@@ -24,7 +24,6 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QDialog>
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -145,16 +144,40 @@ private:
     std::vector<TDeletedMatItem> FDeletedMaterialList;
 };
 
-// The grid's rows: the texts of each listed material and its tick. The record number is the
-// row's place (the rows are numbered after sorting); a ticked row is painted in TickedBrush.
+// The grid's rows: each listed material's column values as stored, and its tick. A cell's
+// text is made when it is asked for, so that a list of many thousand materials costs no text
+// per cell up front. The record number is the row's place (the rows are numbered after
+// sorting); a ticked row is painted in TickedBrush.
 class TSelectMaterialsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Row = std::array<QString, TSelectMaterialsFrm::ColCount>;
+    // One listed material: name and lot of its pointer entry, the other columns of its record.
+    struct Row {
+        rec::FixedText<10> Name;
+        rec::FixedText<10> Lot;
+        rec::FixedText<15> Lname;
+        rec::FixedText<5> Acct;
+        rec::FixedText<6> File;
+        rec::FixedText<6> Class;
+        rec::FixedText<8> Loc;
+        rec::FixedText<9> Drec;
+        rec::FixedText<9> Dlast;
+        rec::FixedText<6> Vendor;
+        float Quant = 0;
+        float Bquant = 0;
+        float Res = 0;
+    };
     explicit TSelectMaterialsModel(QObject* parent = nullptr);
 
-    void SetRows(std::vector<Row> rows);
-    const Row& RowAt(int row) const { return FRows[size_t(row)]; }
+    // The rows with the decimals of the quantity columns; with upperNames the names are shown
+    // in capitals.
+    void SetRows(std::vector<Row> rows, int decimals, bool upperNames);
+    // The text of a cell of a row (the record number for column 0).
+    QString Text(int row, int col) const { return RowText(FRows[size_t(row)], col, FDecimals, FUpperNames, row); }
+    static QString RowText(const Row& r, int col, int decimals, bool upperNames, int place);
+    // The stored bytes of a text column that RowText gives as they are, when they are ASCII:
+    // they then sort as that text does. Null for any other column or text.
+    static QByteArrayView AsciiKey(const Row& r, int col, bool upperNames);
     bool Ticked(int row) const { return FTicked[size_t(row)] != 0; }
     int TickedCount() const { return FTickedCount; }
     void SetTicked(int row, bool on);
@@ -174,6 +197,8 @@ Q_SIGNALS:
 
 private:
     std::vector<Row> FRows;
+    int FDecimals = 2;
+    bool FUpperNames = false;
     std::vector<char> FTicked;
     int FTickedCount = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -87,13 +88,19 @@ namespace platform {
 
 namespace {
 
-// A non-negative value as its decimal digits: the digits d stand for 0.d times 10 to the
+// A non-negative value as its decimal digits: the n digits d stand for 0.d times 10 to the
 // power point, that is point of them lie before the decimal point (point may be 0 or below
-// for a value under 0.1, or beyond the digits for a large value).
+// for a value under 0.1, or beyond the digits for a large value). At most 18 digits, and one
+// more while rounding carries.
 struct Decimal {
-    std::string d;
+    char d[20];
+    int n = 0;
     int point = 0;
-    bool isZero() const { return d.find_first_not_of('0') == std::string::npos; }
+    bool isZero() const {
+        for (int i = 0; i < n; ++i)
+            if (d[i] != '0') return false;
+        return true;
+    }
 };
 
 // The value's first 18 significant digits, from its exact binary form (an extended value
@@ -103,38 +110,46 @@ Decimal toDecimal(long double v) {
     v = std::fabs(v);
     if (v == 0 || !std::isfinite(v)) return r;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
-    const std::string s(buf, res.ptr); // "d.ddde+XX"
-    const size_t e = s.find('e');
+    // A value that is exactly a double (every float and double handed in) is converted as
+    // one: the same exact value rounded to the same 18 digits, several times faster.
+    const double dv = double(v);
+    const auto res = static_cast<long double>(dv) == v
+                         ? std::to_chars(buf, buf + sizeof buf, dv, std::chars_format::scientific, 17)
+                         : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
+    // "d.ddde+XX"
+    const char* e = buf;
+    while (e < res.ptr && *e != 'e') ++e;
     int exp = 0;
-    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.') r.d += s[i];
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exp);
+    for (const char* p = buf; p < e && r.n < 18; ++p)
+        if (*p != '.') r.d[r.n++] = *p;
     r.point = exp + 1;
     return r;
 }
 
 // Keeps the first keep digits, rounding halves away from zero.
 void roundAt(Decimal& x, int keep) {
-    if (keep >= int(x.d.size())) return;
+    if (keep >= x.n) return;
     if (keep < 0) {
-        x.d.clear();
+        x.n = 0;
         return;
     }
-    const bool up = x.d[size_t(keep)] >= '5';
-    x.d.resize(size_t(keep));
+    const bool up = x.d[keep] >= '5';
+    x.n = keep;
     if (!up) return;
     int i = keep - 1;
     for (; i >= 0; --i) {
-        if (x.d[size_t(i)] == '9') {
-            x.d[size_t(i)] = '0';
+        if (x.d[i] == '9') {
+            x.d[i] = '0';
         } else {
-            ++x.d[size_t(i)];
+            ++x.d[i];
             break;
         }
     }
     if (i < 0) {
-        x.d.insert(x.d.begin(), '1');
+        std::memmove(x.d + 1, x.d, size_t(x.n));
+        x.d[0] = '1';
+        ++x.n;
         ++x.point;
     }
 }
@@ -144,7 +159,7 @@ void roundDecimals(Decimal& x, int decimals) { roundAt(x, x.point + decimals); }
 // The digit at place i counted from the decimal point (0 the first after it, -1 the units).
 char digitAt(const Decimal& x, int i) {
     const int k = x.point + i;
-    return k >= 0 && k < int(x.d.size()) ? x.d[size_t(k)] : '0';
+    return k >= 0 && k < x.n ? x.d[k] : '0';
 }
 
 // The whole part's digits without leading zeros (empty for a value under 1).
@@ -162,15 +177,6 @@ QString fractionDigits(const Decimal& x, int decimals) {
     QString s;
     for (int i = 0; i < decimals; ++i) s += QLatin1Char(digitAt(x, i));
     return s;
-}
-
-QString grouped(const QString& whole, QChar sep) {
-    QString out;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) out += sep;
-        out += whole.at(i);
-    }
-    return out;
 }
 
 QString nonFinite(long double v) {
@@ -273,19 +279,50 @@ QString applySection(const QString& section, long double value, bool minus, cons
     return out;
 }
 
-// Fixed notation of a rounded decimal with the given decimals.
+// Fixed notation of a rounded decimal with the given decimals, filled with blanks to width
+// (on the right when left is set), appended to out in one step.
+void appendFixed(QString& out, const Decimal& x, bool negative, int decimals, bool thousands, const FormatSettings& fs,
+                 int width, bool left) {
+    // The whole part without leading zeros ("0" for a value under 1).
+    int first = -x.point;
+    while (first < -1 && digitAt(x, first) == '0') ++first;
+    const int wholeCount = first < 0 ? -first : 1;
+    const bool minus = negative && !x.isZero();
+    const int separators = thousands ? (wholeCount - 1) / 3 : 0;
+    const int length = int(minus) + wholeCount + separators + (decimals > 0 ? 1 + decimals : 0);
+    const int fill = width > length ? width - length : 0;
+    const qsizetype at = out.size();
+    out.resize(at + length + fill);
+    QChar* o = out.data() + at;
+    if (!left)
+        for (int i = 0; i < fill; ++i) *o++ = QLatin1Char(' ');
+    if (minus) *o++ = QLatin1Char('-');
+    if (first >= 0) {
+        *o++ = QLatin1Char('0');
+    } else {
+        for (int i = first; i < 0; ++i) {
+            *o++ = QLatin1Char(digitAt(x, i));
+            if (thousands && i < -1 && (-1 - i) % 3 == 0) *o++ = fs.ThousandSeparator;
+        }
+    }
+    if (decimals > 0) {
+        *o++ = fs.DecimalSeparator;
+        for (int i = 0; i < decimals; ++i) *o++ = QLatin1Char(digitAt(x, i));
+    }
+    if (left)
+        for (int i = 0; i < fill; ++i) *o++ = QLatin1Char(' ');
+}
+
+// The same as a text of its own.
 QString fixedText(const Decimal& x, bool negative, int decimals, bool thousands, const FormatSettings& fs) {
-    QString whole = wholeDigits(x);
-    if (whole.isEmpty()) whole = QStringLiteral("0");
-    QString out = thousands ? grouped(whole, fs.ThousandSeparator) : whole;
-    if (decimals > 0) out += fs.DecimalSeparator + fractionDigits(x, decimals);
-    if (negative && !x.isZero()) out.prepend(QLatin1Char('-'));
+    QString out;
+    appendFixed(out, x, negative, decimals, thousands, fs, 0, false);
     return out;
 }
 
 // Scientific notation with the significant digits of x (trailing zeros dropped): "1.5E-7".
 QString scientificText(const Decimal& x, bool negative, const FormatSettings& fs) {
-    std::string d = x.d;
+    std::string d(x.d, size_t(x.n));
     while (d.size() > 1 && d.back() == '0') d.pop_back();
     QString out = negative ? QStringLiteral("-") : QString();
     out += QLatin1Char(d.empty() ? '0' : d[0]);
@@ -298,7 +335,14 @@ QString scientificText(const Decimal& x, bool negative, const FormatSettings& fs
 QString FormatFloatPattern(const QString& pattern, long double value, const FormatSettings& fs) {
     if (!std::isfinite(value)) return nonFinite(value);
     if (pattern.isEmpty()) return FloatToStrGeneral(value, fs);
-    const QStringList sections = patternSections(pattern);
+    // Lists and reports format many values with one pattern: its sections are split once.
+    thread_local QString lastPattern;
+    thread_local QStringList lastSections;
+    if (pattern != lastPattern) {
+        lastSections = patternSections(pattern);
+        lastPattern = pattern;
+    }
+    const QStringList& sections = lastSections;
     int which = 0;
     if (value == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
         which = 2;
@@ -344,20 +388,29 @@ QString FormatFloatSpec(const QString& spec, long double value, const FormatSett
     return out;
 }
 
+void AppendFloatField(QString& out, long double value, int width, int decimals, bool left, bool thousands,
+                      const FormatSettings& fs) {
+    width = qMin(width, 1000);
+    if (!std::isfinite(value)) {
+        const QString text = nonFinite(value);
+        const qsizetype fill = width > text.size() ? width - text.size() : 0;
+        if (!left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+        out += text;
+        if (left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+        return;
+    }
+    if (decimals < 0) decimals = 2;
+    decimals = qMin(decimals, 18);
+    Decimal x = toDecimal(value);
+    roundDecimals(x, decimals);
+    appendFixed(out, x, value < 0, decimals, thousands, fs, width, left);
+}
+
 QString FormatFloatField(long double value, int width, int decimals, bool left, bool thousands,
                          const FormatSettings& fs) {
-    QString text;
-    if (!std::isfinite(value)) {
-        text = nonFinite(value);
-    } else {
-        if (decimals < 0) decimals = 2;
-        decimals = qMin(decimals, 18);
-        Decimal x = toDecimal(value);
-        roundDecimals(x, decimals);
-        text = fixedText(x, value < 0, decimals, thousands, fs);
-    }
-    width = qMin(width, 1000);
-    return left ? text.leftJustified(width) : text.rightJustified(width);
+    QString out;
+    AppendFloatField(out, value, width, decimals, left, thousands, fs);
+    return out;
 }
 
 QString FloatToStrFixed(long double value, int Precision, int Digits, const FormatSettings& fs) {
@@ -378,7 +431,7 @@ QString FloatToStrGeneral(long double value, const FormatSettings& fs) {
     if (x.isZero()) return QStringLiteral("0");
     const int exp = x.point - 1;
     if (exp >= 15 || exp < -5) return scientificText(x, value < 0, fs);
-    int decimals = int(x.d.size()) - x.point;
+    int decimals = x.n - x.point;
     while (decimals > 0 && digitAt(x, decimals - 1) == '0') --decimals;
     return fixedText(x, value < 0, qMax(decimals, 0), false, fs);
 }

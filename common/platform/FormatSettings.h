@@ -56,6 +56,9 @@ QString FormatFloatSpec(const QString& spec, long double value, const FormatSett
 // "...n" (true); decimals below 0 mean 2.
 QString FormatFloatField(long double value, int width, int decimals, bool left, bool thousands,
                          const FormatSettings& fs = formatSettings());
+// The same conversion appended to out.
+void AppendFloatField(QString& out, long double value, int width, int decimals, bool left, bool thousands,
+                      const FormatSettings& fs = formatSettings());
 
 // Value in fixed notation: rounded to Precision significant digits (1..18), written with
 // Digits decimals (0..18) and no thousands separators. A value with more whole digits than

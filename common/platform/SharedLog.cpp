@@ -49,8 +49,10 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, const QStringList& lines,
-                     QString* error) {
+namespace {
+
+// Appends the bytes of whole lines, each already ended by CR LF.
+bool appendLines(const QString& path, const QStringList& headerWhenNew, const QByteArray& lines, QString* error) {
     if (path.isEmpty()) return fail(error, QStringLiteral("no file name"));
     Fd f{OpenSharedFile(path, O_RDWR | O_APPEND, /*readOnlyFallback=*/false)};
     if (f.fd < 0) return fail(error, errnoText());
@@ -69,8 +71,7 @@ bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, cons
         char last = '\n';
         if (::pread(f.fd, &last, 1, st.st_size - 1) == 1 && last != '\n') bytes += "\r\n";
     }
-    for (const QString& l : lines)
-        bytes += toAnsi(l) + "\r\n";
+    bytes += lines;
     if (!writeAll(f.fd, bytes)) {
         // A full disk: cut the file back to what it held, so that no half line stays.
         const QString why = errnoText();
@@ -79,6 +80,30 @@ bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, cons
         return fail(error, why);
     }
     return true;
+}
+
+} // namespace
+
+bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, const QStringList& lines,
+                     QString* error) {
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += toAnsi(l) + "\r\n";
+    return appendLines(path, headerWhenNew, bytes, error);
+}
+
+bool AppendSharedLogBytes(const QString& path, const QStringList& headerWhenNew,
+                          const std::vector<QByteArray>& lines, QString* error) {
+    qsizetype size = 0;
+    for (const QByteArray& l : lines)
+        size += l.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QByteArray& l : lines) {
+        bytes += l;
+        bytes += "\r\n";
+    }
+    return appendLines(path, headerWhenNew, bytes, error);
 }
 
 } // namespace platform

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace platform {
 
 // Appends lines (Windows-1252, each ended by CR LF) to path, creating the file when missing;
@@ -20,5 +22,8 @@ namespace platform {
 // nothing is thrown.
 bool AppendSharedLog(const QString& path, const QStringList& headerWhenNew, const QStringList& lines,
                      QString* error = nullptr);
+// The same with the lines already in Windows-1252 (one text per line, without line ends).
+bool AppendSharedLogBytes(const QString& path, const QStringList& headerWhenNew, const std::vector<QByteArray>& lines,
+                          QString* error = nullptr);
 
 } // namespace platform

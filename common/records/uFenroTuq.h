@@ -203,6 +203,17 @@ public:
     const rec::FixedText<5>& BalField() const { return FBal; }
     // Element symbol Index (1..30) as stored.
     const rec::FixedText<5>& ElmtField(int Index) const { return FElmt[rec::checkIndex(Index, 30, "Elmt")]; }
+    // The texts of a material list's columns and of the change log's lines as stored, turned
+    // into texts only when shown or written.
+    const rec::FixedText<6>& FileField() const { return FFile_X; }
+    const rec::FixedText<8>& LocField() const { return FLoc; }
+    const rec::FixedText<9>& DrecField() const { return FDrec; }
+    const rec::FixedText<9>& DlastField() const { return FDlast; }
+    const rec::FixedText<6>& VendorField() const { return FVendor; }
+    const rec::FixedText<5>& Zyn_Lic_NoField() const { return FZyn_Lic_No; }
+    // The two stamps of a soft delete as stored, so that a deletion can be undone exactly.
+    rec::FixedText<8>& Del_DateField() { return FDel_Date; }
+    rec::Letter& Del_FromField() { return FDel_From; }
 };
 
 class TFenroTuqs : public TTuqCollection<TFenroTuq> {

@@ -35,6 +35,11 @@ public:
     ZYN_TEXT(Mat, 10)
     ZYN_TEXT(Lot, 10)
     ZYN_TEXT(AccPtr, 5)
+
+public:
+    // The name and lot as stored, for lists that make texts of them only when shown.
+    const rec::FixedText<10>& MatField() const { return FMat; }
+    const rec::FixedText<10>& LotField() const { return FLot; }
 };
 
 class TMatPtrTuqs : public TTuqCollection<TMatPtrTuq> {

@@ -369,6 +369,10 @@ TEST_F(MaterialsTest, DeletingMarksSavesLogsAndFreesThePlace) {
     dm->LoadMaterial(*opt, true, l);
     EXPECT_EQ(l.Count(), 10);
     EXPECT_FALSE(ReadAll(tmp.path() + QStringLiteral("/user/sortn.out")).contains(" HMS2 "));
+    // The listing made from the saved materials is the one the files give.
+    const QByteArray listing = ReadAll(tmp.path() + QStringLiteral("/user/sortn.out"));
+    ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char('n')));
+    EXPECT_EQ(ReadAll(tmp.path() + QStringLiteral("/user/sortn.out")), listing);
 
     // The next material added takes HMS2's place.
     auto from = Kind(ftMaterial, "HMS1", "L1001");
@@ -394,6 +398,15 @@ TEST_F(MaterialsTest, AFailedDeleteSaveLogsNothingAndReportsFalse) {
     ASSERT_TRUE(QFile::remove(home(QStringLiteral("Matptr.tuq"))));
     ASSERT_TRUE(QFile::link(tmp.path() + QStringLiteral("/no/such/folder/Matptr.tuq"), home(QStringLiteral("Matptr.tuq"))));
     const QByteArray data = ReadAll(home(QStringLiteral("Fenro.tuq")));
+    // Stamps of an earlier deletion of the record's place, which the deletion overwrites.
+    FenroTuqs.Items(1)->SetDel_Date(QStringLiteral("12/31/24"));
+    FenroTuqs.Items(1)->SetDel_From(QStringLiteral("r"));
+    const auto saved = [&](const QString& name) {
+        EXPECT_TRUE(FenroTuqs.SaveToDataAndPtrFile(tmp.path() + QLatin1Char('/') + name,
+                                                   tmp.path() + QStringLiteral("/ptr-") + name));
+        return ReadAll(tmp.path() + QLatin1Char('/') + name);
+    };
+    const QByteArray before = saved(QStringLiteral("before.tuq"));
     std::vector<TDeletedMatItem> rows(1);
     rows[0].Name = QStringLiteral("HMS2");
     rows[0].LotNo = QStringLiteral("L1002");
@@ -401,7 +414,9 @@ TEST_F(MaterialsTest, AFailedDeleteSaveLogsNothingAndReportsFalse) {
     EXPECT_EQ(ReadAll(home(QStringLiteral("Fenro.tuq"))), data);
     EXPECT_FALSE(QFile::exists(monthly()));
     EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/user/sortn.out")));
-    EXPECT_TRUE(FenroTuqs.Items(1)->IsLive()); // memory agrees with the file
+    // Memory agrees with the file: the record is as it was, byte for byte.
+    EXPECT_TRUE(FenroTuqs.Items(1)->IsLive());
+    EXPECT_EQ(saved(QStringLiteral("after.tuq")), before);
 }
 
 TEST_F(MaterialsTest, ACopyWithoutPlateOrListingIsStillSaved) {

@@ -246,6 +246,19 @@ TEST_F(MatLogTest, EveryTransactionCodeWritesItsLine) {
     EXPECT_FALSE(TfMatLog::Instance()->isVisible());
 }
 
+TEST_F(MatLogTest, StoredTextsBeyondAsciiAreWrittenInTheCodePage) {
+    ClearMatLg();
+    matlg.old_file = "INV";
+    TFenroTuq m = Material();
+    m.SetLoc(QString::fromUtf8("C\xC3\x94T\xC3\x89\xE2\x82\xAC")); // "CÔTÉ€"
+    m.SetZyn_Lic_No(QString::fromUtf8("\xC3\x89" "1")); // "É1"
+    const QByteArray before = ReadAll(monthly());
+    EXPECT_TRUE(TfMatLog::Instance()->MatLog(99, &m, QString()));
+    const QByteArray line = ReadAll(monthly()).mid(before.size());
+    EXPECT_TRUE(line.contains(QByteArray(" 99 \xC9" "1   ")));
+    EXPECT_TRUE(line.endsWith(QByteArray("C\xD4T\xC9\x80   \r\n")));
+}
+
 TEST_F(MatLogTest, NothingIsWrittenWhenTheLogIsOff) {
     spOpt(25, true);
     spOpt(45, true);
@@ -413,18 +426,27 @@ TEST_F(MatLogTest, AListOfChangesWritesWhatOneCallPerChangeWrites) {
         ptrs.push_back(&m);
     const QStringList files = {QStringLiteral("ad032025.tuq"), QStringLiteral("ad042025.tuq"),
                                QStringLiteral("adjust.tuq")};
-    // What the run leaves in each file (empty: no file), then the files removed.
-    auto run = [&](bool together, int code) {
+    // What the run leaves in each file (empty: no file) and in matlg, then the files removed.
+    // The run is handed over change by change, as a list, or in two steps (StartList, then
+    // FinishList writing or, with drop, not).
+    enum How { each, together, twoSteps, dropped };
+    auto run = [&](How how, int code) {
         ClearMatLg();
         matlg.old_file = "SC";
         matlg.sZynLicNo = "0009Z";
         matlg.fOldVal = 1;
         matlg.fNewVal = 2;
-        if (together)
+        matlg.old_acct = "?????";
+        if (how == together) {
             EXPECT_TRUE(TfMatLog::Instance()->MatLogList(code, ptrs, QString()));
-        else
+        } else if (how == twoSteps || how == dropped) {
+            auto started = TfMatLog::Instance()->StartList(code, ptrs, QString());
+            EXPECT_EQ(matlg.old_acct, QStringLiteral("?????")); // nothing changes before the end
+            TfMatLog::Instance()->FinishList(std::move(started), how == twoSteps);
+        } else {
             for (TFenroTuq* m : ptrs)
                 EXPECT_TRUE(TfMatLog::Instance()->MatLog(code, m, QString()));
+        }
         QStringList out;
         for (const QString& f : files) {
             out << QString::fromLatin1(QFile::exists(home(f)) ? ReadAll(home(f)) : QByteArray());
@@ -432,6 +454,7 @@ TEST_F(MatLogTest, AListOfChangesWritesWhatOneCallPerChangeWrites) {
         }
         out << QString::fromLatin1(QFile::exists(mlog("0009Z")) ? ReadAll(mlog("0009Z")) : QByteArray());
         QFile::remove(mlog("0009Z"));
+        out << QString::fromLatin1(matlg.sPart1 + '|' + matlg.sPart2) << matlg.hold_name << matlg.old_acct;
         return out;
     };
     struct Setup {
@@ -444,15 +467,19 @@ TEST_F(MatLogTest, AListOfChangesWritesWhatOneCallPerChangeWrites) {
         stdOpt2(c.log);
         spOpt(45, c.adjust);
         spOpt(25, c.history);
-        const QStringList one = run(false, 99);
-        const QStringList all = run(true, 99);
+        const QStringList one = run(each, 99);
+        const QStringList all = run(together, 99);
         EXPECT_EQ(all, one);
+        EXPECT_EQ(run(twoSteps, 99), one);
+        const QStringList none = run(dropped, 99);
+        EXPECT_EQ(none.mid(0, 4), QStringList(4));
+        EXPECT_EQ(none.mid(4), (QStringList{QStringLiteral("|"), QString(), QStringLiteral("?????")}));
         if (c.log) {
             EXPECT_EQ(one[0].count(QStringLiteral("\r\n")), 4);
             EXPECT_TRUE(one[0].contains(QStringLiteral("\r\n 20250315 14:05:09 99 0002B MAT2       L2 ")))
                 << one[0].toStdString();
         } else {
-            EXPECT_EQ(all, QStringList(4));
+            EXPECT_EQ(all.mid(0, 4), QStringList(4));
         }
         EXPECT_EQ(!one[2].isEmpty(), c.log && c.adjust);
         EXPECT_EQ(!one[3].isEmpty(), c.log && c.history);
@@ -467,7 +494,7 @@ TEST_F(MatLogTest, AListOfChangesWritesWhatOneCallPerChangeWrites) {
         testNow() = t.addSecs(1);
         return t;
     };
-    const QStringList moment = run(true, 99);
+    const QStringList moment = run(together, 99);
     EXPECT_EQ(moment[0].count(QStringLiteral(" 20250331 23:59:59 99 ")), 4) << moment[0].toStdString();
     EXPECT_EQ(moment[1], QString());
     // A reason code under option 61: each change waits for its own reason.

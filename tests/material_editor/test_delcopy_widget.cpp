@@ -130,6 +130,47 @@ protected:
 
 } // namespace
 
+// Every sort column orders the rows as their texts compare, characters beyond ASCII and
+// either case included, and each row keeps its own material's columns.
+TEST_F(DelCopyOnScreen, GridRowsSortByTheirTextsWholeRowsMoving) {
+    const char* texts[] = {"b-yard", "B-YARD", "\xC3\x84-YARD", "A-YARD", "", "\xE2\x82\xAC", "\xC3\xA4", "Z"};
+    changeOnDisk([&](TFenroTuqs& t) {
+        int k = 0;
+        for (int i = 0; i < t.Count(); ++i) {
+            TFenroTuq* m = t.Items(i);
+            if (!m->IsLive()) continue;
+            m->SetLoc(Q(texts[k % 8]));
+            m->SetVendor(Q(texts[(k + 3) % 8]));
+            m->SetAcct(Q(texts[(k * 5) % 8]));
+            ++k;
+        }
+    });
+    TFenroTuqs file;
+    ASSERT_TRUE(file.LoadFromDataFile(dat()));
+    for (const char* sort : {"Location", "Vendor Code", "Account Number", "Material Name", "Lot Number"}) {
+        SCOPED_TRACE(sort);
+        options.SetSort(Q(sort));
+        TSelectMaterialsFrm w;
+        w.SetMode(emDelete);
+        w.pEditOptions = &options;
+        w.LoadFiles();
+        w.LoadMaterials();
+        ASSERT_EQ(w.RowCount(), 12);
+        const int col = SortColumnFor(Q(sort));
+        for (int r = 0; r < w.RowCount(); ++r) {
+            if (r + 1 < w.RowCount())
+                EXPECT_LE(w.CellText(r, col).compare(w.CellText(r + 1, col), Qt::CaseSensitive), 0) << r;
+            const TFenroTuq* m = find(file, qPrintable(w.CellText(r, TSelectMaterialsFrm::colName)),
+                                      qPrintable(w.CellText(r, TSelectMaterialsFrm::colLot)));
+            ASSERT_NE(m, nullptr) << r;
+            EXPECT_EQ(w.CellText(r, TSelectMaterialsFrm::colLoc), m->Loc());
+            EXPECT_EQ(w.CellText(r, TSelectMaterialsFrm::colVendor), m->Vendor());
+            EXPECT_EQ(w.CellText(r, TSelectMaterialsFrm::colAcct), m->Acct());
+            EXPECT_EQ(w.CellText(r, TSelectMaterialsFrm::colRecord), QString::number(r + 1));
+        }
+    }
+}
+
 TEST_F(DelCopyOnScreen, GridTicksSearchesAndDeletesOnTheFileAsItIsNow) {
     bool closed = false;
     const int result = runGrid([&](TSelectMaterialsFrm& w) {

@@ -82,6 +82,52 @@ TEST(NumberFormat, PrintfStyleFormats) {
             << c.spec << " of " << double(c.value);
 }
 
+// One conversion with its parts given, for float, double and extended values: each is first
+// taken to 18 significant digits, then rounded half away from zero.
+TEST(NumberFormat, FieldConversionsOfEveryKindOfValue) {
+    struct Case {
+        long double value;
+        int width;
+        int decimals;
+        bool left;
+        bool thousands;
+        const char* text;
+    } cases[] = {
+        {2.675, 0, 2, false, false, "2.67"}, // 2.67499999999999982...
+        {0.125, 0, 2, false, false, "0.13"},
+        {-0.125f, 7, 2, false, false, "  -0.13"},
+        {-0.004, 6, 2, false, false, "  0.00"}, // rounds to zero: no sign
+        {-0.005, 0, 2, false, false, "-0.01"},
+        {0.1f, 11, 5, false, false, "    0.10000"},
+        {1234567.5f, 12, 2, false, true, "1,234,567.50"},
+        {-1234.5678f, 12, 2, true, true, "-1,234.57   "},
+        {4503599627370495.5, 0, 0, false, false, "4503599627370496"},
+        {562949953421311.9375, 0, 3, false, false, "562949953421311.938"}, // a tie at the 19th digit
+        {1e20, 11, 2, false, false, "100000000000000000000.00"},
+        {1e22, 0, 1, false, true, "10,000,000,000,000,000,000,000.0"},
+        {0.1L, 0, 25, false, false, "0.100000000000000000"}, // at most 18 decimals
+        {1.0L / 3, 0, 18, false, false, "0.333333333333333333"},
+        {9.9999999999999999999L, 0, 2, false, false, "10.00"},
+        {999.995, 0, 2, false, true, "1,000.00"},
+        {99.995f, 8, 2, false, false, "  100.00"},
+        {5e-324, 0, 2, false, false, "0.00"},
+        {1e-5, 0, 5, false, false, "0.00001"},
+        {NAN, 6, 2, false, false, "   NAN"},
+        {-INFINITY, 6, 2, true, false, "-INF  "},
+        {INFINITY, 0, 2, false, false, "INF"},
+        {0, 5, -1, false, false, " 0.00"},
+        {-0.0, 0, 0, false, false, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::FormatFloatField(c.value, c.width, c.decimals, c.left, c.thousands),
+                  QString::fromLatin1(c.text))
+            << double(c.value) << " width " << c.width << " decimals " << c.decimals;
+        QString appended = QStringLiteral("x");
+        platform::AppendFloatField(appended, c.value, c.width, c.decimals, c.left, c.thousands);
+        EXPECT_EQ(appended, QLatin1Char('x') + QString::fromLatin1(c.text));
+    }
+}
+
 TEST(NumberFormat, FixedAndGeneralNotation) {
     EXPECT_EQ(platform::FloatToStrFixed(2.5L, 10, 3), QStringLiteral("2.500"));
     EXPECT_EQ(platform::FloatToStrFixed(1.23456789012345L, 10, 12), QStringLiteral("1.234567890000"));
