@@ -1,7 +1,10 @@
 #include "FileNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
 
 namespace platform {
 
@@ -26,6 +29,19 @@ QString ResolveFileName(const QString& path) {
 bool FileExistsAnyCase(const QString& path) {
     if (path.isEmpty()) return false;
     return QFileInfo::exists(ResolveFileName(path));
+}
+
+QStringList FolderNames(const QString& folder) {
+    QStringList names;
+    DIR* d = opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!d) return names;
+    while (const dirent* e = readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        names << QFile::decodeName(n);
+    }
+    closedir(d);
+    return names;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // that is there; new files are created with the spelling the caller gives.
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -14,5 +15,9 @@ QString ResolveFileName(const QString& path);
 
 // True when path, or a case-insensitive match of its last component, exists.
 bool FileExistsAnyCase(const QString& path);
+
+// The names in folder (files, folders, hidden ones; not "." and ".."), in the order the file
+// system gives them, without looking at any of them. Empty when the folder cannot be read.
+QStringList FolderNames(const QString& folder);
 
 } // namespace platform
