@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -485,7 +486,9 @@ int TGrdAdj::BuildLines(QStringView line) const {
         padL(s, line.mid(36, 2), 2);
         s += u'/';
         if (shownCode < 10) s += u' ';
-        add(s, QString::number(shownCode));
+        char digits[16];
+        *std::to_chars(digits, digits + sizeof digits - 1, shownCode).ptr = 0;
+        add(s, digits);
         s += u' ';
         const QStringView mort = line.mid(38, 1);
         if (mort.isEmpty())
@@ -724,15 +727,11 @@ bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic, 
     if (grdLic.trimmed().isEmpty() || !IsHistoryPlate(grdLic.trimmed())) return false;
     // The name as given first (a report of many grades passes the folder's own spelling); only
     // a file that cannot be opened so is looked for in another letter case.
-    QFile f(cFileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!platform::ReadWholeFile(cFileName, m_file)) {
         const QString other = platform::ResolveFileName(cFileName);
-        if (other == cFileName) return false;
-        f.setFileName(other);
-        if (!f.open(QIODevice::ReadOnly)) return false;
+        if (other == cFileName || !platform::ReadWholeFile(other, m_file)) return false;
     }
-    const QByteArray all = f.readAll();
-    f.close();
+    const QByteArray& all = m_file;
     Spool.BlankLine();
     bool first = true;
     const char* p = all.constData();

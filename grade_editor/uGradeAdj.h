@@ -11,6 +11,7 @@
 //
 // Thread rule: user-interface thread (the spool buffer, the messages).
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -126,6 +127,7 @@ private:
     void WriteLines(QStringView line);
     TGrdAdjWords m_words;
     mutable std::array<std::u16string, 2> m_line; // the line buffers of BuildLines
+    QByteArray m_file;                            // a history file read
     std::u16string m_text;                        // a log line read, as text
     QString m_otherText;                          // the same for a line beyond ASCII
     std::array<QString, 100> m_labels; // CodeLabel of each transaction code

@@ -109,9 +109,10 @@ QStringList TSpoolFile::Lines() const {
 
 bool TSpoolFile::WriteFile() {
     // A report is made again from the data whenever it is asked for: it is replaced whole, but
-    // the save does not wait for the disk.
+    // the save does not wait for the disk, and the report it replaces is not read again.
     platform::AtomicFile f(FFileName);
     f.setSynced(false);
+    f.setDropReplacedCache(true);
     if (!f.open() || !f.write(FText.get(), FSize) || !f.commit()) {
         platform::ShowMessage(QStringLiteral("Error writing %1.").arg(FFileName));
         return false;

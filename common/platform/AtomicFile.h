@@ -69,6 +69,10 @@ public:
     // (default on; off for files derived from others that the next save writes again: they
     // are still replaced whole, never left half-written by a failed or killed save).
     void setSynced(bool on) { m_synced = on; }
+    // Whether open() lets the system drop the cached pages of the file this one replaces
+    // (default off; on for a report replaced whole that is not read again: the new file's
+    // pages are then made from that memory rather than from memory not used before).
+    void setDropReplacedCache(bool on) { m_dropReplaced = on; }
     // Whether commits wait for the data to reach the disk (default on).
     static void setDurable(bool on);
     static bool durable();
@@ -91,6 +95,7 @@ private:
     bool m_finished = false;
     bool m_failed = false;
     bool m_synced = true;
+    bool m_dropReplaced = false;
 };
 
 // Replaces first, then second, as one step: after a crash at any moment the next open of

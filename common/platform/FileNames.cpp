@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -42,6 +46,30 @@ QStringList FolderNames(const QString& folder) {
     }
     closedir(d);
     return names;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& out) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        out.resize(0);
+        return false;
+    }
+    out.resize(std::max<qsizetype>(out.capacity(), 16 * 1024));
+    qsizetype got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == out.size()) out.resize(2 * out.size());
+        const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    out.resize(ok ? got : 0);
+    return ok;
 }
 
 } // namespace platform
