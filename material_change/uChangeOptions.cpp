@@ -6,7 +6,6 @@
 #include "uRadioGroup.h"
 #include "uSortMaterials.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,18 +21,8 @@ TChangeOptionsFrm::TChangeOptionsFrm(TFenroOptions* options, QWidget* parent)
     rgFields->setObjectName(QStringLiteral("rgFields"));
     rgFields->SetItemIndex(0);
     v->addWidget(rgFields);
-    auto* h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancel);
-    v->addLayout(h);
+    AddOkCancel(v);
     connect(btnOK, &QPushButton::clicked, this, &TChangeOptionsFrm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TChangeOptionsFrm::showEvent(QShowEvent* e) {

@@ -6,7 +6,6 @@
 
 #include "uSovanDialog.h"
 
-class QPushButton;
 class TRadioGroup;
 
 class TChangeOptionsFrm : public TSovanDialog {
@@ -15,8 +14,6 @@ public:
     void btnOKClick();
 
     TRadioGroup* rgFields;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -261,20 +261,13 @@ TMaterialEditorListFrm::TMaterialEditorListFrm(TFenroOptions* options, QWidget* 
     grdEditMaterials->setObjectName(QStringLiteral("grdEditMaterials"));
     v->addWidget(grdEditMaterials, 1);
 
-    auto* h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    AddOkCancel(v);
+    // Enter belongs to the grid's editor here, so neither button is the default.
+    btnOK->setDefault(false);
     btnOK->setAutoDefault(false);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancel);
-    v->addLayout(h);
 
     connect(btnOK, &QPushButton::clicked, this, &TMaterialEditorListFrm::bttnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(mnuHelp, &QAction::triggered, this, &TMaterialEditorListFrm::Handle_F1_Key);
     connect(mnuList, &QAction::triggered, this, &TMaterialEditorListFrm::Handle_F2_Key);
     connect(mnuEdit, &QAction::triggered, this, &TMaterialEditorListFrm::Handle_F4_Key);

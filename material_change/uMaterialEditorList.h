@@ -92,8 +92,6 @@ public:
     QPushButton* btnNext;
     QLabel* lblNRecords;
     QLabel* lblFileName;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     QAction* mnuHelp;
     QAction* mnuList;
     QAction* mnuEdit;

@@ -7,11 +7,8 @@
 #include "uLookupList.h"
 #include "util/uJxUtils.h"
 
-#include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,28 +17,14 @@ TSelectMaterialFileNameFrm::TSelectMaterialFileNameFrm(TFenroOptions* options, Q
     setObjectName(QStringLiteral("SelectMaterialFileNameFrm"));
     setWindowTitle(QStringLiteral("Select a File of Materials"));
     auto* v = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    mnuList = menu->addAction(QStringLiteral("F2-List"), this, &TSelectMaterialFileNameFrm::LookUp);
-    mnuList->setShortcut(QKeySequence(Qt::Key_F2));
-    addAction(mnuList);
-    v->setMenuBar(menu);
+    mnuList = AddListMenu(v, [this] { LookUp(); });
     v->addWidget(new QLabel(QStringLiteral("Material File Name"), this));
     edtMaterialFileName = new QLineEdit(this);
     edtMaterialFileName->setObjectName(QStringLiteral("edtMaterialFileName"));
     edtMaterialFileName->setMaxLength(10);
     v->addWidget(edtMaterialFileName);
-    auto* h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancel);
-    v->addLayout(h);
+    AddOkCancel(v);
     connect(btnOK, &QPushButton::clicked, this, &TSelectMaterialFileNameFrm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TSelectMaterialFileNameFrm::_checkMatlFileNameExists(QString& name) {

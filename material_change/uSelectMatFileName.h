@@ -9,7 +9,6 @@
 
 class QAction;
 class QLineEdit;
-class QPushButton;
 
 class TSelectMaterialFileNameFrm : public TSovanDialog {
 public:
@@ -21,8 +20,6 @@ public:
     void LookUp();
 
     QLineEdit* edtMaterialFileName;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     QAction* mnuList;
 
 private:

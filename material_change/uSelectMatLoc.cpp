@@ -5,12 +5,9 @@
 #include "uChangeRules.h"
 #include "util/uJxUtils.h"
 
-#include <QAction>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,11 +16,7 @@ TSelectMatLocFrm::TSelectMatLocFrm(TFenroOptions* options, QWidget* parent)
     setObjectName(QStringLiteral("SelectMatLocFrm"));
     setWindowTitle(QStringLiteral("Select Material Name and Lot"));
     auto* v = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    mnuList = menu->addAction(QStringLiteral("F2-List"), this, &TSelectMatLocFrm::LookUp);
-    mnuList->setShortcut(QKeySequence(Qt::Key_F2));
-    addAction(mnuList);
-    v->setMenuBar(menu);
+    mnuList = AddListMenu(v, [this] { LookUp(); });
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Material Name"), this), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Lot Number"), this), 0, 1);
@@ -36,18 +29,8 @@ TSelectMatLocFrm::TSelectMatLocFrm(TFenroOptions* options, QWidget* parent)
     g->addWidget(edtMaterialName, 1, 0);
     g->addWidget(edtLotNumber, 1, 1);
     v->addLayout(g);
-    auto* h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancel);
-    v->addLayout(h);
+    AddOkCancel(v);
     connect(btnOK, &QPushButton::clicked, this, &TSelectMatLocFrm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // Enter in the name box moves to the lot box.
     connect(edtMaterialName, &QLineEdit::returnPressed, edtLotNumber, [this] { edtLotNumber->setFocus(); });
 }

@@ -9,7 +9,6 @@
 
 class QAction;
 class QLineEdit;
-class QPushButton;
 
 class TSelectMatLocFrm : public TSovanDialog {
 public:
@@ -25,8 +24,6 @@ public:
 
     QLineEdit* edtMaterialName;
     QLineEdit* edtLotNumber;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     QAction* mnuList;
 
 private:

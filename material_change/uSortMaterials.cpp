@@ -6,7 +6,6 @@
 #include "uMaterialEditorList.h"
 #include "uRadioGroup.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,18 +21,8 @@ TSortSelectFrm::TSortSelectFrm(TFenroOptions* options, QWidget* parent)
     rgSort->setObjectName(QStringLiteral("rgSort"));
     rgSort->SetItemIndex(sovan::SortDefaultItem);
     v->addWidget(rgSort);
-    auto* h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancel);
-    v->addLayout(h);
+    AddOkCancel(v);
     connect(btnOK, &QPushButton::clicked, this, &TSortSelectFrm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSortSelectFrm::showEvent(QShowEvent* e) {

@@ -7,7 +7,6 @@
 
 #include "uSovanDialog.h"
 
-class QPushButton;
 class TRadioGroup;
 
 class TSortSelectFrm : public TSovanDialog {
@@ -16,8 +15,6 @@ public:
     void btnOKClick();
 
     TRadioGroup* rgSort;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the material-change program's modal windows: a dialog that, once shown, tells
-// a hook (tests drive the chained modal windows through it), and the full material edit form
+// a hook (tests drive the chained modal windows through it) and builds their common parts (the
+// OK/Cancel foot, the F2-List menu), and the full material edit form
 // as this program opens it.
 //
 // Thread rule: user-interface thread.
@@ -12,14 +13,27 @@
 #include <QDialog>
 #include <functional>
 
+class QAction;
+class QPushButton;
+class QVBoxLayout;
+
 class TSovanDialog : public QDialog {
 public:
     using QDialog::QDialog;
     // Called once each time a window of this program is shown (after the show has finished).
     static std::function<void(QDialog&)> OnShown;
 
+    // The foot's buttons, when AddOkCancel made them.
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
 protected:
     void showEvent(QShowEvent* e) override;
+    // Puts the OK/Cancel row at the foot of v: OK is the default button, Cancel rejects. The
+    // caller wires OK.
+    void AddOkCancel(QVBoxLayout* v);
+    // Gives v a menu bar with the "F2-List" command (key F2) calling lookUp; returns it.
+    QAction* AddListMenu(QVBoxLayout* v, std::function<void()> lookUp);
 };
 
 // How the full material edit form is asked to open.

@@ -1,6 +1,7 @@
 #include "uChemSelectionCriteria.h"
 
 #include "dmFenro.h"
+#include "forms/uFormUtils.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
@@ -85,17 +86,12 @@ TChemSelectionCriteriaFrm::TChemSelectionCriteriaFrm(QWidget* AOwner) : QDialog(
     setModal(true);
     grdChems = new platform::DataGrid(this);
     grdChems->setObjectName(QStringLiteral("grdChems"));
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    const TOkCancelRow row = MakeOkCancelRow(this);
+    btnOK = row.ok;
+    btnCancel = row.cancel;
     btnOK->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = row.layout;
     auto* main = new QVBoxLayout(this);
     main->addWidget(grdChems);
     main->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "uChemPrintOptions.h"
 
+#include "forms/uFormUtils.h"
 #include "platform/DataGrid.h"
 #include "records/uDfpTuq.h"
 #include "uTickGrid.h"
@@ -38,13 +39,11 @@ TChemPrintOptFrm::TChemPrintOptFrm(QWidget* AOwner, std::function<bool(const QSt
     connect(rbSpreadsheet, &QRadioButton::toggled, grdElements, &QWidget::setEnabled);
     rbSpreadsheet->setChecked(true);
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    const TOkCancelRow row = MakeOkCancelRow(this);
+    btnOK = row.ok;
+    btnCancel = row.cancel;
     btnOK->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = row.layout;
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(title);

@@ -1,5 +1,6 @@
 #include "uRangePrompt.h"
 
+#include "forms/uFormUtils.h"
 #include "uFenroOptions.h"
 #include "uLookupList.h"
 #include "util/uJxUtils.h"
@@ -26,12 +27,10 @@ TRangePromptFrm::TRangePromptFrm(QWidget* AOwner) : QDialog(AOwner) {
     g->addWidget(new QLabel(QStringLiteral("Ending Value"), gb), 1, 1);
     g->addWidget(edBegin, 2, 0);
     g->addWidget(edEnd, 2, 1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    auto* b = new QHBoxLayout;
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(cancel);
+    const TOkCancelRow row = MakeOkCancelRow(this);
+    btnOK = row.ok;
+    QPushButton* cancel = row.cancel;
+    QHBoxLayout* b = row.layout;
     auto* all = new QVBoxLayout(this);
     all->addWidget(gb);
     all->addLayout(b);

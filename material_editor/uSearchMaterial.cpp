@@ -3,6 +3,7 @@
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
 #include "forms/uAbout.h"
+#include "forms/uFormUtils.h"
 #include "messages/uZynUtils.h"
 #include "uChemSelectionCriteria.h"
 #include "uLookupList.h"
@@ -159,13 +160,10 @@ TSearchMaterialFileFrm::TSearchMaterialFileFrm(QWidget* AOwner) : QDialog(AOwner
     outer->addWidget(gbOut);
     connect(rbPrint, &QRadioButton::toggled, this, [this](bool on) { gbAnalysis->setEnabled(on); });
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    auto* b = new QHBoxLayout;
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(cancel);
-    outer->addLayout(b);
+    const TOkCancelRow row = MakeOkCancelRow(this);
+    btnOK = row.ok;
+    QPushButton* cancel = row.cancel;
+    outer->addLayout(row.layout);
     connect(btnOK, &QPushButton::clicked, this, [this] { OkClicked(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

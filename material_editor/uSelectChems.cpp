@@ -1,5 +1,6 @@
 #include "uSelectChems.h"
 
+#include "forms/uFormUtils.h"
 #include "platform/DataGrid.h"
 #include "records/uDfpTuq.h"
 #include "uChemExportCSV.h"
@@ -17,12 +18,10 @@ TSelectChemsFrm::TSelectChemsFrm(QWidget* AOwner, const QStringList* ChemWithVal
     if (!IsComplx) IsComplx = [](const QString& s) { return DfpDatTuqs.IsComplx(s); };
     auto* label = new QLabel(QStringLiteral("Select Elements to Export"), this);
     grdElements = new platform::DataGrid(this);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    const TOkCancelRow row = MakeOkCancelRow(this);
+    btnOK = row.ok;
+    btnCancel = row.cancel;
+    QHBoxLayout* buttons = row.layout;
     auto* all = new QVBoxLayout(this);
     all->addWidget(label);
     all->addWidget(grdElements);

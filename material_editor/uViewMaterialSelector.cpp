@@ -1,6 +1,7 @@
 #include "uViewMaterialSelector.h"
 
 #include "dmFenro.h"
+#include "forms/uFormUtils.h"
 #include "uChemSelectionCriteria.h"
 #include "uFenroOptions.h"
 #include "uMain.h"
@@ -103,13 +104,11 @@ TViewMaterialSelectorFrm::TViewMaterialSelectorFrm(QWidget* AOwner) : QDialog(AO
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addLayout(right);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    const TOkCancelRow row = MakeOkCancelRow(this);
+    btnOK = row.ok;
+    btnCancel = row.cancel;
     btnOK->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = row.layout;
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(columns);
     outer->addLayout(buttons);

@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -74,6 +76,21 @@ bool isPopupOrTip(const QWidget* w) {
 }
 
 } // namespace
+
+// ---- button row ----
+
+TOkCancelRow MakeOkCancelRow(QWidget* parent) {
+    TOkCancelRow row;
+    row.ok = new QPushButton(QStringLiteral("&OK"), parent);
+    row.ok->setObjectName(QStringLiteral("btnOK"));
+    row.cancel = new QPushButton(QStringLiteral("&Cancel"), parent);
+    row.cancel->setObjectName(QStringLiteral("btnCancel"));
+    row.layout = new QHBoxLayout;
+    row.layout->addStretch();
+    row.layout->addWidget(row.ok);
+    row.layout->addWidget(row.cancel);
+    return row;
+}
 
 // ---- busy cursor ----
 

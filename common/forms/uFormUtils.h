@@ -27,7 +27,9 @@
 #include <optional>
 #include <utility>
 
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QStatusBar;
 class QTableView;
 class QWidget;
@@ -45,6 +47,18 @@ public:
 private:
     bool m_set = false;
 };
+
+// ---- button row ----
+
+// The usual foot of a dialog: a stretch, then "&OK" (object name btnOK) and "&Cancel"
+// (btnCancel), parented to parent. The caller places the layout, wires the buttons and sets
+// which one is the default.
+struct TOkCancelRow {
+    QHBoxLayout* layout = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+TOkCancelRow MakeOkCancelRow(QWidget* parent);
 
 // ---- hints ----
 
