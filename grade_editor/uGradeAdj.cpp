@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -130,6 +131,31 @@ QStringView hhmm(QStringView line) {
     return QStringView();
 }
 
+// Positions 23-24 as a number (a leading blank allowed); 0 when they hold none.
+int tranCode(QStringView line) {
+    const QStringView f = line.mid(22, 2);
+    char b[2];
+    for (qsizetype i = 0; i < f.size(); ++i) b[i] = f[i].unicode() < 0x100 ? char(f[i].unicode()) : '?';
+    int v = 0;
+    return bytesNumber(b, f.size(), 0, f.size(), v) ? v : 0;
+}
+
+// The n bytes of a log line at p as text: ASCII, nearly every line, widened into buf (used
+// again for every line); other bytes decoded from the code page into other.
+QStringView decodeLine(const char* p, qsizetype n, TLineBuf& buf, QString& other) {
+    char any = 0;
+    for (qsizetype i = 0; i < n; ++i) any |= p[i];
+    if (any & 0x80) {
+        other = platform::fromAnsi(p, n);
+        return other;
+    }
+    if (buf.size() < size_t(n)) buf.resize(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) buf[size_t(i)] = char16_t(p[i]);
+    return QStringView(buf.data(), n);
+}
+
+QStringView view(const TLineBuf& b) { return QStringView(b.data(), qsizetype(b.size())); }
+
 } // namespace
 
 // ---- TAdjustment ----
@@ -160,31 +186,35 @@ QTime TAdjustment::AdjTime() const {
     return QTime(t.left(2).toInt(), t.mid(3, 2).toInt());
 }
 
-int TAdjustment::TranCode() const {
-    const QStringView f = QStringView(FAdjStr).mid(22, 2);
-    char b[2];
-    for (qsizetype i = 0; i < f.size(); ++i) b[i] = f[i].unicode() < 0x100 ? char(f[i].unicode()) : '?';
-    int v = 0;
-    return bytesNumber(b, f.size(), 0, f.size(), v) ? v : 0;
-}
+int TAdjustment::TranCode() const { return tranCode(FAdjStr); }
 
 // ---- the history files of a folder ----
 
 THistoryFiles::THistoryFiles(const QString& logDir) {
-    // The names in the order the file-name lookup goes through them.
-    const QStringList entries =
-        QDir(logDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) {
-        m_names.insert(e);
+    const QStringList names = platform::FolderNames(logDir);
+    m_folded.reserve(names.size());
+    for (const QString& e : names) {
         const QString folded = e.toCaseFolded();
-        if (!m_folded.contains(folded)) m_folded.insert(folded, e);
+        auto it = m_folded.find(folded);
+        if (it == m_folded.end()) {
+            m_folded.insert(folded, e);
+            continue;
+        }
+        // Names that differ only in letter case: the file-name lookup takes the first of them
+        // in the folder's listing sorted by lower-case name, so the same one is kept here.
+        m_variants.insert(e);
+        m_variants.insert(it.value());
+        if (e.toLower() < it.value().toLower()) it.value() = e;
     }
 }
 
 QString THistoryFiles::Find(const QString& plate) const {
     if (plate.isEmpty()) return QString();
-    if (m_names.contains(plate)) return plate;
-    return m_folded.value(plate.toCaseFolded());
+    const auto it = m_folded.constFind(plate.toCaseFolded());
+    if (it == m_folded.cend()) return QString();
+    // The same spelling when the folder has it.
+    if (it.value() == plate || m_variants.contains(plate)) return plate;
+    return it.value();
 }
 
 // ---- words ----
@@ -428,18 +458,16 @@ QStringList TGrdAdj::ChangesHeading(const QString& gcode, const QDateTime& now) 
 }
 
 QStringList TGrdAdj::AdjustmentLines(const TAdjustment& e) const {
-    QString out[2];
-    const int n = BuildLines(e, out);
+    const int n = BuildLines(e.Text());
     QStringList l;
-    for (int k = 0; k < n; ++k) l << out[k];
+    for (int k = 0; k < n; ++k) l << text(m_line[size_t(k)]);
     return l;
 }
 
-int TGrdAdj::BuildLines(const TAdjustment& e, QString (&out)[2]) const {
-    const int code = e.TranCode();
+int TGrdAdj::BuildLines(QStringView line) const {
+    const int code = tranCode(line);
     const QString& label = code >= 0 && code < int(m_labels.size()) ? m_labels[size_t(code)] : m_labels[0];
     if (label.isEmpty()) return 0;
-    const QStringView line = e.Text();
     const QStringView msg = line.mid(39, 61);
     // The two buffers stay with the object: a report of many lines allocates them once.
     const auto start = [&](TLineBuf& s, int shownCode) -> TLineBuf& {
@@ -458,7 +486,9 @@ int TGrdAdj::BuildLines(const TAdjustment& e, QString (&out)[2]) const {
         padL(s, line.mid(36, 2), 2);
         s += u'/';
         if (shownCode < 10) s += u' ';
-        add(s, QString::number(shownCode));
+        char digits[16];
+        *std::to_chars(digits, digits + sizeof digits - 1, shownCode).ptr = 0;
+        add(s, digits);
         s += u' ';
         const QStringView mort = line.mid(38, 1);
         if (mort.isEmpty())
@@ -572,8 +602,6 @@ int TGrdAdj::BuildLines(const TAdjustment& e, QString (&out)[2]) const {
         TLineBuf& s2 = start(m_line[1], 61);
         add(s2, " New> ");
         padR(s2, cut(msg, 32, 30), 30);
-        out[0] = text(s);
-        out[1] = text(s2);
         return 2;
     }
     case 80:
@@ -597,15 +625,15 @@ int TGrdAdj::BuildLines(const TAdjustment& e, QString (&out)[2]) const {
     default: // 99: the start alone
         break;
     }
-    out[0] = text(s);
     return 1;
 }
 
-void TGrdAdj::WriteAdjustment(const TAdjustment& entry) {
-    QString out[2];
-    const int n = BuildLines(entry, out);
+void TGrdAdj::WriteAdjustment(const TAdjustment& entry) { WriteLines(entry.Text()); }
+
+void TGrdAdj::WriteLines(QStringView line) {
+    const int n = BuildLines(line);
     for (int k = 0; k < n; ++k)
-        Spool.Write(out[k]);
+        Spool.Write(view(m_line[size_t(k)]));
 }
 
 bool TGrdAdj::WriteGradeHistory(QChar cType, const QDate& dBeginDate, const QDate& dEndDate,
@@ -697,9 +725,13 @@ bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic, 
     cReqType = QLatin1Char('c');
     cFileName = logDir + grdLic;
     if (grdLic.trimmed().isEmpty() || !IsHistoryPlate(grdLic.trimmed())) return false;
-    QFile f(platform::ResolveFileName(cFileName));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray all = f.readAll();
+    // The name as given first (a report of many grades passes the folder's own spelling); only
+    // a file that cannot be opened so is looked for in another letter case.
+    if (!platform::ReadWholeFile(cFileName, m_file)) {
+        const QString other = platform::ResolveFileName(cFileName);
+        if (other == cFileName || !platform::ReadWholeFile(other, m_file)) return false;
+    }
+    const QByteArray& all = m_file;
     Spool.BlankLine();
     bool first = true;
     const char* p = all.constData();
@@ -709,13 +741,13 @@ bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic, 
         const char* le = nl ? nl : end;
         qsizetype n = le - p;
         if (n > 0 && p[n - 1] == '\r') --n;
-        const TAdjustment e(platform::fromAnsi(p, n));
+        const QStringView line = decodeLine(p, n, m_text, m_otherText);
         if (first) {
-            for (const QString& h : ChangesHeading(e.GCode(), now.isValid() ? now : QDateTime::currentDateTime()))
+            for (const QString& h : ChangesHeading(line.mid(25, 10).toString(), now.isValid() ? now : QDateTime::currentDateTime()))
                 Spool.Write(h);
             first = false;
         }
-        WriteAdjustment(e);
+        WriteLines(line);
         p = nl ? nl + 1 : end;
     }
     Spool.BlankLine();

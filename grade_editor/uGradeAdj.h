@@ -11,12 +11,14 @@
 //
 // Thread rule: user-interface thread (the spool buffer, the messages).
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTime>
 
 #include <array>
@@ -61,8 +63,8 @@ public:
     QString Find(const QString& plate) const;
 
 private:
-    QSet<QString> m_names;
     QHash<QString, QString> m_folded; // case-folded name -> first such name of the folder
+    QSet<QString> m_variants;         // the names that share their case-folded name with another
 };
 
 // What the report lines need of the installation; Current() reads the loaded configuration.
@@ -119,10 +121,15 @@ public:
     QChar cReqType = QLatin1Char('d');
 
 private:
-    // The line or lines of AdjustmentLines into out; how many.
-    int BuildLines(const TAdjustment& entry, QString (&out)[2]) const;
+    // The line or lines of AdjustmentLines of the log line into m_line; how many.
+    int BuildLines(QStringView line) const;
+    // Writes them to Spool.
+    void WriteLines(QStringView line);
     TGrdAdjWords m_words;
     mutable std::array<std::u16string, 2> m_line; // the line buffers of BuildLines
+    QByteArray m_file;                            // a history file read
+    std::u16string m_text;                        // a log line read, as text
+    QString m_otherText;                          // the same for a line beyond ASCII
     std::array<QString, 100> m_labels; // CodeLabel of each transaction code
     mutable QDate m_headDay;           // the moment of the last change report heading
     mutable QTime m_headTimeOfDay;

@@ -51,6 +51,12 @@ QString TonF(int zynTon, float x, int w) {
 
 using TLine = TReportLine;
 
+// Report lines straight into the spool buffer.
+class TSpoolLines : public TLineSink {
+public:
+    void Line(QStringView line) override { Spool.Write(line); }
+};
+
 struct TStage {
     const char* mort;
     const char* name;
@@ -132,26 +138,38 @@ QString ShortDate(int ymd) {
 
 QString LongDate(int ymd) { return L(CsvDate(ymd), 10); }
 
-QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now) {
-    QStringList o;
-    o.reserve(128);
-    TLine x;
+namespace {
+// now as "MM/dd/yy"; a report of many grades makes the text once.
+const QString& DayText(const QDateTime& now) {
+    thread_local QDate day;
+    thread_local QString text;
+    if (now.date() != day || text.isEmpty()) {
+        day = now.date();
+        text = now.toString(QStringLiteral("MM/dd/yy"));
+    }
+    return text;
+}
+} // namespace
+
+void StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now, TLineSink& o) {
+    thread_local TLine x;
+    x.clear();
     const QString& G = w.grade;
     const QString code = g.Gcode();
-    o << x.b(25).l(w.company, 30).take() << Blank;
-    o << x.b(21).l(G, 5).t(" Specifications Report       Date:  ").l(now.toString(QStringLiteral("MM/dd/yy")), 8).take() << Blank;
+    o << x.b(25).l(w.company, 30) << Blank;
+    o << x.b(21).l(G, 5).t(" Specifications Report       Date:  ").l(DayText(now), 8) << Blank;
     if (!w.altName)
-        o << x.t(" ").l(G, 5).t(" Code         : ").l(code, 10).t("  ").l(G, 5).t(" Name(ASTM)        : ").l(g.Grname(), 15).take();
+        o << x.t(" ").l(G, 5).t(" Code         : ").l(code, 10).t("  ").l(G, 5).t(" Name(ASTM)        : ").l(g.Grname(), 15);
     else
-        o << x.t(" ").l(G, 5).t(" Code         : ").l(code, 10).t("  Name : ").l(g.Vesk_Grade_Name(), 30).take();
-    o << x.t(" Date Created       : ").l(ShortDate(g.Dcr()), 10).t("  ").l(G, 5).t("(Family) Name      : ").l(g.Gg(), 5).take();
-    o << x.t(" Date Changed       : ").l(ShortDate(g.Dch()), 10).t("  Standard Cost Per/").r(w.akg, 2).t("    : ").f(g.Stdc(), 8, 4).take();
-    o << x.t(" Std. ").r(w.heat, 7).t(" Size  : ").f(g.Stdhs(), 9, 0).t("   Standard Cost Per Ton   : ").ton(w.zynTon, g.Stdc(), 9).take();
+        o << x.t(" ").l(G, 5).t(" Code         : ").l(code, 10).t("  Name : ").l(g.Vesk_Grade_Name(), 30);
+    o << x.t(" Date Created       : ").l(ShortDate(g.Dcr()), 10).t("  ").l(G, 5).t("(Family) Name      : ").l(g.Gg(), 5);
+    o << x.t(" Date Changed       : ").l(ShortDate(g.Dch()), 10).t("  Standard Cost Per/").r(w.akg, 2).t("    : ").f(g.Stdc(), 8, 4);
+    o << x.t(" Std. ").r(w.heat, 7).t(" Size  : ").f(g.Stdhs(), 9, 0).t("   Standard Cost Per Ton   : ").ton(w.zynTon, g.Stdc(), 9);
     o << x.t(" Master Alloy       : ").l(MasterAlloy(g, w), 6).t("      Scrap Value ").r(w.dollar, 1).t(" Per/").r(w.akg, 2).t("/Ton: ")
-             .f(g.Grv(), 8, 4).t("/").ton(w.zynTon, g.Grv(), 9).take();
-    o << x.t(" Account Number     : ").l(g.Grd_Acct(), 5).t("       Standard Yield %        : ").f(g.Stdy(), 8, 2).t(" %").take();
-    o << x.t(" Balance Element    : ").l(g.Balel(), 5).t("       Charge Variance %       : ").f(g.Charge_Var(), 8, 2).t(" %").take();
-    o << x.t(" No. times changed  : ").i(g.Chg_Count(), 8).t("     Zyn License Plate       : ").r(g.Grd_License(), 5).take();
+             .f(g.Grv(), 8, 4).t("/").ton(w.zynTon, g.Grv(), 9);
+    o << x.t(" Account Number     : ").l(g.Grd_Acct(), 5).t("       Standard Yield %        : ").f(g.Stdy(), 8, 2).t(" %");
+    o << x.t(" Balance Element    : ").l(g.Balel(), 5).t("       Charge Variance %       : ").f(g.Charge_Var(), 8, 2).t(" %");
+    o << x.t(" No. times changed  : ").i(g.Chg_Count(), 8).t("     Zyn License Plate       : ").r(g.Grd_License(), 5);
 
     for (const TStage& st : StagesInUse(w)) {
         const QString name = QString::fromLatin1(st.name);
@@ -159,15 +177,15 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
         // Comment lines.
         const int nl = std::clamp(g.GetNl(), 0, TGrdDatTuq::MaxLines);
         if (nl > 0) {
-            o << Blank << Blank << x.b(7).l(name, 12).t("Comments:").take();
-            for (int k = 1; k <= nl; ++k) o << x.t(" ").i(k, 2).t(". ").l(g.Get_Line(k), 50).t("  ").take();
+            o << Blank << Blank << x.b(7).l(name, 12).t("Comments:");
+            for (int k = 1; k <= nl; ++k) o << x.t(" ").i(k, 2).t(". ").l(g.Get_Line(k), 50).t("  ");
         }
         // Design aims.
         const int na = std::clamp(g.GetNa(), 0, TGrdDatTuq::MaxAims);
         if (na == 0) {
-            o << Blank << x.t(" No ").l(name, 12).t(" Design Aims on file").take();
+            o << Blank << x.t(" No ").l(name, 12).t(" Design Aims on file");
         } else {
-            o << Blank << Blank << Blank << x.r(name + QStringLiteral(" Design  Aims for - "), 49).l(code, 10).take() << Blank;
+            o << Blank << Blank << Blank << x.r(name + QStringLiteral(" Design  Aims for - "), 49).l(code, 10) << Blank;
             o << QStringLiteral("  Element    Minimum      Maximum     Recovery      Elemental")
               << QStringLiteral("  Symbol      Value        Value       Factor       Constraint");
             for (int k = 1; k <= na; ++k) {
@@ -176,16 +194,16 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
                     x.t("       *");
                 else
                     x.t(" ").f(g.Get_Amin(k), 9, 5);
-                o << x.t("    ").f(g.Get_Amax(k), 9, 5).t("    ").f(g.Get_Rec(k), 10, 5).t(" %  ").f(g.Get_Con(k), 10, 5).t(" %").take();
+                o << x.t("    ").f(g.Get_Amax(k), 9, 5).t("    ").f(g.Get_Rec(k), 10, 5).t(" %  ").f(g.Get_Con(k), 10, 5).t(" %");
             }
         }
         // Restrictions.
         o << Blank;
         const int nr = std::clamp(g.GetNr(), 0, MaxRestr(g.MorT()));
         if (nr == 0) {
-            o << Blank << x.t(" No ").l(name, 12).t(" Restrictions on file").take();
+            o << Blank << x.t(" No ").l(name, 12).t(" Restrictions on file");
         } else {
-            o << Blank << x.r(name, 27).t(" Restrictions for - ").l(code, 10).take() << Blank;
+            o << Blank << x.r(name, 27).t(" Restrictions for - ").l(code, 10) << Blank;
             o << QStringLiteral("   Restriction     Restriction       Minimum   Maximum     Control")
               << QStringLiteral("      Type            Name            Value     Value      Method") << Blank;
             for (int k = 1; k <= nr; ++k) {
@@ -196,7 +214,7 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
                     x.t(" is ").l(inclusion, 12);
                 else
                     x.f(g.Get_Rmin(k), 12, 4).t(" ").f(g.Get_Rmax(k), 12, 4).t("      ").r(g.Get_Polb(k), 1);
-                o << x.take();
+                o << x;
             }
         }
     }
@@ -204,10 +222,10 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
     const int nspc = std::clamp(g.Nspc(), 0, TGrdDatTuq::MaxAims);
     if (specs && nspc > 0) {
         o << Blank << Blank << Blank << Blank;
-        o << x.t("  C O M P A N Y  S P E C I F I C A T I O N S -  ").l(G, 5).t(" Code : ").l(code, 10).take();
+        o << x.t("  C O M P A N Y  S P E C I F I C A T I O N S -  ").l(G, 5).t(" Code : ").l(code, 10);
         o << Blank << QStringLiteral("     Element   Minimum   Maximum    Aim") << QStringLiteral("     Symbol     Value     Value    Value") << Blank;
         for (int k = 1; k <= nspc; ++k)
-            o << x.t("  ").i(k, 2).t(".  ").l(g.Sel(k), 5).t(" ").f(g.Smin(k), 9, 5).t(" ").f(g.Smax(k), 9, 5).t(" ").f(g.Saim(k), 9, 5).take();
+            o << x.t("  ").i(k, 2).t(".  ").l(g.Sel(k), 5).t(" ").f(g.Smin(k), 9, 5).t(" ").f(g.Smax(k), 9, 5).t(" ").f(g.Saim(k), 9, 5);
     }
 
     const int ns = std::clamp(g.No_Scraps(), 0, TGrdDatTuq::MaxScraps);
@@ -216,9 +234,14 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
           << QStringLiteral("      Name         Class       %     Days");
         for (int k = 1; k <= ns; ++k)
             o << x.t("  ").i(k, 2).t(". ").l(g.Scrap_Name(k), 10).t("  ").l(g.Scrap_Class(k), 6).t("  ").f(g.Scrap_Pct(k), 8, 2).t("  ")
-                     .i(g.Scrap_Days(k), 3).take();
+                     .i(g.Scrap_Days(k), 3);
     }
-    return o;
+}
+
+QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now) {
+    TLineList o;
+    StandardReport(g, w, specs, now, o);
+    return o.lines;
 }
 
 QStringList SpecAimsReport(TGrdDatTuq& g, const TReportWords& w, const QDateTime& now) {
@@ -467,8 +490,12 @@ void TfGradeList::BuildReportList() {
 
 void TfGradeList::WriteOne(TGrdDatTuq& g, bool standard, const TReportWords& w, const QDateTime& now, const QString& logDir,
                            const THistoryFiles* histories) {
-    const QStringList lines = standard ? gradelist::StandardReport(g, w, rgSpecs->checkedId() == 0, now) : gradelist::SpecAimsReport(g, w, now);
-    for (const QString& l : lines) Spool.Write(l);
+    if (standard) {
+        TSpoolLines o;
+        gradelist::StandardReport(g, w, rgSpecs->checkedId() == 0, now, o);
+    } else {
+        for (const QString& l : gradelist::SpecAimsReport(g, w, now)) Spool.Write(l);
+    }
     if (!standard || rgChanges->checkedId() != 0 || !grdAdj) return;
     if (!histories) {
         grdAdj->WriteGradeChangesIn(logDir, g.Grd_License(), now);

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class TGrdAdj;
 class THistoryFiles;
+class TLineSink;
 class TGrdDatTuq;
 class TGrdDatTuqs;
 class TfPleaseWait;
@@ -49,6 +50,8 @@ QString LongDate(int ymd);
 
 // The standard report of g (whose stage the report changes), without its change history.
 QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now);
+// The same into o.
+void StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now, TLineSink& o);
 // The spec / aims report of g.
 QStringList SpecAimsReport(TGrdDatTuq& g, const TReportWords& w, const QDateTime& now);
 // The report list: one entry per active grade, "code|name|index" (byCode) or

@@ -6,28 +6,34 @@
 #include "iLodrex.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 class TReportLine {
 public:
-    TReportLine() { m.reserve(512); }
+    TReportLine() : m(512, u' ') {}
     template <size_t N>
     TReportLine& t(const char (&text)[N]) {
         return latin1(text, int(N - 1));
     }
     TReportLine& l(QStringView v, int n) {
-        m.append(v.utf16(), size_t(v.size()));
+        add(v);
         return b(n - int(v.size()));
     }
     TReportLine& r(QStringView v, int n) {
         b(n - int(v.size()));
-        m.append(v.utf16(), size_t(v.size()));
+        add(v);
         return *this;
     }
     TReportLine& b(int n) {
-        if (n > 0) m.append(size_t(n), u' ');
+        if (n > 0) {
+            char16_t* o = room(size_t(n));
+            for (int k = 0; k < n; ++k) o[k] = u' ';
+            len += size_t(n);
+        }
         return *this;
     }
     TReportLine& f(double v, int w, int d) {
@@ -49,17 +55,54 @@ public:
         return f(double(p), w, 2);
     }
     QString take() {
-        QString s(reinterpret_cast<const QChar*>(m.data()), qsizetype(m.size()));
-        m.clear();
+        QString s(reinterpret_cast<const QChar*>(m.data()), qsizetype(len));
+        len = 0;
         return s;
     }
+    // The line so far (valid until the next change), and emptying it.
+    QStringView view() const { return QStringView(m.data(), qsizetype(len)); }
+    void clear() { len = 0; }
 
 private:
+    // Room for n more characters at the end of the line.
+    char16_t* room(size_t n) {
+        if (len + n > m.size()) m.resize(std::max(len + n, 2 * m.size()));
+        return m.data() + len;
+    }
+    void add(QStringView v) {
+        const size_t n = size_t(v.size());
+        std::copy_n(v.utf16(), n, room(n));
+        len += n;
+    }
     TReportLine& latin1(const char* p, int n) {
-        const size_t at = m.size();
-        m.resize(at + size_t(n));
-        for (int k = 0; k < n; ++k) m[at + size_t(k)] = char16_t(static_cast<unsigned char>(p[k]));
+        char16_t* o = room(size_t(n));
+        for (int k = 0; k < n; ++k) o[k] = char16_t(static_cast<unsigned char>(p[k]));
+        len += size_t(n);
         return *this;
     }
-    std::u16string m;
+    std::u16string m; // the line in its first len characters
+    size_t len = 0;
+};
+
+// Where the lines of a report go: a list, or straight into the spool buffer.
+class TLineSink {
+public:
+    virtual ~TLineSink() = default;
+    virtual void Line(QStringView line) = 0;
+    TLineSink& operator<<(QStringView line) {
+        Line(line);
+        return *this;
+    }
+    // The line built in x, which is then emptied.
+    TLineSink& operator<<(TReportLine& x) {
+        Line(x.view());
+        x.clear();
+        return *this;
+    }
+};
+
+class TLineList : public TLineSink {
+public:
+    void Line(QStringView line) override { lines << line.toString(); }
+    QStringList lines;
 };

@@ -323,6 +323,13 @@ bool AtomicFile::open() {
     } else {
         ::fchmod(fd, 0664);
     }
+    if (replacing && m_dropReplaced) {
+        const int oldFd = ::open(enc(m_target).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (oldFd >= 0) {
+            (void)::posix_fadvise(oldFd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(oldFd);
+        }
+    }
     return true;
 }
 

@@ -74,6 +74,10 @@ public:
     // thread for another thread to commit is held, so that a failure is reported by the thread
     // that decides about the file, and not at all when the file is dropped unused.
     void holdFailureReport(bool hold);
+    // Whether open() lets the system drop the cached pages of the file this one replaces
+    // (default off; on for a report replaced whole that is not read again: the new file's
+    // pages are then made from that memory rather than from memory not used before).
+    void setDropReplacedCache(bool on) { m_dropReplaced = on; }
     // Whether commits wait for the data to reach the disk (default on).
     static void setDurable(bool on);
     static bool durable();
@@ -98,6 +102,7 @@ private:
     bool m_synced = true;
     bool m_holdReport = false;
     bool m_reportHeld = false; // a failure waits for the hold to be released
+    bool m_dropReplaced = false;
 };
 
 // Replaces first, then second, as one step: after a crash at any moment the next open of

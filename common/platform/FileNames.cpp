@@ -1,7 +1,14 @@
 #include "FileNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -26,6 +33,43 @@ QString ResolveFileName(const QString& path) {
 bool FileExistsAnyCase(const QString& path) {
     if (path.isEmpty()) return false;
     return QFileInfo::exists(ResolveFileName(path));
+}
+
+QStringList FolderNames(const QString& folder) {
+    QStringList names;
+    DIR* d = opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!d) return names;
+    while (const dirent* e = readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        names << QFile::decodeName(n);
+    }
+    closedir(d);
+    return names;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& out) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        out.resize(0);
+        return false;
+    }
+    out.resize(std::max<qsizetype>(out.capacity(), 16 * 1024));
+    qsizetype got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == out.size()) out.resize(2 * out.size());
+        const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    out.resize(ok ? got : 0);
+    return ok;
 }
 
 } // namespace platform

@@ -200,3 +200,27 @@ TEST_F(GradeAdj, TheChangeReportOfAPlate) {
     EXPECT_EQ(l[8], " ");
     EXPECT_EQ(l[9], " ");
 }
+
+// The plate's file under another letter case is found; a line holding code-page characters is
+// reported with them, byte for byte in the saved report.
+TEST_F(GradeAdj, AChangeFileInAnotherLetterCaseAndBeyondAscii) {
+    TGrdAdj r(words());
+    const QString name = QString::fromUtf8("Stahl gr\u00fcn \u00e9t\u00e9");
+    write(dir + "p0002", {line("20260301", "1008", 2, GradeChangeMessage(2, "Old", name)),
+                          line("20260302", "1008", 60, GradeChangeMessage(60, QString::fromUtf8("Alt \u00c4"), QString::fromUtf8("Neu \u00df")))});
+    ASSERT_TRUE(r.WriteGradeChangesIn(dir, "P0002"));
+    EXPECT_EQ(r.cFileName, dir + "P0002");
+    const QStringList l = Spool.Lines();
+    ASSERT_EQ(l.size(), 1 + 4 + 3 + 2);
+    EXPECT_EQ(l[5], " 03/01/26 10:30   07/ 2 C Grade Name     Old              " + name.leftJustified(15));
+    EXPECT_EQ(l[6], QString::fromUtf8(" 03/02/26 10:30   07/60 C Grade Name     Old> Alt \u00c4").leftJustified(76));
+    EXPECT_EQ(l[7], QString::fromUtf8(" 03/02/26 10:30   07/61 C Grade Name     New> Neu \u00df").leftJustified(76));
+    Spool.Save(tmp.path() + "/changes.txt");
+    QFile f(tmp.path() + "/changes.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(platform::toAnsi(l[5]) + "\r\n" + platform::toAnsi(l[6]) + "\r\n" + platform::toAnsi(l[7]) + "\r\n"));
+    // A plate without a file in any letter case adds nothing.
+    Spool.Clear();
+    EXPECT_FALSE(r.WriteGradeChangesIn(dir, "P0003"));
+    EXPECT_EQ(Spool.Count(), 0);
+}

@@ -60,6 +60,33 @@ TEST_F(SpoolTest, AWriteErrorIsReportedAndKeepsTheLines) {
     EXPECT_EQ(s.Count(), 2);
 }
 
+// The lines are kept as the file's bytes: empty lines, a line holding CR or LF, characters of
+// the code page and characters it has no byte for (written "?", given back as written), also
+// when a line is inserted before them.
+TEST_F(SpoolTest, LinesComeBackAsWrittenAndAreSavedAsCodePageBytes) {
+    TSpoolFile s(path("Spool.txt"));
+    const QStringList lines = {QString(), QStringLiteral("a\r\nb"), QStringLiteral("cr\r"), QString::fromUtf8("caf\u00e9 \u20ac 5\u00b0"),
+                               QString::fromUtf8("\u6f22\u5b57 ok"), QStringLiteral("\tend "), QString::fromUtf8("\U0001F600")};
+    for (const QString& l : lines) s.Write(l);
+    s.Write(QStringLiteral("top"), 0);
+    s.Write(QString::fromUtf8("\u0100 mid"), 5);
+    QStringList want = lines;
+    want.insert(0, QStringLiteral("top"));
+    want.insert(5, QString::fromUtf8("\u0100 mid"));
+    EXPECT_EQ(s.Lines(), want);
+    EXPECT_EQ(s.Count(), want.size());
+    for (int i = 0; i < want.size(); ++i) EXPECT_EQ(s.Line(i), want[i]) << i;
+    EXPECT_EQ(s.Line(-1), QString());
+    EXPECT_EQ(s.Line(s.Count()), QString());
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(ReadAll(path("Spool.txt")), QByteArray("top\r\n\r\na\r\nb\r\ncr\r\r\ncaf\xe9 \x80 5\xb0\r\n? mid\r\n?? ok\r\n\tend \r\n?\r\n"));
+    s.Clear();
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_TRUE(s.Lines().isEmpty());
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(ReadAll(path("Spool.txt")), QByteArray());
+}
+
 // The program-wide buffer has a file name from the start (it is built after the default name).
 TEST(SpoolGlobal, StartsWithTheDefaultName) {
     EXPECT_FALSE(Spool.Filename().isEmpty());

@@ -60,6 +60,28 @@ TEST_F(FileNamesTest, FindsADataFileInAnyLetterCase) {
     EXPECT_FALSE(platform::FileExistsAnyCase(path("none.tuq")));
 }
 
+// A whole file into a buffer used again: a large file after a small one, a small and an empty
+// one after it (nothing of the earlier files left), a folder and a missing file (false, empty).
+TEST_F(FileNamesTest, ReadsWholeFilesIntoOneBuffer) {
+    QByteArray big(100000, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    ASSERT_TRUE(WriteAll(path("small"), "a\r\nb"));
+    ASSERT_TRUE(WriteAll(path("big"), big));
+    ASSERT_TRUE(WriteAll(path("empty"), QByteArray()));
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    QByteArray out;
+    const struct {
+        const char* name;
+        bool ok;
+        QByteArray bytes;
+    } cases[] = {{"small", true, "a\r\nb"}, {"big", true, big},     {"small", true, "a\r\nb"},
+                 {"empty", true, {}},         {"folder", false, {}}, {"none", false, {}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::ReadWholeFile(path(QString::fromLatin1(c.name)), out), c.ok) << c.name;
+        EXPECT_EQ(out, c.bytes) << c.name;
+    }
+}
+
 class AtomicFileTest : public TempDirTest {};
 
 TEST_F(AtomicFileTest, ReplacesTheTargetOnlyOnCommit) {
