@@ -7,12 +7,10 @@
 //                                         prints the seconds
 //   bench-receipts-post loadsave DIR      the library's load + save of the same two files,
 //                                         timed the same way
-#include "SampleInstall.h"
+#include "BenchKit.h"
 #include "config/uDirectTuq.h"
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
-#include "platform/Dialogs.h"
-#include "records/uFenroTuq.h"
 #include "records/uLicenseTuq.h"
 #include "uMatlReceiveRows.h"
 
@@ -20,49 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-// The processor time of the process, every thread of it (a steadier figure than the elapsed
-// time on a busy machine; the posting makes its sort listings on a thread of their own).
-double processorSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-void fillMaterial(TFenroTuq& m, int i) {
-    TFenroTuqs::MatClr(m, QStringLiteral("SC"), QStringLiteral("VEND"));
-    m.SetNptr(i % 50 == 7 ? 0 : 1);
-    m.SetName_X(QStringLiteral("MAT%1").arg(i % 5000));
-    m.SetLot(QStringLiteral("L%1").arg(i));
-    m.SetAcct(QStringLiteral("%1").arg(10000 + i % 900));
-    m.SetClass_X(QStringLiteral("SCRAP"));
-    m.SetLoc(QStringLiteral("YARD-%1").arg(i % 7));
-    m.SetQuant(float(1000 + i));
-    m.SetBquant(float(1000 + i));
-    m.SetCost(0.08f + float(i % 100) / 1000.0f);
-    m.SetNel(8);
-    const char* els[] = {"C", "MN", "SI", "P", "S", "CU", "NI", "CR"};
-    for (int e = 1; e <= 8; ++e) {
-        m.SetElmt(e, QString::fromLatin1(els[e - 1]));
-        m.SetAnal(e, float(e) * 0.1f);
-    }
-    m.SetBal(QStringLiteral("FE"));
-    m.SetDrec(QStringLiteral("03/02/26"));
-    m.SetZyn_Lic_No(QStringLiteral("%1").arg(i, 5, 36, QLatin1Char('0')).toUpper());
-}
-
-// Answers every question with Yes and prints the messages.
-class YesDialogs : public platform::Dialogs {
-public:
-    void message(const QString& text, platform::MsgKind) override {
-        std::printf("message: %s\n", qPrintable(text));
-    }
-    bool confirm(const QString&) override { return true; }
-    platform::Answer abortRetryIgnore(const QString&) override { return platform::Answer::Ignore; }
-};
 
 int post(const QString& dir, int onFile, int fresh) {
     QDir::setCurrent(dir);
@@ -107,10 +64,10 @@ int post(const QString& dir, int onFile, int fresh) {
     bool update = true, print = false;
     QElapsedTimer t;
     t.start();
-    const double cpu = processorSeconds();
+    const double cpu = benchkit::processorSeconds();
     const bool ok = rows.SaveAll(update, print);
     std::printf("rows %d  posting %.3f s (processor %.3f s)\n", rows.Count(), double(t.nsecsElapsed()) / 1e9,
-                processorSeconds() - cpu);
+                benchkit::processorSeconds() - cpu);
     return ok ? 0 : 1;
 }
 
@@ -118,38 +75,16 @@ int post(const QString& dir, int onFile, int fresh) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    platform::setDialogs(std::make_unique<YesDialogs>());
+    platform::setDialogs(std::make_unique<benchkit::YesDialogs>());
     const QStringList a = app.arguments();
-    if (a.size() == 4 && a[1] == QLatin1String("make")) {
-        QString why;
-        if (!sample::MakeSampleInstallation(a[2], &why)) {
-            std::printf("%s\n", qPrintable(why));
-            return 1;
-        }
-        const int n = a[3].toInt();
-        TFenroTuqs c;
-        c.reserve(n);
-        for (int i = 0; i < n; ++i)
-            fillMaterial(*c.Add(), i);
-        return c.SaveToDataAndPtrFile(a[2] + QStringLiteral("/data/Fenro.tuq"),
-                                      a[2] + QStringLiteral("/data/Matptr.tuq"))
-                   ? 0
-                   : 1;
-    }
+    // Every 50th material deleted.
+    if (a.size() == 4 && a[1] == QLatin1String("make"))
+        return benchkit::MakeMaterialInstallation(a[2], a[3].toInt(), [](TFenroTuq& m, int i) {
+            benchkit::FillMaterial(m, i, float(1000 + i));
+            if (i % 50 == 7) m.SetNptr(0);
+        });
     if (a.size() == 5 && a[1] == QLatin1String("post")) return post(a[2], a[3].toInt(), a[4].toInt());
-    if (a.size() == 3 && a[1] == QLatin1String("loadsave")) {
-        const QString d = a[2] + QStringLiteral("/data/");
-        QElapsedTimer t;
-        t.start();
-        const double cpu = processorSeconds();
-        TFenroTuqs c;
-        if (!c.LoadFromDataFile(d + QStringLiteral("Fenro.tuq"))) return 1;
-        if (!c.SaveToDataAndPtrFile(d + QStringLiteral("Fenro.tuq"), d + QStringLiteral("Matptr.tuq")))
-            return 1;
-        std::printf("materials %d  load+save %.3f s (processor %.3f s)\n", c.Count(), double(t.nsecsElapsed()) / 1e9,
-                    processorSeconds() - cpu);
-        return 0;
-    }
+    if (a.size() == 3 && a[1] == QLatin1String("loadsave")) return benchkit::TimeLoadSave(a[2]);
     std::fprintf(stderr, "usage: bench-receipts-post make DIR N | post DIR ON NEW | loadsave DIR\n");
     return 2;
 }
