@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 std::function<void(TCopyMaterialFrm&)> TCopyMaterialFrm::OnShown;
@@ -184,10 +183,7 @@ void TCopyMaterialFrm::showEvent(QShowEvent* e) {
         if (!t.isEmpty()) gbTo->setTitle(t);
     }
     lblTotalAdded->setText(QString::number(FTotalAdded));
-    if (OnShown) {
-        auto hook = OnShown;
-        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
-    }
+    CallWhenShown(this, OnShown);
 }
 
 bool TCopyMaterialFrm::eventFilter(QObject* o, QEvent* e) {

@@ -1,6 +1,7 @@
 #include "uCopyMatlFromTo.h"
 
 #include "dmFenro.h"
+#include "forms/uFormUtils.h"
 #include "uCopyMaterial.h"
 #include "uMain.h"
 
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 std::function<void(TCopyMatlFromToFrm&)> TCopyMatlFromToFrm::OnShown;
@@ -71,10 +71,7 @@ void TCopyMatlFromToFrm::showEvent(QShowEvent* e) {
         rbFrom[1]->setChecked(true);
         rbTo[1]->setChecked(true);
     }
-    if (OnShown) {
-        auto hook = OnShown;
-        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
-    }
+    CallWhenShown(this, OnShown);
 }
 
 void TCopyMatlFromToFrm::CopyMaterial() {

@@ -2,6 +2,7 @@
 
 #include "dmFenro.h"
 #include "forms/uAbout.h"
+#include "forms/uFormUtils.h"
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 #include "uFenroOptions.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 std::function<void(TDeleteZeroBalMatZipFrm&)> TDeleteZeroBalMatZipFrm::OnShown;
@@ -194,10 +194,7 @@ void TDeleteZeroBalMatZipFrm::showEvent(QShowEvent* e) {
     FShown = true;
     const QDate today = QDate::currentDate();
     for (QDateEdit* d : {dtUsedFrom, dtUsedTo, dtRecvFrom, dtRecvTo}) d->setDate(today);
-    if (OnShown) {
-        auto hook = OnShown;
-        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
-    }
+    CallWhenShown(this, OnShown);
 }
 
 bool TDeleteZeroBalMatZipFrm::eventFilter(QObject* o, QEvent* e) {

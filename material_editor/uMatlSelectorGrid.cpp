@@ -166,10 +166,7 @@ void TSelectMaterialsFrm::showEvent(QShowEvent* e) {
         LoadFiles();
         LoadMaterials();
     }
-    if (OnShown) {
-        auto hook = OnShown;
-        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
-    }
+    CallWhenShown(this, OnShown);
 }
 
 void TSelectMaterialsFrm::LoadFiles() {

@@ -1,6 +1,7 @@
 #include "uSelectSortMaterials.h"
 
 #include "dmFenro.h"
+#include "forms/uFormUtils.h"
 #include "uFenroOptions.h"
 #include "uMain.h"
 #include "uMatlSelectorGrid.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 std::function<void(TSelectSortMaterialsFrm&)> TSelectSortMaterialsFrm::OnShown;
@@ -74,10 +74,7 @@ void TSelectSortMaterialsFrm::showEvent(QShowEvent* e) {
     if (FShown) return;
     FShown = true;
     rbAverage->setEnabled(DM && DM->DirEdSpecialOptionAvgMatl());
-    if (OnShown) {
-        auto hook = OnShown;
-        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
-    }
+    CallWhenShown(this, OnShown);
 }
 
 void TSelectSortMaterialsFrm::OKClick() {

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 std::function<void(TViewMaterialSelectorFrm&)> TViewMaterialSelectorFrm::OnShown;
@@ -124,10 +123,7 @@ void TViewMaterialSelectorFrm::showEvent(QShowEvent* e) {
     if (FShown) return;
     FShown = true;
     rbAverage->setEnabled(DM && DM->DirEdSpecialOptionAvgMatl());
-    if (OnShown) {
-        auto hook = OnShown;
-        QTimer::singleShot(0, this, [this, hook] { hook(*this); });
-    }
+    CallWhenShown(this, OnShown);
 }
 
 void TViewMaterialSelectorFrm::OKClick() {

@@ -22,6 +22,7 @@
 // Thread rule: user-interface thread.
 
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -33,6 +34,15 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 class QWidget;
+
+// ---- shown hook ----
+
+// Calls hook(*w) once the show under way has finished (tests drive modal windows through
+// such hooks); the hook is taken as it is now. Nothing when there is no hook.
+template <class W> void CallWhenShown(W* w, const std::function<void(W&)>& hook) {
+    if (!hook) return;
+    QTimer::singleShot(0, w, [w, hook] { hook(*w); });
+}
 
 // ---- busy cursor ----
 

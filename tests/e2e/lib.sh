@@ -300,6 +300,22 @@ e2e_startstop_count() {
   e2e_startstop_lines "$1" "$2" | grep -c . || true
 }
 
+# ---- dumps of materials (tools/dump-materials) ----
+
+# A field of material record $2 in dump $1; empty when it has none.
+e2e_material_field() {
+  { grep "^material $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-
+}
+
+# The record of the live material named $2 with lot $3 in dump $1; empty when none.
+e2e_material_index() {
+  awk -v n="$2" -v l="$3" '
+    /^material [0-9]+ Nptr=/ { live[$2] = ($3 != "Nptr=0") }
+    /^material [0-9]+ Name_X=/ { name[$2] = substr($3, 8) }
+    /^material [0-9]+ Lot=/ { lot[$2] = substr($3, 5) }
+    END { for (i in name) if (name[i] == n && lot[i] == l && live[i]) print i }' "$1" | head -n 1
+}
+
 # ---- dumps of grades (tools/dump-grades) ----
 
 # The position of the first grade with that code in a dump; empty when none.

@@ -54,21 +54,13 @@ e2e_check "the editor still runs after D" 'kill -0 "$E2E_PID" 2>/dev/null'
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-after.txt"
 before=$E2E_WORK/mat-before.txt
 after=$E2E_WORK/mat-after.txt
-field() { { grep "^material $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-; }
-index() { # the record of a live material by name and lot
-  awk -v n="$2" -v l="$3" '
-    /^material [0-9]+ Nptr=/ { live[$2] = ($3 != "Nptr=0") }
-    /^material [0-9]+ Name_X=/ { name[$2] = substr($3, 8) }
-    /^material [0-9]+ Lot=/ { lot[$2] = substr($3, 5) }
-    END { for (i in name) if (name[i] == n && lot[i] == l && live[i]) print i }' "$1" | head -n 1
-}
-gone=$(index "$before" HMS2 L1002)
+gone=$(e2e_material_index "$before" HMS2 L1002)
 e2e_check "HMS2 / L1002 was live before (record $gone)" '[ -n "$gone" ]'
-e2e_check "it is live no more" '[ -z "$(index "$after" HMS2 L1002)" ]'
+e2e_check "it is live no more" '[ -z "$(e2e_material_index "$after" HMS2 L1002)" ]'
 e2e_check "its record is marked deleted by the material editor" \
-  '[ "$(field "$after" "$gone" Nptr)" = 0 ] && [ "$(field "$after" "$gone" Del_From)" = m ] && [ -n "$(field "$after" "$gone" Del_Date)" ]'
+  '[ "$(e2e_material_field "$after" "$gone" Nptr)" = 0 ] && [ "$(e2e_material_field "$after" "$gone" Del_From)" = m ] && [ -n "$(e2e_material_field "$after" "$gone" Del_Date)" ]'
 e2e_check "its record keeps its name and lot" \
-  '[ "$(field "$after" "$gone" Name_X)" = HMS2 ] && [ "$(field "$after" "$gone" Lot)" = L1002 ]'
+  '[ "$(e2e_material_field "$after" "$gone" Name_X)" = HMS2 ] && [ "$(e2e_material_field "$after" "$gone" Lot)" = L1002 ]'
 e2e_check "the pointer file lists it no more" '! grep -q "^pointer [0-9]* HMS2|L1002$" "$after"'
 e2e_check "the other materials are unchanged" \
   '[ "$(grep "^material " "$before" | grep -v "^material $gone ")" = "$(grep "^material " "$after" | grep -v "^material $gone ")" ]'

@@ -111,25 +111,17 @@ if [ -n "$menu" ]; then
   e2e_keys_until_gone '^ZYN - Material Editor Utilities$' "$menu" 5 Escape || true
 fi
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-after.txt"
-field() { { grep "^material $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-; }
-index() { # the record of a live material by name and lot
-  awk -v n="$2" -v l="$3" '
-    /^material [0-9]+ Nptr=/ { split($2, a, " "); live[$2] = ($3 != "Nptr=0") }
-    /^material [0-9]+ Name_X=/ { name[$2] = substr($3, 8) }
-    /^material [0-9]+ Lot=/ { lot[$2] = substr($3, 5) }
-    END { for (i in name) if (name[i] == n && lot[i] == l && live[i]) print i }' "$1" | head -n 1
-}
 before=$E2E_WORK/mat-before.txt
 after=$E2E_WORK/mat-after.txt
-orig=$(index "$before" HMS1 L1001)
-q0=$(field "$before" "$orig" Quant)
-q1=$(field "$after" "$orig" Quant)
+orig=$(e2e_material_index "$before" HMS1 L1001)
+q0=$(e2e_material_field "$before" "$orig" Quant)
+q1=$(e2e_material_field "$after" "$orig" Quant)
 e2e_check "the original lost the total ($q0 -> $q1)" 'awk -v a="$q0" -v b="$q1" "BEGIN { exit !(a != \"\" && a - 150 == b) }"'
-s1=$(index "$after" HMS1 L1001/1)
-s2=$(index "$after" HMS1 L1001/2)
+s1=$(e2e_material_index "$after" HMS1 L1001/1)
+s2=$(e2e_material_index "$after" HMS1 L1001/2)
 e2e_check "sublot /1 took the deleted material's slot (record $s1)" '[ "$s1" = 4 ]'
 e2e_check "sublot /2 was appended (record $s2)" '[ "$s2" = "$(grep -c "^material [0-9]* Nptr=" "$before")" ]'
-e2e_check "the sublots hold 100 and 50" '[ "$(field "$after" "$s1" Quant)" = 100 ] && [ "$(field "$after" "$s2" Bquant)" = 50 ]'
+e2e_check "the sublots hold 100 and 50" '[ "$(e2e_material_field "$after" "$s1" Quant)" = 100 ] && [ "$(e2e_material_field "$after" "$s2" Bquant)" = 50 ]'
 kept() { grep "^material $2 " "$1" | sed "s/^material $2 //" | grep -vE '^(Name_X|Lot|Quant|Bquant|Loc)=' || true; }
 e2e_check "the sublots are copies of the original" \
   '[ "$(kept "$before" "$orig")" = "$(kept "$after" "$s1")" ] && [ "$(kept "$before" "$orig")" = "$(kept "$after" "$s2")" ]'

@@ -91,14 +91,6 @@ data=$E2E_WORK/data
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-before.txt"
 before=$E2E_WORK/mat-before.txt
 after=$E2E_WORK/mat-after.txt
-field() { { grep "^material $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-; }
-index() { # the record of a live material by name and lot
-  awk -v n="$2" -v l="$3" '
-    /^material [0-9]+ Nptr=/ { live[$2] = ($3 != "Nptr=0") }
-    /^material [0-9]+ Name_X=/ { name[$2] = substr($3, 8) }
-    /^material [0-9]+ Lot=/ { lot[$2] = substr($3, 5) }
-    END { for (i in name) if (name[i] == n && lot[i] == l && live[i]) print i }' "$1" | head -n 1
-}
 licence() { head -c 25 "$data/license.tuq" | tail -c 5; } # the counter's number
 blank=$({ grep -E "^material [0-9]+ Nptr=0\$" "$before" || true; } | head -n 1 | cut -d' ' -f2)
 lic=$(licence)
@@ -141,12 +133,12 @@ e2e_check "Save All asks how to finish" '[ -n "$fin" ]'
 e2e_wait_end 20
 e2e_check "the posting closes the window with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$after"
-femn=$(index "$after" FEMN H3301)
-e2e_check "FEMN holds the 100 received" '[ -n "$femn" ] && [ "$(field "$after" "$femn" Quant)" = 12100 ] && [ "$(field "$after" "$femn" Bquant)" = 12100 ]'
-e2e_check "the new material is in the blank slot ($blank)" '[ -n "$blank" ] && [ "$(index "$after" NEWMAT N-1)" = "$blank" ]'
-newlic=$(field "$after" "$blank" Chr_spares)
+femn=$(e2e_material_index "$after" FEMN H3301)
+e2e_check "FEMN holds the 100 received" '[ -n "$femn" ] && [ "$(e2e_material_field "$after" "$femn" Quant)" = 12100 ] && [ "$(e2e_material_field "$after" "$femn" Bquant)" = 12100 ]'
+e2e_check "the new material is in the blank slot ($blank)" '[ -n "$blank" ] && [ "$(e2e_material_index "$after" NEWMAT N-1)" = "$blank" ]'
+newlic=$(e2e_material_field "$after" "$blank" Chr_spares)
 e2e_check "it has the next lot-tag number ($lic, then $newlic)" '[ -n "$newlic" ] && [ "$newlic" \> "$lic" ] && [ "$(licence)" = "$newlic" ]'
-e2e_check "it holds its 50" '[ "$(field "$after" "$blank" Quant)" = 50 ] && [ "$(field "$after" "$blank" Bquant)" = 50 ]'
+e2e_check "it holds its 50" '[ "$(e2e_material_field "$after" "$blank" Quant)" = 50 ] && [ "$(e2e_material_field "$after" "$blank" Bquant)" = 50 ]'
 e2e_check "the pointer file lists it" 'grep -qx "pointer $blank NEWMAT|N-1" "$after"'
 log=$data/re$(date +%m%Y).tuq
 e2e_check "the monthly receipt log has two lines" '[ "$(grep -c . "$log" 2>/dev/null)" -eq 2 ]'
