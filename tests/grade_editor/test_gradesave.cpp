@@ -469,7 +469,7 @@ TEST_F(GradeMoveForm, ProceedRunsThroughEveryTabOfEveryGradeAndBackwardWraps) {
 TEST_F(GradeMoveForm, ANewCodeThatReordersTheListKeepsTheGradeInWorkAndItsSuccessor) {
     auto f = openAt(0, "all");
     const int tabs = visibleTabs(*f);
-    const QStringList sorted = main->SortedGrades();
+    const TSortedGrades sorted = main->SortedGrades();
     const int grades = int(sorted.size());
     ASSERT_GT(grades, 2);
     const QString second = GradeOfListLine(sorted, 1)->Gcode().trimmed();
