@@ -450,7 +450,8 @@ void TfMain::RequestEnd(int code) {
     m_endRequested = true;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    // Queued on the window: an end asked by a window that is gone by then ends nothing.
+    QMetaObject::invokeMethod(this, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
 bool TfMain::LoadLodrexTuq() {
