@@ -227,7 +227,10 @@ void TfrmGradeEdit::mnuAbtOverviewClick() {
 
 void TfrmGradeEdit::mnuF10Click() {
     bQuit = true;
+    const int ends = ZynExitRequests();
     ConfirmQuit();
+    // No: the form goes on, and so does its closing question.
+    if (ZynExitRequests() == ends) bQuit = false;
 }
 
 void TfrmGradeEdit::mnuF6LoadAimsClick() {
@@ -1632,7 +1635,7 @@ gradeedit::TPlantData TfrmGradeEdit::PlantData() const {
         for (int i = 1; i <= std::min(DirectTuq.Nelmts(), 60); ++i)
             if (!DirectTuq.Vele(i).trimmed().isEmpty()) p.elements << DirectTuq.Vele(i).trimmed();
         for (int k = 1; k <= std::min(DirectTuq.Ncl(), 15); ++k)
-            p.classes.emplace_back(DirectTuq.Clas(k), DirectTuq.Porlb(k));
+            p.classes.emplace_back(DirectTuq.Clas(k), ClassControlMethod(DirectTuq.Porlb(k)));
         for (int k = 1; k <= std::min(DirectTuq.Nf(), 25); ++k)
             p.files << DirectTuq.Fname(k);
         for (const char* sw : {"e", "s", "r"})
@@ -1642,8 +1645,14 @@ gradeedit::TPlantData TfrmGradeEdit::PlantData() const {
         p.balanceElement = EditGrade->Balel();
         p.editedCode = EditGrade->Gcode();
     }
-    p.liveGradeCode = [](const QString& code) {
-        return GrdDatTuqs.GetGrdDatByCode(code, TGrdCodeLookup::SkipDeleted) != nullptr;
+    // Another grade than the one in work, not deleted, holds the code.
+    p.liveGradeCode = [edited = EditGrade](const QString& code) {
+        for (int i = 0; i < GrdDatTuqs.Count(); ++i) {
+            const TGrdDatTuq* g = GrdDatTuqs.Items(i);
+            if (g == edited || g->Grd_Rec_flag() == QLatin1String("y")) continue;
+            if (IsSameText(g->Gcode().trimmed(), code.trimmed())) return true;
+        }
+        return false;
     };
     p.siteWord = [this](const QString& name) {
         return name == QLatin1String("Bin") ? DirectTuq.Bin().trimmed() : SiteWord(name);
@@ -1719,7 +1728,7 @@ void TfrmGradeEdit::GridCellValidate(int ACol, int ARow, QString& Value, bool& V
         picked = GetClass(QStringLiteral("d"), o.pickAt) && !GetClassResult.Selected.isEmpty();
         pick = GetClassResult.Selected.trimmed();
         if (picked && o.pickCtrlCol > 0)
-            g->SetCells(o.pickCtrlCol, ARow, GetClassResult.Result.value(2).trimmed());
+            g->SetCells(o.pickCtrlCol, ARow, ClassControlMethod(GetClassResult.Result.value(2)));
         break;
     case PickKind::File:
         picked = GetFile(QStringLiteral("d"), o.pickAt);
@@ -1765,7 +1774,19 @@ void TfrmGradeEdit::GridEditCellDone(int ACol, int ARow) {
     if (o.setChanged) SetChanged(true);
     if (o.show.isSet()) {
         ZynErr(o.show.num, o.show.file);
-        if (o.reselect || o.reopen) {
+        if (o.reselect) {
+            // The refused cell stays the current one, its editor open: after the grid has
+            // finished the key that ended the edit (Enter would move on otherwise).
+            QPointer<DataGrid> gp(g);
+            QTimer::singleShot(0, this, [gp, ACol, ARow] {
+                if (!gp) return;
+                if (gp->IsEditing() && gp->Col() == ACol && gp->Row() == ARow) return;
+                if (gp->IsEditing()) gp->HideInplaceEdit(false);
+                gp->setFocus();
+                gp->FocusCell(ACol, ARow);
+                gp->ShowInplaceEdit();
+            });
+        } else if (o.reopen) {
             g->FocusCell(ACol, ARow);
             g->setFocus();
         }
@@ -1875,7 +1896,7 @@ bool TfrmGradeEdit::PickRestrictionName(int row, int nameCol, int ctrlCol, QChar
     case PickKind::Class:
         picked = GetClass(QStringLiteral("d"), at) && !GetClassResult.Selected.isEmpty();
         pick = GetClassResult.Selected;
-        if (picked && ctrlCol > 0) g->SetCells(ctrlCol, row, GetClassResult.Result.value(2).trimmed());
+        if (picked && ctrlCol > 0) g->SetCells(ctrlCol, row, ClassControlMethod(GetClassResult.Result.value(2)));
         break;
     case PickKind::File:
         picked = GetFile(QStringLiteral("d"), at);
