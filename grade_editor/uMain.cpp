@@ -567,7 +567,15 @@ void TfMain::RunMenuCommand(int Index) {
 void TfMain::RunTarget(TCommandTarget t) {
     auto it = targetHandlers().find(t);
     if (it != targetHandlers().end() && it->second) {
+        QPointer<TfMain> self(this);
         it->second(*this);
+        if (!self) return;
+        // The menu column has the focus again once the command's windows are gone (also after
+        // a level rebuilt while they were open, whose old buttons go with the next events).
+        FocusMenu();
+        QTimer::singleShot(0, this, [this] {
+            if (!FocusedMenuButton()) FocusMenu();
+        });
         return;
     }
     platform::dialogs().message(QStringLiteral("%1 is not available in this version of the Grade Editor.").arg(TargetName(t)),

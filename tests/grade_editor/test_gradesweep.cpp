@@ -582,7 +582,7 @@ TEST_F(MainCommands, ASweepReturnsToTheUtilitiesOnlyWhenItReportsFalse) {
     EXPECT_EQ(main->TopTitle(), MenuTitle(MenuUtil, QString()));
 }
 
-TEST_F(MainCommands, AHistoryReportIsShownWhateverThePromptAnswers) {
+TEST_F(MainCommands, AHistoryReportIsShownWhenItWroteLines) {
     const QString y = yearlyName();
     QFile f(y);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -609,7 +609,43 @@ TEST_F(MainCommands, AHistoryReportIsShownWhateverThePromptAnswers) {
     const QString text = QString::fromLatin1(out.readAll());
     EXPECT_TRUE(text.contains(" 02/ 7 C Family         LC             MC")) << text.toStdString();
 
-    WhenModal<TfMinMax>([](TfMinMax* d) { d->reject(); });
-    main->RunMenuCommand(2); // by transaction code, cancelled: an empty report is still shown
-    EXPECT_EQ(shell()->calls.size(), 2u);
+    // A report that wrote nothing is neither saved nor shown: cancelled, a value that is no
+    // whole number (refused with a message), no line selected.
+    const struct {
+        const char* what;
+        int command;
+        std::function<void(TfMinMax*)> answer;
+    } empty[] = {
+        {"cancelled", 2, [](TfMinMax* d) { d->reject(); }},
+        {"a code that is no whole number", 2,
+         [](TfMinMax* d) {
+             d->eBeginValue->setText("7x");
+             d->eEndValue->setText("9");
+             d->btnOkClick();
+         }},
+        {"a user that is no whole number", 3,
+         [](TfMinMax* d) {
+             d->eBeginValue->setText("1");
+             d->eEndValue->setText("one");
+             d->btnOkClick();
+         }},
+        {"no line in the range", 1,
+         [](TfMinMax* d) {
+             d->eBeginValue->setText("ZZZ1");
+             d->eEndValue->setText("ZZZ2");
+             d->btnOkClick();
+         }},
+    };
+    for (const auto& c : empty) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QDir::current().filePath("Spool.txt"));
+        WhenModal<TfMinMax>([&c](TfMinMax* d) {
+            c.answer(d);
+            if (d->isVisible()) d->reject(); // never left waiting
+        });
+        main->RunMenuCommand(c.command);
+        EXPECT_EQ(shell()->calls.size(), 1u);
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath("Spool.txt")));
+        EXPECT_EQ(Spool.Count(), 0);
+    }
 }

@@ -13,6 +13,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QDialog>
 
 using namespace testing_support;
 
@@ -203,6 +207,43 @@ TEST_F(GradeEditorWindow, KeysWalkTheMenuLevels) {
     press(w, Qt::Key_Escape);
     press(w, Qt::Key_H, QStringLiteral("h"));
     EXPECT_EQ(w.ButtonCaptions().size(), 4);
+}
+
+// Whatever a command's windows did with the focus, the menu column has it when the command
+// returns: Return runs a menu command again, Space does not end the program.
+TEST_F(GradeEditorWindow, TheMenuHasTheFocusAfterACommand) {
+    TfMain w({});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.FirstActivation();
+    int runs = 0;
+    TfMain::SetTargetHandler(TCommandTarget::AddGrade, [&runs](TfMain& m) {
+        ++runs;
+        // A modal window whose closing leaves the focus on the Exit button.
+        QDialog d(&m);
+        QTimer::singleShot(20, &d, [&d, &m] {
+            if (auto* exitButton = m.findChild<QPushButton*>(QStringLiteral("btnCancel"))) exitButton->setFocus();
+            d.reject();
+        });
+        d.exec();
+        if (auto* exitButton = m.findChild<QPushButton*>(QStringLiteral("btnCancel"))) exitButton->setFocus();
+    });
+    const auto restore = qScopeGuard([] { TfMain::SetTargetHandler(TCommandTarget::AddGrade, nullptr); });
+    w.RunMenuCommand(0);
+    QTest::qWait(30);
+    auto* b = qobject_cast<QAbstractButton*>(w.FocusedMenuButton());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), w.ButtonCaptions().at(0));
+    w.activateWindow();
+    QTest::qWait(30);
+    QWidget* target = w.focusWidget(); // the window's focus widget: what gets the keys when it is active
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target, b);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(GradeEditorWindow, TheKeyboardStartsOnTheMenuAndReturnAndSpaceRunTheFocusedButton) {
