@@ -477,6 +477,41 @@ TEST_F(GradeSaveForm, ChangingTheChargeVarianceWritesTheFilesTheLogAndTheCaption
     EXPECT_TRUE(text.contains(QStringLiteral("    2.00000     3.00000"))) << text.toStdString();
 }
 
+// The master alloy typed on tab 1 of the form and saved: Y then N, each stored and logged.
+TEST_F(GradeSaveForm, TheMasterAlloyTypedAndSavedBothWays) {
+    auto f = open("1008");
+    DataGrid* g = f->asgGradeInfo();
+    ASSERT_EQ(g->Cells(1, 9), ZynComTuq.GetVarByVarName(QStringLiteral("vc_no")).trimmed());
+    const struct {
+        const char* typed;
+        const char* letter;
+        const char* line;
+    } steps[] = {{"Y", "y", "n y"}, {"N", "n", "y n"}, {"Y", "y", "n y"}}; // the cell offers Y and N
+    int lines = 0;
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.typed);
+        g->FocusCell(1, 9);
+        ASSERT_TRUE(g->ShowInplaceEdit());
+        g->SetEditorText(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(g->HideInplaceEdit(true));
+        EXPECT_TRUE(f->bChanged);
+        EXPECT_TRUE(f->SaveTab(1));
+        TGrdDatTuqs again;
+        ASSERT_TRUE(again.LoadFromDataFile(home + QStringLiteral("grddat.tuq"), false));
+        TGrdDatTuq* saved = again.GetGrdDatByCode(QStringLiteral("1008"), TGrdCodeLookup::SkipDeleted);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->Malloy(), QString::fromLatin1(c.letter));
+        QFile log(GradeLogFileName(home, LogClock().date().year()));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList all = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList alloy;
+        for (const QString& l : all)
+            if (l.mid(22, 2).trimmed() == QLatin1String("8") && l.contains(QLatin1String("1008"))) alloy << l.mid(39).trimmed();
+        ASSERT_EQ(alloy.size(), ++lines) << all.join('\n').toStdString();
+        EXPECT_EQ(alloy.last(), QString::fromLatin1(c.line));
+    }
+}
+
 TEST_F(GradeSaveForm, AFailedWriteLeavesMemoryTheFilesAndTheLogAsTheyWere) {
     auto f = open("1008");
     // A folder in place of the data file: the pair save cannot replace it.
