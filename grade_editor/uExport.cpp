@@ -483,14 +483,14 @@ void TExport::SaveExport(const QString& name) {
     const QString dir = IncludeTrailingPathDelimiter(ZynIni.GetUserDir());
     const QString main = dir + name;
     if (!SaveExportText(main, slReport)) {
-        platform::ShowMessage(QStringLiteral("Error writing %1.").arg(main));
+        platform::ShowMessage(QStringLiteral("Error writing %1.").arg(name));
         return;
     }
     Written << main;
     if (slSmc.lines > 0) {
         const QString smc = dir + QStringLiteral("smc.exp");
         if (!SaveExportText(smc, slSmc)) {
-            platform::ShowMessage(QStringLiteral("Error writing %1.").arg(smc));
+            platform::ShowMessage(QStringLiteral("Error writing smc.exp."));
             return;
         }
         Written << smc;

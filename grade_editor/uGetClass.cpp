@@ -48,3 +48,10 @@ bool GetClass(const QString& Mode, const QString& Value) {
     }
     return ShowPickList(ClassPickListSpec(DirectTuq), Value, GetClassResult);
 }
+
+QString ClassControlMethod(const QString& flag) {
+    const QString f = flag.trimmed();
+    if (f.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0) return QStringLiteral("%");
+    if (f.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0) return QStringLiteral("#");
+    return f;
+}

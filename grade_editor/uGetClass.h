@@ -14,3 +14,8 @@ TPickListSpec ClassPickListSpec(const TDirectTuq& dir);
 // equals Value (IsSameText), takes its class, shop and flag and the selected text is the
 // class. Callers test the selected text.
 bool GetClass(const QString& Mode, const QString& Value);
+
+// The control method of a restriction on a class, from the class's control flag: "p" (per
+// cent of the charge) gives "%", "l" (weight, pounds) gives "#"; a flag that is already "#"
+// or "%" stays; any other flag is given back trimmed.
+QString ClassControlMethod(const QString& flag);

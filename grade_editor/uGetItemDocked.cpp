@@ -302,8 +302,11 @@ void TfGetItem::ShowRows() {
     const QSignalBlocker b(lvItems);
     lvItems->clear();
     QList<QTreeWidgetItem*> items;
-    for (const TPickRow& r : m_rows)
-        items << new QTreeWidgetItem(r.texts);
+    for (const TPickRow& r : m_rows) {
+        auto* it = new QTreeWidgetItem(r.texts);
+        for (int c = 0; c < m_columns; ++c) it->setTextAlignment(c, Qt::AlignCenter); // every column centred
+        items << it;
+    }
     lvItems->addTopLevelItems(items);
     QHeaderView* h = lvItems->header();
     h->setStretchLastSection(false);

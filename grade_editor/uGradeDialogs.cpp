@@ -1,5 +1,7 @@
 #include "uGradeDialogs.h"
 
+#include <algorithm>
+
 #include "forms/uFormUtils.h"
 #include "forms/uZynUtilsLite.h"
 #include "messages/iProgData.h"
@@ -246,8 +248,10 @@ TfAskWhat::TfAskWhat(QWidget* parent)
     QCheckBox* const boxes[] = {cbCharge, cbInt, cbFinal};
     for (int i = 0; i < 3; ++i) {
         g->addWidget(boxes[i]);
-        connect(boxes[i], &QCheckBox::toggled, this,
-                [this, i](bool on) { cResult = AskWhatToggle(cResult, i, on); });
+        connect(boxes[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            cResult = AskWhatToggle(cResult, i, on);
+            btnOk->setEnabled(!cResult.trimmed().isEmpty());
+        });
     }
     body->addWidget(gbValues);
     AddProceedExitFooter();
@@ -266,7 +270,13 @@ bool TfAskWhat::Execute(const QString& cAims) {
     cbInt->setEnabled(on[1]);
     cbFinal->setEnabled(on[2]);
     cResult = QStringLiteral("   ");
+    btnOk->setEnabled(false);
     return exec() == QDialog::Accepted;
+}
+
+void TfAskWhat::accept() {
+    if (cResult.trimmed().isEmpty()) return;
+    TSmallDialog::accept();
 }
 
 // ---- sweep target ----
@@ -385,6 +395,9 @@ TfrmPullSpc::TfrmPullSpc(QWidget* parent)
     connect(rgPullSpc, &TRadioGroup::Changed, this, [this](int i) { iChoice = i; });
     body->addWidget(rgPullSpc);
     AddProceedExitFooter();
+    // Wide enough for the whole menu bar: no item is hidden behind its extension button.
+    const QMargins m = layout()->contentsMargins();
+    setMinimumWidth(std::max(minimumSizeHint().width(), mnuMain->sizeHint().width() + m.left() + m.right()));
 }
 
 bool TfrmPullSpc::Execute(bool ShowComSpec) {

@@ -112,6 +112,9 @@ public:
     // Clears the boxes, enables them by the plant mask; true on Proceed. The stage mask
     // chosen is left in cResult (three characters).
     bool Execute(const QString& cAims);
+    // Proceed is refused (and its button disabled) while no box is ticked: the form would
+    // open without a tab.
+    void accept() override;
     QString cResult;
     QGroupBox* gbValues = nullptr;
     QCheckBox* cbCharge = nullptr;

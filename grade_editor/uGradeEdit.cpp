@@ -79,20 +79,19 @@ QColor colourOf(quint32 bgr, const QColor& fallback) {
 
 // ---- the sorted grade list ----
 
-QString GradeListField(const QStringList& sortedGrades, int Line, int Field) {
+QString GradeListField(const TSortedGrades& sortedGrades, int Line, int Field) {
     if (Line < 0 || Line >= sortedGrades.size()) return QString();
-    return sortedGrades.at(Line).section(QLatin1Char('|'), Field, Field);
+    return sortedGrades.at(Line).Field(Field);
 }
 
-TGrdDatTuq* GradeOfListLine(const QStringList& sortedGrades, int Line) {
+TGrdDatTuq* GradeOfListLine(const TSortedGrades& sortedGrades, int Line) {
     if (Line < 0 || Line >= sortedGrades.size()) return nullptr;
-    bool ok = false;
-    const int idx = GradeListField(sortedGrades, Line, 12).toInt(&ok);
-    if (!ok || idx < 0 || idx >= GrdDatTuqs.Count()) return nullptr;
+    const int idx = sortedGrades.at(Line).index;
+    if (idx < 0 || idx >= GrdDatTuqs.Count()) return nullptr;
     return GrdDatTuqs.Items(idx);
 }
 
-int ListLineOfGrade(const QStringList& sortedGrades, const TGrdDatTuq* grade) {
+int ListLineOfGrade(const TSortedGrades& sortedGrades, const TGrdDatTuq* grade) {
     if (!grade) return -1;
     int idx = -1;
     for (int i = 0; i < GrdDatTuqs.Count(); ++i)
@@ -101,9 +100,8 @@ int ListLineOfGrade(const QStringList& sortedGrades, const TGrdDatTuq* grade) {
             break;
         }
     if (idx < 0) return -1;
-    const QString field = QString::number(idx);
     for (int line = 0; line < sortedGrades.size(); ++line)
-        if (GradeListField(sortedGrades, line, 12) == field) return line;
+        if (sortedGrades.at(line).index == idx) return line;
     return -1;
 }
 
@@ -229,7 +227,10 @@ void TfrmGradeEdit::mnuAbtOverviewClick() {
 
 void TfrmGradeEdit::mnuF10Click() {
     bQuit = true;
+    const int ends = ZynExitRequests();
     ConfirmQuit();
+    // No: the form goes on, and so does its closing question.
+    if (ZynExitRequests() == ends) bQuit = false;
 }
 
 void TfrmGradeEdit::mnuF6LoadAimsClick() {
@@ -657,7 +658,7 @@ bool TfrmGradeEdit::PrepareExecute(int GradeIdx, const QString& Mode, const QStr
                                    const QString& CIF) {
     // A request the form does not know has no page to open.
     if (!IsKnownRequest(What)) return false;
-    const QStringList sorted = SortedGrades();
+    const TSortedGrades sorted = SortedGrades();
     if (Mode == QLatin1String("c") || Mode == QLatin1String("d")) {
         // A list line that names no grade of the collection opens nothing.
         if (GradeIdx >= 0 && GradeIdx < sorted.size() && !GradeOfListLine(sorted, GradeIdx)) {
@@ -804,8 +805,8 @@ QLabel* TfrmGradeEdit::CountLabel(int tab) const {
     return (tab >= 1 && tab <= TabCount) ? lblRecords[size_t(tab)] : nullptr;
 }
 
-QStringList TfrmGradeEdit::SortedGrades() const {
-    return fMain ? fMain->SortedGrades() : QStringList();
+TSortedGrades TfrmGradeEdit::SortedGrades() const {
+    return fMain ? fMain->SortedGrades() : TSortedGrades();
 }
 
 QString TfrmGradeEdit::SiteWord(const QString& name) const {
@@ -864,7 +865,7 @@ bool TfrmGradeEdit::SaveTab(int TabNo) {
     const bool altName = DirectTuq.IsCustOpt(34, QStringLiteral("y"));
     // The grade of a row of tabs 13 to 15 (column 0 holds its list line + 1) becomes the
     // grade in work and the grade being logged.
-    const QStringList sorted = TabNo >= tabCodeName ? SortedGrades() : QStringList();
+    const TSortedGrades sorted = TabNo >= tabCodeName ? SortedGrades() : TSortedGrades();
     const auto rowGrade = [&](int row) -> TGrdDatTuq* {
         bool ok = false;
         const int line = cells[size_t(row)].value(0).trimmed().toInt(&ok) - 1;
@@ -1024,7 +1025,7 @@ void TfrmGradeEdit::MovePage(bool Forward) {
 bool TfrmGradeEdit::MoveGrade(bool Forward) {
     if (bChanged && !SaveTab(iTabIdx)) return false;
     if (cChgRequest == QLatin1String("one")) return true;
-    const QStringList sorted = SortedGrades();
+    const TSortedGrades sorted = SortedGrades();
     if (sorted.isEmpty()) return true;
     const int n = int(sorted.size());
     CurrentListIdx = ((CurrentListIdx + (Forward ? 1 : -1)) % n + n) % n;
@@ -1440,7 +1441,7 @@ void TfrmGradeEdit::LoadScrap() {
 void TfrmGradeEdit::LoadCodeName() {
     DataGrid* g = asg[tabCodeName];
     PrepareGrid(g);
-    const QStringList sorted = SortedGrades();
+    const TSortedGrades sorted = SortedGrades();
     const bool weight = cChgRequest == QLatin1String("3");
     if (!sorted.isEmpty()) g->SetRowCount(int(sorted.size()) + 1);
     for (int line = 0; line < sorted.size(); ++line) {
@@ -1461,7 +1462,7 @@ void TfrmGradeEdit::LoadCodeName() {
 void TfrmGradeEdit::LoadChgFunction() {
     DataGrid* g = asg[tabChgFunction];
     PrepareGrid(g);
-    const QStringList sorted = SortedGrades();
+    const TSortedGrades sorted = SortedGrades();
     const int first = cChgRequest == QLatin1String("1") ? 2 : 6;
     if (!sorted.isEmpty()) g->SetRowCount(int(sorted.size()) + 1);
     for (int line = 0; line < sorted.size(); ++line) {
@@ -1482,7 +1483,7 @@ void TfrmGradeEdit::LoadChgFunction() {
 void TfrmGradeEdit::LoadDelete() {
     DataGrid* g = asg[tabDelete];
     PrepareGrid(g);
-    const QStringList sorted = SortedGrades();
+    const TSortedGrades sorted = SortedGrades();
     static const std::pair<int, int> fields[] = {{2, 0}, {3, 1}, {4, 4}, {5, 9}, {6, 2}};
     if (!sorted.isEmpty()) g->SetRowCount(int(sorted.size()) + 1);
     for (int line = 0; line < sorted.size(); ++line) {
@@ -1634,7 +1635,7 @@ gradeedit::TPlantData TfrmGradeEdit::PlantData() const {
         for (int i = 1; i <= std::min(DirectTuq.Nelmts(), 60); ++i)
             if (!DirectTuq.Vele(i).trimmed().isEmpty()) p.elements << DirectTuq.Vele(i).trimmed();
         for (int k = 1; k <= std::min(DirectTuq.Ncl(), 15); ++k)
-            p.classes.emplace_back(DirectTuq.Clas(k), DirectTuq.Porlb(k));
+            p.classes.emplace_back(DirectTuq.Clas(k), ClassControlMethod(DirectTuq.Porlb(k)));
         for (int k = 1; k <= std::min(DirectTuq.Nf(), 25); ++k)
             p.files << DirectTuq.Fname(k);
         for (const char* sw : {"e", "s", "r"})
@@ -1644,8 +1645,14 @@ gradeedit::TPlantData TfrmGradeEdit::PlantData() const {
         p.balanceElement = EditGrade->Balel();
         p.editedCode = EditGrade->Gcode();
     }
-    p.liveGradeCode = [](const QString& code) {
-        return GrdDatTuqs.GetGrdDatByCode(code, TGrdCodeLookup::SkipDeleted) != nullptr;
+    // Another grade than the one in work, not deleted, holds the code.
+    p.liveGradeCode = [edited = EditGrade](const QString& code) {
+        for (int i = 0; i < GrdDatTuqs.Count(); ++i) {
+            const TGrdDatTuq* g = GrdDatTuqs.Items(i);
+            if (g == edited || g->Grd_Rec_flag() == QLatin1String("y")) continue;
+            if (IsSameText(g->Gcode().trimmed(), code.trimmed())) return true;
+        }
+        return false;
     };
     p.siteWord = [this](const QString& name) {
         return name == QLatin1String("Bin") ? DirectTuq.Bin().trimmed() : SiteWord(name);
@@ -1721,7 +1728,7 @@ void TfrmGradeEdit::GridCellValidate(int ACol, int ARow, QString& Value, bool& V
         picked = GetClass(QStringLiteral("d"), o.pickAt) && !GetClassResult.Selected.isEmpty();
         pick = GetClassResult.Selected.trimmed();
         if (picked && o.pickCtrlCol > 0)
-            g->SetCells(o.pickCtrlCol, ARow, GetClassResult.Result.value(2).trimmed());
+            g->SetCells(o.pickCtrlCol, ARow, ClassControlMethod(GetClassResult.Result.value(2)));
         break;
     case PickKind::File:
         picked = GetFile(QStringLiteral("d"), o.pickAt);
@@ -1767,7 +1774,19 @@ void TfrmGradeEdit::GridEditCellDone(int ACol, int ARow) {
     if (o.setChanged) SetChanged(true);
     if (o.show.isSet()) {
         ZynErr(o.show.num, o.show.file);
-        if (o.reselect || o.reopen) {
+        if (o.reselect) {
+            // The refused cell stays the current one, its editor open: after the grid has
+            // finished the key that ended the edit (Enter would move on otherwise).
+            QPointer<DataGrid> gp(g);
+            QTimer::singleShot(0, this, [gp, ACol, ARow] {
+                if (!gp) return;
+                if (gp->IsEditing() && gp->Col() == ACol && gp->Row() == ARow) return;
+                if (gp->IsEditing()) gp->HideInplaceEdit(false);
+                gp->setFocus();
+                gp->FocusCell(ACol, ARow);
+                gp->ShowInplaceEdit();
+            });
+        } else if (o.reopen) {
             g->FocusCell(ACol, ARow);
             g->setFocus();
         }
@@ -1877,7 +1896,7 @@ bool TfrmGradeEdit::PickRestrictionName(int row, int nameCol, int ctrlCol, QChar
     case PickKind::Class:
         picked = GetClass(QStringLiteral("d"), at) && !GetClassResult.Selected.isEmpty();
         pick = GetClassResult.Selected;
-        if (picked && ctrlCol > 0) g->SetCells(ctrlCol, row, GetClassResult.Result.value(2).trimmed());
+        if (picked && ctrlCol > 0) g->SetCells(ctrlCol, row, ClassControlMethod(GetClassResult.Result.value(2)));
         break;
     case PickKind::File:
         picked = GetFile(QStringLiteral("d"), at);

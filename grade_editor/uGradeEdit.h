@@ -22,6 +22,7 @@
 //
 // Thread rule: user-interface thread.
 
+#include "uSortedGrades.h"
 #include "uGradeEditCells.h"
 #include "uGradeEditRules.h"
 
@@ -61,15 +62,14 @@ namespace gradesweep {
 class TSweep;
 }
 
-// The main window's sorted grade list: field Field of line Line ("|"-separated); empty
-// outside the list.
-QString GradeListField(const QStringList& sortedGrades, int Line, int Field);
+// The main window's sorted grade list: field Field of line Line; empty outside the list.
+QString GradeListField(const TSortedGrades& sortedGrades, int Line, int Field);
 // The grade collection's entry that line Line names in its field 12; nullptr when the line
 // is outside the list or the number outside the collection.
-TGrdDatTuq* GradeOfListLine(const QStringList& sortedGrades, int Line);
+TGrdDatTuq* GradeOfListLine(const TSortedGrades& sortedGrades, int Line);
 // The line of the sorted grade list that names grade (by its place in the collection); -1
 // when none does.
-int ListLineOfGrade(const QStringList& sortedGrades, const TGrdDatTuq* grade);
+int ListLineOfGrade(const TSortedGrades& sortedGrades, const TGrdDatTuq* grade);
 
 // The pending validation error: set when a check refuses a cell, reported (ZynErr) and cleared
 // by the edit-done handler.
@@ -330,7 +330,7 @@ private:
     void LoadSweep();
     void GiveUpUnsavedAdd();
     gradeedit::TCellState CellState(int col, int row) const;
-    QStringList SortedGrades() const;
+    TSortedGrades SortedGrades() const;
     QString SiteWord(const QString& name) const;
 
     // Grid handlers (all grids; they decide by the active page).

@@ -98,6 +98,18 @@ bool isElement(const TPlantData& p, const QString& s) {
 
 // ---- tab 1 ----
 
+// The master-alloy cell: the site's yes word for "Y" or that word, else its no word: the
+// words the grid shows a stored grade with and the save reads back.
+TValidateOut acceptMasterAlloy(const TValidateIn& in, const TPlantData& p) {
+    const QString v = in.value.trimmed();
+    const QString yes = p.word(QStringLiteral("vc_yes")).trimmed();
+    const QString no = p.word(QStringLiteral("vc_no")).trimmed();
+    const bool y = v.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
+                   (!yes.isEmpty() && v.compare(yes, Qt::CaseInsensitive) == 0);
+    if (y) return accept(yes.isEmpty() ? QStringLiteral("Y-es") : yes);
+    return accept(no.isEmpty() ? QStringLiteral("N-o") : no);
+}
+
 TValidateOut validateGeneral(const TValidateIn& in, const TPlantData& p) {
     const QString v = in.value;
     switch (in.row) {
@@ -106,8 +118,11 @@ TValidateOut validateGeneral(const TValidateIn& in, const TPlantData& p) {
         while (!code.isEmpty() && code.back().isSpace())
             code.chop(1);
         if (!HasNoReservedChars(code)) return refuse(v, kReserved);
-        if ((!code.isEmpty() && code.compare(p.editedCode.trimmed(), Qt::CaseInsensitive) == 0) ||
-            (p.liveGradeCode && !code.trimmed().isEmpty() && p.liveGradeCode(code.trimmed())))
+        // The grade's own code may be typed back (after the cell was blanked); another live
+        // grade's code is refused.
+        if (!code.trimmed().isEmpty() && code.trimmed().compare(p.editedCode.trimmed(), Qt::CaseInsensitive) == 0)
+            return accept(v);
+        if (p.liveGradeCode && !code.trimmed().isEmpty() && p.liveGradeCode(code.trimmed()))
             return refuse(v, kCodeExists);
         return accept(v);
     }
@@ -127,9 +142,7 @@ TValidateOut validateGeneral(const TValidateIn& in, const TPlantData& p) {
         return accept(v);
     }
     case 9:
-        return accept(v.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
-                          ? QStringLiteral("Y-es")
-                          : QStringLiteral("N-o"));
+        return acceptMasterAlloy(in, p);
     default:
         return accept(v);
     }
@@ -370,6 +383,13 @@ TValidateOut ValidateCell(const TValidateIn& in, const TPlantData& p) {
         if (c == 2) return validateType(in);
         if (c == 4) return validateRestrictionName(in, p);
         return accept(in.value);
+    case tabCompanySpecs:
+        // A stored line keeps its element: another element in its place is refused (a blank
+        // one drops the line).
+        if (c == 1 && !in.oldText.trimmed().isEmpty() && !in.value.trimmed().isEmpty() &&
+            in.oldText.trimmed().compare(in.value.trimmed(), Qt::CaseInsensitive) != 0)
+            return refuse(in.oldText, kKeyChanged);
+        return accept(in.value);
     case tabScrap:
         if (c == 3 || c == 4) {
             const double x = numberOr0(in.value);
@@ -389,10 +409,7 @@ TValidateOut ValidateCell(const TValidateIn& in, const TPlantData& p) {
             o.validAfterPick = true;
             return o;
         }
-        if (in.request == QLatin1String("1") && c == 6)
-            return accept(in.value.trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
-                              ? QStringLiteral("Y-es")
-                              : QStringLiteral("N-o"));
+        if (in.request == QLatin1String("1") && c == 6) return acceptMasterAlloy(in, p);
         return accept(in.value);
     case tabAddDelRes:
         if (c == 1) return validateType(in);
@@ -419,7 +436,8 @@ TEditDoneOut EditDone(const TEditDoneIn& in, const TPlantData& p) {
     const int tab = in.tab, c = in.col, r = in.row;
     const bool restriction = IsRestrictionTab(tab);
     const bool reports = tab == tabGeneral || IsAimsTab(tab) || tab == tabAddDelAim || tab == tabCodeName ||
-                         (tab == tabAddDelRes && (c == 1 || c == 5)) || (restriction && c == 2);
+                         (tab == tabAddDelRes && (c == 1 || c == 5)) || (restriction && c == 2) ||
+                         (tab == tabCompanySpecs && c == 1);
     if ((reports || tab == tabScrap) && in.pending) {
         o.show = in.pendingMsg;
         o.clearPending = true;

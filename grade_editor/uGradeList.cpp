@@ -332,20 +332,26 @@ QStringList SpecAimsReport(TGrdDatTuq& g, const TReportWords& w, const QDateTime
     return o;
 }
 
-QStringList ReportList(const TGrdDatTuqs& grades, bool byCode, bool altName) {
-    QStringList l;
+TReportList ReportList(const TGrdDatTuqs& grades, bool byCode, bool altName) {
+    std::vector<std::pair<QString, TReportEntry>> keyed;
     for (int i = 0; i < grades.Count(); ++i) {
         const TGrdDatTuq* g = grades.GetGrdDatTuq(i);
         if (!g || g->Grd_Rec_flag() == QLatin1String("y")) continue;
         const QString name = (altName ? g->Vesk_Grade_Name() : g->Grname()).trimmed();
         const QString code = g->Gcode();
-        l << (byCode ? code + QLatin1Char('|') + name : name + QLatin1Char('|') + code) + QLatin1Char('|') + QString::number(i);
+        TReportEntry e{byCode ? code : name, byCode ? name : code, i};
+        keyed.emplace_back(e.Text(), std::move(e));
     }
-    l.sort(Qt::CaseInsensitive);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    TReportList l;
+    l.reserve(qsizetype(keyed.size()));
+    for (auto& k : keyed) l << std::move(k.second);
     return l;
 }
 
-int SortedListIndex(const QStringList& sortedGrades, const QString& code) {
+int SortedListIndex(const TSortedGrades& sortedGrades, const QString& code) {
     return FindGradeListIndex(sortedGrades, code);
 }
 
@@ -444,7 +450,7 @@ void TfGradeList::mnuAboutClick() {
     ShowHlp(Prog.HelpFile, QStringLiteral("View_Grade"), 350);
 }
 
-QStringList TfGradeList::SortedGrades() const { return fMain ? fMain->SortedGrades() : QStringList(); }
+TSortedGrades TfGradeList::SortedGrades() const { return fMain ? fMain->SortedGrades() : TSortedGrades(); }
 
 void TfGradeList::RunReport() {
     iIdx = 0;
@@ -511,9 +517,9 @@ void TfGradeList::WriteReport() {
     const QDateTime now = QDateTime::currentDateTime();
     const QString logDir = GradeLogDir(0, false);
     if (rgSelect->checkedId() == 0) {
-        const QStringList sorted = SortedGrades();
+        const TSortedGrades sorted = SortedGrades();
         if (iIdx >= 0 && iIdx < sorted.size()) {
-            const int pos = sorted.at(iIdx).section(QLatin1Char('|'), 12, 12).toInt();
+            const int pos = sorted.at(iIdx).index;
             if (TGrdDatTuq* g = pos >= 0 && pos < GrdDatTuqs.Count() ? GrdDatTuqs.GetGrdDatTuq(pos) : nullptr) {
                 g->SetMorT(QStringLiteral("mix"));
                 WriteOne(*g, rgType->checkedId() == 1, w, now, logDir);
@@ -523,8 +529,8 @@ void TfGradeList::WriteReport() {
         // The grade-log folder is listed once for all grades.
         std::optional<THistoryFiles> histories;
         if (rgChanges->checkedId() == 0) histories.emplace(logDir);
-        for (const QString& e : slGrades) {
-            const int pos = e.section(QLatin1Char('|'), 2, 2).toInt();
+        for (const TReportEntry& e : slGrades) {
+            const int pos = e.index;
             TGrdDatTuq* g = pos >= 0 && pos < GrdDatTuqs.Count() ? GrdDatTuqs.GetGrdDatTuq(pos) : nullptr;
             if (g) WriteOne(*g, true, w, now, logDir, histories ? &*histories : nullptr);
         }

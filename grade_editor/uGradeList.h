@@ -7,6 +7,7 @@
 //
 // Thread rule: user-interface thread.
 
+#include "uSortedGrades.h"
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
@@ -54,12 +55,12 @@ QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, con
 void StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now, TLineSink& o);
 // The spec / aims report of g.
 QStringList SpecAimsReport(TGrdDatTuq& g, const TReportWords& w, const QDateTime& now);
-// The report list: one entry per active grade, "code|name|index" (byCode) or
-// "name|code|index", sorted without regard to letter case.
-QStringList ReportList(const TGrdDatTuqs& grades, bool byCode, bool altName);
+// The report list: one entry per active grade, code then name (byCode) or name then code,
+// sorted by "first|second|index" without regard to letter case.
+TReportList ReportList(const TGrdDatTuqs& grades, bool byCode, bool altName);
 // The position of the chosen code on the main window's sorted grade list (the last entry whose
 // first field equals it); -1 when it is not there.
-int SortedListIndex(const QStringList& sortedGrades, const QString& code);
+int SortedListIndex(const TSortedGrades& sortedGrades, const QString& code);
 
 } // namespace gradelist
 
@@ -77,7 +78,7 @@ public:
     void WriteReport();
 
     int iIdx = 0;
-    QStringList slGrades;
+    TReportList slGrades;
     TfPleaseWait* pw = nullptr;
     QString aorg;
     bool c_aims = false, i_aims = false, f_aims = false;
@@ -92,7 +93,7 @@ public:
     QPushButton* btnCancel = nullptr;
 
     // The sorted grade list of the main window (the tests may set their own).
-    QStringList SortedGrades() const;
+    TSortedGrades SortedGrades() const;
 
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;

@@ -48,6 +48,18 @@ float CellNumber(const QString& text) {
     return float(StrToFloatDef(text.trimmed(), 0));
 }
 
+QString MalloyLetter(const QString& cell, const TSiteWords& words) {
+    const QString v = cell.trimmed();
+    const auto is = [&v](const QString& word, const char* letter, const char* shown) {
+        return (!word.trimmed().isEmpty() && v.compare(word.trimmed(), Qt::CaseInsensitive) == 0) ||
+               v.compare(QLatin1String(letter), Qt::CaseInsensitive) == 0 ||
+               v.compare(QLatin1String(shown), Qt::CaseInsensitive) == 0;
+    };
+    if (is(words.vcYes, "Y", "Y-es")) return QStringLiteral("y");
+    if (is(words.vcNo, "N", "N-o")) return QStringLiteral("n");
+    return QString();
+}
+
 bool SaveGeneral(TGrdDatTuq& g, const TCellTable& cells, bool altName, const TSiteWords& words) {
     const QString L = QStringLiteral("c");
     bool modified = false;
@@ -82,10 +94,8 @@ bool SaveGeneral(TGrdDatTuq& g, const TCellTable& cells, bool altName, const TSi
     text(8, 7, &TGrdDatTuq::Gg, &TGrdDatTuq::SetGg);
     {
         const QString oldLetter = g.Malloy();
-        const QString oldWord = oldLetter != QLatin1String("n") ? words.vcYes : words.vcNo;
-        const QString now = cell(cells, 9, 1);
-        if (oldWord != now) {
-            const QString newLetter = now == words.vcNo ? QStringLiteral("n") : QStringLiteral("y");
+        const QString newLetter = MalloyLetter(cell(cells, 9, 1), words);
+        if (!newLetter.isEmpty() && (oldLetter != QLatin1String("n") ? QStringLiteral("y") : QStringLiteral("n")) != newLetter) {
             LogGradeChange(tran(8), L, oldLetter, newLetter);
             g.SetMalloy(newLetter);
             modified = true;
@@ -121,9 +131,18 @@ bool SaveAims(TGrdDatTuq& g, const QString& stage, const TCellTable& cells, cons
     const int na = TGrdDatTuq::Bounded(old.Na(), TGrdDatTuq::MaxAims);
     bool logged = false;
     int p = 0;
-    for (int r = 1; r <= rowsOf(cells); ++r) {
-        const bool stored = r <= na;
-        const QString el = stored ? TrimRight(old.El(r)) : TrimRight(cell(cells, r, 2));
+    const int rows = rowsOf(cells);
+    for (int r = 1; r <= rows; ++r) {
+        bool stored = r <= na;
+        const QString shown = TrimRight(cell(cells, r, 2));
+        if (stored && !shown.trimmed().isEmpty() && shown.trimmed().compare(old.El(r).trimmed(), Qt::CaseInsensitive) != 0) {
+            // The row shows another element than line r (aims retrieved into the grid): line r
+            // is dropped and the row is a new line.
+            LogGradeText(tran(90), L, TrimRight(old.El(r)));
+            logged = true;
+            stored = false;
+        }
+        const QString el = stored ? TrimRight(old.El(r)) : shown;
         if (delOf(del, r)) {
             if (!el.trimmed().isEmpty() || stored) {
                 LogGradeText(tran(90), L, el);
@@ -163,6 +182,12 @@ bool SaveAims(TGrdDatTuq& g, const QString& stage, const TCellTable& cells, cons
                 break;
             }
         }
+    }
+    // Lines below the grid's last row (a retrieval with fewer aims) are dropped too.
+    for (int r = rows + 1; r <= na; ++r) {
+        if (old.El(r).trimmed().isEmpty()) continue;
+        LogGradeText(tran(90), L, TrimRight(old.El(r)));
+        logged = true;
     }
     g.SetNa(p);
     return logged;
@@ -261,9 +286,18 @@ bool SaveCompanySpecs(TGrdDatTuq& g, const TCellTable& cells) {
     const int nspc = TGrdDatTuq::Bounded(old.Nspc(), TGrdDatTuq::MaxAims);
     bool modified = false;
     int k = 0;
-    for (int r = 1; r <= rowsOf(cells); ++r) {
-        const bool stored = r <= nspc;
+    const int rows = rowsOf(cells);
+    for (int r = 1; r <= rows; ++r) {
+        bool stored = r <= nspc;
         const QString cellEl = cell(cells, r, 1);
+        if (stored && !cellEl.trimmed().isEmpty() &&
+            cellEl.trimmed().compare(old.Sel(r).trimmed(), Qt::CaseInsensitive) != 0) {
+            // Another element than line r's in its row (aims retrieved into the grid): line r
+            // is dropped and the row is a new line.
+            LogGradeText(tran(92), L, old.Sel(r).trimmed());
+            modified = true;
+            stored = false;
+        }
         if (cellEl.trimmed().isEmpty()) {
             if (stored) {
                 LogGradeText(tran(92), L, old.Sel(r).trimmed());
@@ -297,6 +331,12 @@ bool SaveCompanySpecs(TGrdDatTuq& g, const TCellTable& cells) {
             else
                 g.SetSaim(k, now);
         }
+    }
+    // Lines below the grid's last row (a retrieval with fewer aims) are dropped too.
+    for (int r = rows + 1; r <= nspc; ++r) {
+        if (old.Sel(r).trimmed().isEmpty()) continue;
+        LogGradeText(tran(92), L, old.Sel(r).trimmed());
+        modified = true;
     }
     g.SetNspc(k);
     return modified;
@@ -377,9 +417,9 @@ bool changeNumber(TGrdDatTuq& g, int code, int decimals, const QString& text, fl
 
 bool changeMalloy(TGrdDatTuq& g, const QString& now, const TSiteWords& words) {
     const QString oldLetter = g.Malloy();
-    const QString oldWord = oldLetter != QLatin1String("n") ? words.vcYes : words.vcNo;
-    if (oldWord == now) return false;
-    const QString newLetter = now == words.vcNo ? QStringLiteral("n") : QStringLiteral("y");
+    const QString newLetter = MalloyLetter(now, words);
+    if (newLetter.isEmpty() || (oldLetter != QLatin1String("n") ? QStringLiteral("y") : QStringLiteral("n")) == newLetter)
+        return false;
     LogGradeChange(tran(8), QStringLiteral("c"), oldLetter, newLetter);
     g.SetMalloy(newLetter);
     return true;

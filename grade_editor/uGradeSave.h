@@ -24,6 +24,9 @@ struct TSiteWords {
     QString vcNo;
     QString vcYes;
 };
+// The master-alloy letter a cell stands for: "y" for the site's yes word (or "Y", "Y-es"),
+// "n" for its no word (or "N", "N-o"); empty for any other text (the stored letter stays).
+QString MalloyLetter(const QString& cell, const TSiteWords& words);
 
 // Tab 1, general information (rows 1 to 12 of column 1). True when a value changed.
 bool SaveGeneral(TGrdDatTuq& g, const TCellTable& cells, bool altName, const TSiteWords& words);

@@ -117,7 +117,7 @@ bool Qualifies(const TGrdDatTuq* g, const QString& family) {
     return family.trimmed().isEmpty() || g->Gg().trimmed() == family.trimmed();
 }
 
-int NextQualifyingLine(const QStringList& sorted, int from, const QString& family, const QString& MorT) {
+int NextQualifyingLine(const TSortedGrades& sorted, int from, const QString& family, const QString& MorT) {
     for (int line = std::max(0, from); line < sorted.size(); ++line) {
         TGrdDatTuq* g = GradeOfListLine(sorted, line);
         if (!g) continue;
@@ -316,7 +316,7 @@ void TSweep::enterLine(int line) {
     }
 }
 
-bool TSweep::Start(const QStringList& sorted) {
+bool TSweep::Start(const TSortedGrades& sorted) {
     Sorted = sorted;
     SaveCnt = 0;
     Full.clear();

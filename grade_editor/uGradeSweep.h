@@ -11,6 +11,7 @@
 //
 // Thread rule: user-interface thread (the grade collection, the log buffers).
 
+#include "uSortedGrades.h"
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -70,7 +71,7 @@ QString PhaseText(const QString& MorT);
 bool Qualifies(const TGrdDatTuq* g, const QString& family);
 // The first line of the sorted grade list from line `from` on whose grade takes part; each
 // grade looked at is set to stage MorT. -1 when there is none.
-int NextQualifyingLine(const QStringList& sorted, int from, const QString& family, const QString& MorT);
+int NextQualifyingLine(const TSortedGrades& sorted, int from, const QString& family, const QString& MorT);
 
 // The trimmed element of one of the aims of g's current stage equals Element (letter case
 // counts).
@@ -108,7 +109,7 @@ public:
 
     // The first grade that takes part; false when there is none. Sets the grade being logged
     // and asks for a reason with the first change line.
-    bool Start(const QStringList& sorted);
+    bool Start(const TSortedGrades& sorted);
     // The next item, stage and grade; false when the list of grades is exhausted.
     bool Next();
     // Applies the item in work to the grade in work (nothing with skip) and moves on by one.
@@ -119,7 +120,7 @@ public:
 
     // State, named as the form names it.
     TConfig cfg;
-    QStringList Sorted;
+    TSortedGrades Sorted;
     int CurrentListIdx = 0;
     QString MorT;
     int Idx = 0; // RestrictionIdx or AimIdx

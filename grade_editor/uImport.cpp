@@ -129,9 +129,11 @@ bool TImport::Reject(int no, const QString& why) {
     if (m_g.open && !m_g.bad) {
         m_g.bad = true;
         ++Rejected;
-        Report(QStringLiteral("     Line %1: %2; %3 %4 not imported")
+        const QString code = m_g.code.trimmed();
+        const QString grade = FixMsg(QStringLiteral("ggggg"), true).trimmed();
+        Report(QStringLiteral("     Line %1: %2; %3 not imported")
                    .arg(no)
-                   .arg(why, FixMsg(QStringLiteral("ggggg"), true), m_g.code.trimmed()));
+                   .arg(why, code.isEmpty() ? grade : grade + QLatin1Char(' ') + code));
     } else if (!m_g.open) {
         Report(QStringLiteral("     Line %1: %2").arg(no).arg(why));
     }
@@ -252,6 +254,14 @@ void TImport::Head(const QString& line, int no) {
     } else if (!HasNoReservedChars(code)) {
         Reject(no, QStringLiteral("code \"%1\" holds a reserved character").arg(code.trimmed()));
     }
+    // A "|" in a text field would break the lists that join the fields with it.
+    const std::pair<const char*, QString> texts[] = {
+        {"name", Cols(line, 16, 15)},   {"family", Cols(line, 56, 5)},  {"master alloy", Cols(line, 61, 1)},
+        {"balance element", Cols(line, 62, 5)}, {"account", Cols(line, 67, 5)}, {"licence plate", Cols(line, 72, 5)},
+    };
+    for (const auto& [what, text] : texts)
+        if (text.contains(QLatin1Char('|')))
+            Reject(no, QStringLiteral("%1 \"%2\" holds a \"|\"").arg(QLatin1String(what), text.trimmed()));
 
     TGrdDatTuq* existing = m_g.bad ? nullptr : GrdDatTuqs.GetGrdDatByCode(code.trimmed(), TGrdCodeLookup::SkipDeleted);
     TGrdDatTuq& g = m_g.work;
@@ -268,8 +278,9 @@ void TImport::Head(const QString& line, int no) {
     g.SetGcode(code);
     g.SetDcr(m_setup.today);
     g.SetDch(0);
+    // The heat size: eight columns and a fixed full stop (whatever the decimal separator).
     float stdhs = 0;
-    Num(line, no, 47, 9, stdhs);
+    Num(line, no, 47, Cols(line, 55, 1) == QLatin1String(".") ? 8 : 9, stdhs);
     g.SetStdhs(stdhs);
     g.SetGg(Cols(line, 56, 5));
     g.SetMalloy(Cols(line, 61, 1));
@@ -306,15 +317,33 @@ void TImport::Comment(const QString& line) {
     g.SetMorT(QString());
 }
 
+QString TImport::Element(const QString& line, int no, int col, int len) {
+    const QString el = Cols(line, col, len).trimmed().toUpper();
+    if (el.isEmpty()) {
+        Reject(no, QStringLiteral("blank element"));
+        return QString();
+    }
+    for (const QString& e : m_setup.elements)
+        if (e.toUpper() == el) return el;
+    Reject(no, QStringLiteral("\"%1\" is no element of the plant").arg(el));
+    return QString();
+}
+
 void TImport::Aim(const QString& line, int no) {
     const QString letter = Cols(line, 5, 2).trimmed().toLower();
-    const QString el = Cols(line, 7, 5).trimmed();
     float mn = 0, mx = 0, rec = 0, con = 0;
     if (!Num(line, no, 12, 9, mn, true) || !Num(line, no, 21, 9, mx, true) || !Num(line, no, 30, 10, rec, true) ||
         !Num(line, no, 40, 10, con, true))
         return;
     const QString stage = StageWord(letter);
     if (stage.isEmpty()) return;
+    const QString el = Element(line, no, 7, 5);
+    if (el.isEmpty()) return;
+    if (m_g.aimsSeen.contains(letter + el)) {
+        Reject(no, QStringLiteral("a second aim of %1").arg(el));
+        return;
+    }
+    m_g.aimsSeen.insert(letter + el);
     TGrdDatTuq& g = m_g.work;
     g.SetMorT(stage);
     const int na = g.GetNa();
@@ -392,9 +421,15 @@ void TImport::Restriction(const QString& line, int no) {
 }
 
 void TImport::CompanySpec(const QString& line, int no) {
-    const QString el = Cols(line, 5, 5).trimmed();
     float mn = 0, mx = 0, aim = 0;
     if (!Num(line, no, 10, 9, mn) || !Num(line, no, 19, 9, mx) || !Num(line, no, 28, 9, aim)) return;
+    const QString el = Element(line, no, 5, 5);
+    if (el.isEmpty()) return;
+    if (m_g.specsSeen.contains(el)) {
+        Reject(no, QStringLiteral("a second specification of %1").arg(el));
+        return;
+    }
+    m_g.specsSeen.insert(el);
     TGrdDatTuq& g = m_g.work;
     const int ns = g.Nspc();
     int at = 0;
@@ -455,7 +490,7 @@ void TImport::End(int no) {
     // The licence plate: the file's, when it may name a history file; else a new one (an
     // existing grade keeps its own when the counter gives none).
     QString plate = m_g.plate;
-    if (!plate.trimmed().isEmpty() && !IsLettersAndDigits(plate)) {
+    if (!plate.trimmed().isEmpty() && !IsLettersAndDigits(plate.trimmed())) {
         Report(QStringLiteral("     Line %1: licence plate \"%2\" is not letters and digits; a new plate is given")
                    .arg(m_g.firstLine)
                    .arg(plate.trimmed()));

@@ -12,6 +12,7 @@
 
 #include "records/uGrdDatTuq.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -93,6 +94,8 @@ private:
         TGrdDatTuq work;        // the grade as read so far
         QString code, name, plate;
         std::vector<TPendingLog> logs;
+        QSet<QString> aimsSeen;  // stage letter and element of each aim record read
+        QSet<QString> specsSeen; // element of each specification record read
     };
 
     void Head(const QString& line, int no);
@@ -109,6 +112,9 @@ private:
     // when it holds anything else than a number.
     bool Num(const QString& line, int no, int col, int len, float& v, bool strict = false);
     void Report(const QString& s);
+    // The element symbol of an aim or specification record, upper-cased; empty (the grade
+    // rejected) when it is blank or no element of the plant.
+    QString Element(const QString& line, int no, int col, int len);
     void LogValue(int code, const QString& letter, const QString& element, float oldV, float newV);
 
     TImportSetup m_setup = DefaultImportSetup();

@@ -149,7 +149,7 @@ QStringList TListCodes::Lines(const TGrdDatTuqs& grades, bool excel, const QDate
     if (!excel) o << TitleLines(now);
     o << HeadLines(excel);
     for (int i = 0; i < aGrdList.size(); ++i) {
-        const int pos = aGrdList.at(i).section(QLatin1Char('|'), 2, 2).toInt();
+        const int pos = aGrdList.at(i).index;
         if (pos < 0 || pos >= grades.Count()) continue;
         TGrdDatTuq* g = grades.GetGrdDatTuq(pos);
         g->SetMorT(QStringLiteral("mix"));
@@ -159,7 +159,7 @@ QStringList TListCodes::Lines(const TGrdDatTuqs& grades, bool excel, const QDate
     return o;
 }
 
-void TListCodes::ListCodes(const QStringList& aGrades) {
+void TListCodes::ListCodes(const TReportList& aGrades) {
     aorg = FixMsg(QStringLiteral("ggggg"), true).trimmed();
     Spool.Clear();
     aGrdList = aGrades;

@@ -5,6 +5,7 @@
 //
 // Thread rule: user-interface thread.
 
+#include "uSortedGrades.h"
 #include <QDateTime>
 #include <QStringList>
 #include <QHash>
@@ -18,7 +19,7 @@ public:
     TListCodes();
 
     // The whole list: the field choice, then the output.
-    void ListCodes(const QStringList& aGrades);
+    void ListCodes(const TReportList& aGrades);
 
     // Column set-up from iOpts: head pieces, widths, col_width and iskip.
     void SetColumns();
@@ -37,7 +38,7 @@ public:
     int iskip = 1;
     int col_width = 37;
     QString aorg;
-    QStringList aGrdList;
+    TReportList aGrdList;
     // The plant's words: company name, weight unit, and the site's yes and no.
     QString company, akg, yes, no;
 

@@ -64,10 +64,24 @@ TStartSwitches ParseStartSwitches(const QStringList& args) {
 
 // ---- the sorted grade list ----
 
-QString SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& words) {
+QString TGradeListLine::Field(int f) const {
+    if (f >= 0 && f < FieldCount) return fields[size_t(f)];
+    if (f == FieldCount) return QString::number(index);
+    return QString();
+}
+
+QString TGradeListLine::Text() const {
+    QString s;
+    for (const QString& f : fields) s += f + QLatin1Char('|');
+    return s + QString::number(index);
+}
+
+TGradeListLine SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& words) {
     const QString name = words.useAltName ? g.Vesk_Grade_Name().trimmed() : g.Grname().trimmed();
     const QString alloy = g.Malloy() != QLatin1String("n") ? words.yes.trimmed() : words.no.trimmed();
-    const QStringList fields = {
+    TGradeListLine line;
+    line.index = index;
+    line.fields = {
         g.Gcode(),
         name,
         g.Balel().trimmed(),
@@ -80,9 +94,8 @@ QString SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& w
         g.Grd_Acct(),
         FloatToStr(double(g.Grd_Def_Weight())),
         FloatToStr(double(g.Charge_Var())),
-        QString::number(index),
     };
-    return fields.join(QLatin1Char('|'));
+    return line;
 }
 
 namespace {
@@ -116,27 +129,26 @@ std::u32string GradeLineSortKey(const QString& line) {
     return key;
 }
 
-QStringList BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words) {
-    std::vector<std::pair<std::u32string, QString>> keyed;
+TSortedGrades BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words) {
+    std::vector<std::pair<std::u32string, TGradeListLine>> keyed;
     for (int i = 0; i < grades.Count(); ++i) {
         const TGrdDatTuq& g = *grades.Items(i);
         if (g.Grd_Rec_flag() == QLatin1String("y")) continue;
-        QString line = SortedGradeLine(g, i, words);
-        keyed.emplace_back(GradeLineSortKey(line), std::move(line));
+        TGradeListLine line = SortedGradeLine(g, i, words);
+        keyed.emplace_back(GradeLineSortKey(line.Text()), std::move(line));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QStringList l;
+    TSortedGrades l;
     l.reserve(qsizetype(keyed.size()));
     for (auto& k : keyed) l << std::move(k.second);
     return l;
 }
 
-int FindGradeListIndex(const QStringList& sortedGrades, const QString& Code) {
+int FindGradeListIndex(const TSortedGrades& sortedGrades, const QString& Code) {
     int found = -1;
     const QString want = Code.trimmed();
     for (int i = 0; i < sortedGrades.size(); ++i) {
-        const QString field0 = sortedGrades.at(i).section(QLatin1Char('|'), 0, 0);
-        if (IsSameText(field0, want)) found = i;
+        if (IsSameText(sortedGrades.at(i).fields[0], want)) found = i;
     }
     return found;
 }
@@ -438,7 +450,8 @@ void TfMain::RequestEnd(int code) {
     m_endRequested = true;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    // Queued on the window: an end asked by a window that is gone by then ends nothing.
+    QMetaObject::invokeMethod(this, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
 bool TfMain::LoadLodrexTuq() {
@@ -554,7 +567,15 @@ void TfMain::RunMenuCommand(int Index) {
 void TfMain::RunTarget(TCommandTarget t) {
     auto it = targetHandlers().find(t);
     if (it != targetHandlers().end() && it->second) {
+        QPointer<TfMain> self(this);
         it->second(*this);
+        if (!self) return;
+        // The menu column has the focus again once the command's windows are gone (also after
+        // a level rebuilt while they were open, whose old buttons go with the next events).
+        FocusMenu();
+        QTimer::singleShot(0, this, [this] {
+            if (!FocusedMenuButton()) FocusMenu();
+        });
         return;
     }
     platform::dialogs().message(QStringLiteral("%1 is not available in this version of the Grade Editor.").arg(TargetName(t)),

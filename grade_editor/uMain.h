@@ -12,6 +12,7 @@
 // Thread rule: user-interface thread.
 
 #include "forms/uZynUtilsLite.h"
+#include "uSortedGrades.h"
 #include "util/uJxUtils.h"
 
 #include <QLabel>
@@ -53,8 +54,8 @@ struct TGradeListWords {
     QString yes;             // site word vc_yes
     QString no;              // site word vc_no
 };
-// One line of the sorted grade list: 13 fields separated by "|".
-QString SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& words);
+// The line of grade g, at position index of the grade collection.
+TGradeListLine SortedGradeLine(const TGrdDatTuq& g, int index, const TGradeListWords& words);
 // The order of the sorted grade list, the same on every machine: marks and separators before
 // digits, digits before letters, letters without regard to case; a line that is the start of
 // another comes first.
@@ -63,9 +64,9 @@ int CompareGradeLines(const QString& a, const QString& b);
 // line's characters classified and folded once.
 std::u32string GradeLineSortKey(const QString& line);
 // One line per grade not flagged deleted, sorted by the whole line.
-QStringList BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words);
+TSortedGrades BuildSortedGrades(const TGrdDatTuqs& grades, const TGradeListWords& words);
 // The position of the last line whose first field equals Code (trimmed, IsSameText); -1.
-int FindGradeListIndex(const QStringList& sortedGrades, const QString& Code);
+int FindGradeListIndex(const TSortedGrades& sortedGrades, const QString& Code);
 
 // ---- menus ----
 
@@ -145,7 +146,7 @@ public:
     void SetMenuLevel(int Level) { iMnuLvl = Level; }
     int CommandIndex() const { return iMnuIdx; }
     int StartCommand() const { return iCmdIdx; }
-    const QStringList& SortedGrades() const { return m_sortedGrades; }
+    const TSortedGrades& SortedGrades() const { return m_sortedGrades; }
     QStringList ButtonCaptions() const;
     QString TopTitle() const;
     QString StatusText(int panel) const;
@@ -193,7 +194,7 @@ private:
     bool m_endRequested = false;
     int m_unattendedExit = 0;
     TStartSwitches m_switches;
-    QStringList m_sortedGrades;
+    TSortedGrades m_sortedGrades;
 
     QLabel* pnlTop = nullptr;
     QWidget* pnlMenu = nullptr;

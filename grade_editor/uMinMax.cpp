@@ -436,7 +436,11 @@ void RunHistoryReport(TfMain& main, QChar type) {
                                  values ? prompt.eBeginValue->text() : QString(),
                                  values ? prompt.eEndValue->text() : QString());
     }
-    Spool.Show(true, true);
+    // A refused value or Cancel wrote nothing: no empty report is saved or shown.
+    if (Spool.Count() > 0)
+        Spool.Show(true, true);
+    else
+        Spool.Clear();
 }
 
 void RegisterHistoryHandlers() {

@@ -333,6 +333,47 @@ e2e_grade_field() {
   { grep "^grade $2 $3=" "$1" || true; } | head -n 1 | cut -d= -f2-
 }
 
+# In the grade editor's main window $1 (main menu shown): U, "Add Grade Aim" for all grades'
+# charge aims, element $2 from 0 to $3 typed into the sweep grid, Finished, applied without
+# verification, the end message answered; each step is a check.
+e2e_grade_aim_sweep() {
+  local main=$1 element=$2 max=$3 util form apply done_msg dy
+  e2e_keys "$main" u Tab Tab space
+  util=$(e2e_wait_title '^Grade Editor Utilities$' 20 || true)
+  e2e_check "U, Add Grade Aim asks for the target" '[ -n "$util" ]'
+  form=
+  if [ -n "$util" ]; then
+    sleep 0.3
+    e2e_keys "$util" Return # all grades, charge aims
+    form=$(e2e_wait_title '\(Grade Edit\)' 20 || true)
+  fi
+  e2e_check "the grade edit form opens for the sweep" '[ -n "$form" ]'
+  [ -n "$form" ] || return 0
+  sleep 1
+  e2e_type "$form" "$element"
+  e2e_keys "$form" Return 0 Return
+  e2e_type "$form" "$max"
+  e2e_keys "$form" Return
+  sleep 0.5
+  # Finished: the right-hand button of the footer.
+  eval "$(xdotool getwindowgeometry --shell "$form")"
+  apply=
+  for dy in 56 52 60 48 64; do
+    xdotool mousemove --window "$form" $((WIDTH / 2 + 46)) $((HEIGHT - dy)) click 1
+    apply=$(e2e_wait_title '^Apply Changes$' 3 || true)
+    [ -n "$apply" ] && break
+  done
+  e2e_check "Finished asks whether to apply the changes" '[ -n "$apply" ]'
+  [ -n "$apply" ] || return 0
+  sleep 0.3
+  # Tab to the verify group, Down to "No - Apply changes without intervention", OK.
+  e2e_keys "$apply" Tab Down Return
+  done_msg=$(e2e_wait_title '^Grade Editor$' 40 || true)
+  e2e_check "the sweep ends with its message" '[ -n "$done_msg" ]'
+  [ -n "$done_msg" ] && e2e_keys "$done_msg" Return
+  e2e_check "the form closes after the sweep" "e2e_wait_gone '\\(Grade (Add|Edit)\\)' 15"
+}
+
 # A licence-plate number (five base-36 digits) as a decimal number.
 e2e_lic_value() {
   local s=$1 n=0 i c p digits=0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ

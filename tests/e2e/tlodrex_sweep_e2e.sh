@@ -48,42 +48,7 @@ if [ -n "$main" ]; then
   e2e_keys "$main" Escape # back to the main menu
 
   # (2) the sweep: U, the third button
-  e2e_keys "$main" u Tab Tab space
-  util=$(e2e_wait_title '^Grade Editor Utilities$' 20 || true)
-  e2e_check "U, Add Grade Aim asks for the target" '[ -n "$util" ]'
-  form=
-  if [ -n "$util" ]; then
-    sleep 0.3
-    e2e_keys "$util" Return # all grades, charge aims
-    form=$(e2e_wait_title '\(Grade Edit\)' 20 || true)
-  fi
-  e2e_check "the grade edit form opens for the sweep" '[ -n "$form" ]'
-  if [ -n "$form" ]; then
-    sleep 1
-    e2e_type "$form" NI
-    e2e_keys "$form" Return 0 Return
-    e2e_type "$form" 0.2
-    e2e_keys "$form" Return
-    sleep 0.5
-    # Finished: the right-hand button of the footer.
-    eval "$(xdotool getwindowgeometry --shell "$form")"
-    apply=
-    for dy in 56 52 60 48 64; do
-      xdotool mousemove --window "$form" $((WIDTH / 2 + 46)) $((HEIGHT - dy)) click 1
-      apply=$(e2e_wait_title '^Apply Changes$' 3 || true)
-      [ -n "$apply" ] && break
-    done
-    e2e_check "Finished asks whether to apply the changes" '[ -n "$apply" ]'
-    if [ -n "$apply" ]; then
-      sleep 0.3
-      # Tab to the verify group, Down to "No - Apply changes without intervention", OK.
-      e2e_keys "$apply" Tab Down Return
-      done_msg=$(e2e_wait_title '^Grade Editor$' 30 || true)
-      e2e_check "the sweep ends with its message" '[ -n "$done_msg" ]'
-      [ -n "$done_msg" ] && e2e_keys "$done_msg" Return
-      e2e_check "the form closes after the sweep" "e2e_wait_gone '\\(Grade (Add|Edit)\\)' 15"
-    fi
-  fi
+  e2e_grade_aim_sweep "$main" NI 0.2
   e2e_keys "$main" Escape
 fi
 e2e_wait_end 15

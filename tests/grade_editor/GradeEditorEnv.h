@@ -22,24 +22,34 @@
 
 namespace testing_support {
 
+// The owner of the timers WhenModal starts: a test that ends deletes the ones still waiting,
+// so that none of them answers a window of a later test.
+inline QObject& ModalWaiters() {
+    static QObject* owner = new QObject;
+    return *owner;
+}
+inline void StopModalWaiters() {
+    for (QTimer* t : ModalWaiters().findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) delete t;
+}
+
 // Runs f on the first modal window of class W once it is the active modal window (polled
 // from the event loop, so that it runs while the window's exec() waits). Gives up after a
 // few seconds, so that a window that never comes does not leave the timer behind.
 template <class W> void WhenModal(std::function<void(W*)> f) {
-    auto* t = new QTimer;
+    auto* t = new QTimer(&ModalWaiters());
     t->setInterval(10);
-    auto* clock = new QElapsedTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(t, &QTimer::timeout, [t, clock, f] {
         if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
             t->stop();
+            t->setParent(nullptr);
             t->deleteLater();
-            delete clock;
             f(w);
         } else if (clock->elapsed() > 5000) {
             t->stop();
+            t->setParent(nullptr);
             t->deleteLater();
-            delete clock;
         }
     });
     t->start();
@@ -66,6 +76,7 @@ protected:
         dlg->clear();
     }
     void TearDown() override {
+        StopModalWaiters();
         pullSpc.reset();
         help.reset();
         getItem.reset();

@@ -62,6 +62,24 @@ TEST_F(Dialogs, AskWhatBuildsTheMaskFromTheBoxes) {
     });
     EXPECT_FALSE(f.Execute(QStringLiteral("CI")));
     EXPECT_EQ(f.cResult, QStringLiteral("   "));
+    // No box ticked: Proceed is disabled and Enter does not close the window; a box ticked and
+    // taken off again disables it again.
+    bool stayed = false, enabledOnTick = false, disabledAgain = false;
+    WhenModal<TfAskWhat>([&](TfAskWhat* w) {
+        EXPECT_FALSE(w->btnOk->isEnabled());
+        QTest::keyClick(w, Qt::Key_Return);
+        w->accept();
+        stayed = w->isVisible();
+        w->cbFinal->click();
+        enabledOnTick = w->btnOk->isEnabled();
+        w->cbFinal->click();
+        disabledAgain = !w->btnOk->isEnabled();
+        w->btnCancel->click();
+    });
+    EXPECT_FALSE(f.Execute(QStringLiteral("CIF")));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(enabledOnTick);
+    EXPECT_TRUE(disabledAgain);
 }
 
 TEST_F(Dialogs, ChangeAllUtilitiesAndRetrieval) {
@@ -104,6 +122,8 @@ TEST_F(Dialogs, ChangeAllUtilitiesAndRetrieval) {
         int items = 0;
         WhenModal<TfrmPullSpc>([&](TfrmPullSpc* w) {
             items = int(w->rgPullSpc->Items().size());
+            // the whole menu shows: the bar is as wide as its items ask
+            EXPECT_GE(w->mnuMain->width(), w->mnuMain->sizeHint().width());
             EXPECT_EQ(w->iChoice, 0);
             w->rgPullSpc->SetItemIndex(2);
             w->btnOk->click();

@@ -184,7 +184,7 @@ TEST_F(Export, AWriteFailureIsReportedAndStopsTheExport) {
     ASSERT_TRUE(QDir().mkpath(exp));
     TExport e;
     e.Export(ExportAll, ExportFixed, SortByCode);
-    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error writing %1.").arg(exp)});
+    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error writing grade.exp.")}); // the file named, not its path
     EXPECT_TRUE(QFileInfo(exp).isDir());
     EXPECT_FALSE(QFile::exists(user() + QStringLiteral("smc.exp")));
     EXPECT_TRUE(e.Written.isEmpty());

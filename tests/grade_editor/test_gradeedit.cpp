@@ -313,6 +313,27 @@ TEST_F(GradeEditForm, ACancelledAddLeavesNoGradeBehind) {
     GrdDatTuqs.DeleteLast();
 }
 
+// No to the quit question leaves the form as it was: an edit after it is still guarded by the
+// closing question.
+TEST_F(GradeEditForm, NoToQuitKeepsTheClosingQuestion) {
+    TfrmGradeEdit f(main.get());
+    dlg->answers = {platform::Answer::No, platform::Answer::Yes};
+    bool quitAfterNo = true;
+    WhenModal<TfrmGradeEdit>([&](TfrmGradeEdit* w) {
+        QTest::qWait(50); // the first activation
+        w->mnuF10->trigger();
+        quitAfterNo = w->bQuit;
+        w->SetChanged(true);
+        w->reject(); // Esc
+    });
+    EXPECT_FALSE(f.Execute(main->FindGradeListIndex(QStringLiteral("1008")), QStringLiteral("c"), QStringLiteral("one"),
+                           QStringLiteral("CIF")));
+    EXPECT_FALSE(quitAfterNo);
+    ASSERT_EQ(dlg->texts().size(), 2);
+    EXPECT_EQ(dlg->texts()[1], QStringLiteral("Do you want to LOSE the changes?"));
+    EXPECT_TRUE(exits.empty());
+}
+
 TEST_F(GradeEditForm, ChangingAllShowsTheRecordNumber) {
     auto f = open(nullptr, "c", "all");
     EXPECT_EQ(f->EditGrade->Gcode().trimmed(), QStringLiteral("1008"));

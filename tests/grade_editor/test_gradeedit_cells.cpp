@@ -88,7 +88,9 @@ TEST(GradeEditCells, GeneralInformation) {
     const Case cases[] = {
         {1, 1, 1, "1008", "10|8", false, "10|8", 69, "3", "", "a reserved character"},
         {1, 1, 1, "1008", "4140", false, "4140", 67, "1", "", "another live grade's code"},
-        {1, 1, 1, "", "1008", false, "1008", 67, "1", "", "the edited grade's own code"},
+        {1, 1, 1, "", "1008", true, "1008", 0, "", "", "the edited grade's own code typed back"},
+        {1, 1, 1, "", " 1008 ", true, " 1008 ", 0, "", "", "its own code with blanks"},
+        {1, 1, 1, "", "4140 ", false, "4140 ", 67, "1", "", "another live grade's code after a blank"},
         {1, 1, 1, "1008", "NEW1  ", true, "NEW1  ", 0, "", "", "a new code"},
         {1, 3, 1, "1", "10000000", true, "9999998", 0, "", "", "base weight capped"},
         {1, 3, 1, "1", "9999998", true, "9999998", 0, "", "", "base weight at the cap"},
@@ -97,8 +99,8 @@ TEST(GradeEditCells, GeneralInformation) {
         {1, 6, 1, "1", "-1", false, "0", 67, "4", "", "yield below 0"},
         {1, 7, 1, "1", "99999", false, "0", 67, "4", "", "remelt above 99998"},
         {1, 7, 1, "1", "99998", true, "99998", 0, "", "", "remelt at its top"},
-        {1, 9, 1, "No", "Y", true, "Y-es", 0, "", "", "master alloy yes"},
-        {1, 9, 1, "Yes", "N", true, "N-o", 0, "", "", "master alloy no"},
+        {1, 9, 1, "No", "Y", true, "Yes", 0, "", "", "master alloy yes: the site's word"},
+        {1, 9, 1, "Yes", "N", true, "No", 0, "", "", "master alloy no: the site's word"},
         {1, 2, 1, "x", "any name", true, "any name", 0, "", "", "other rows as typed"},
     };
     for (const Case& c : cases)
@@ -237,7 +239,7 @@ TEST(GradeEditCells, ScrapChangeFunctionAndSweepRestrictions) {
     const TValidateOut fe = run(14, 1, 3, "FE", "zz", f, "mix", "1");
     EXPECT_EQ(fe.pick, PickKind::Element);
     EXPECT_TRUE(fe.validAfterPick);
-    EXPECT_EQ(run(14, 1, 6, "N", "Y", f, "mix", "1").value, QStringLiteral("Y-es"));
+    EXPECT_EQ(run(14, 1, 6, "N", "Y", f, "mix", "1").value, QStringLiteral("Yes"));
     EXPECT_EQ(run(14, 1, 6, "N", "Y", f, "mix", "2").value, QStringLiteral("Y")); // request 2: no check
 
     const TCellTable r =

@@ -7,6 +7,7 @@
 #include "iLodrex.h"
 #include "messages/uZynUtils.h"
 #include "platform/DataGrid.h"
+#include "uGetClass.h"
 #include "uGradeEdit.h"
 #include "uPageControl.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <map>
 #include <string>
 
@@ -305,4 +307,100 @@ TEST_F(GradeEditEditing, NewCodesOnTheCodeNameTabAreChecked) {
     f->ModifiedRows.clear();
     EXPECT_TRUE(type(g, 3, 1, QStringLiteral("1008N"))) << dlg->texts().join('|').toStdString();
     EXPECT_EQ(f->ModifiedRows, (std::set<int>{1}));
+}
+
+// A refused scrap per cent: after Enter the refused cell is still the current one with its
+// editor open, so that the next value typed goes into it, not into Scrap Days.
+TEST_F(GradeEditEditing, ARefusedScrapPercentKeepsTheCursorInItsCell) {
+    auto f = open("1008");
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->ShowTab(12);
+    DataGrid* g = f->Grid(12);
+    ASSERT_EQ(g->Cells(4, 1), QStringLiteral("30"));
+    dlg->defaultAri = platform::Answer::Ignore;
+    const auto enter = [&](const QString& text) {
+        ASSERT_TRUE(g->IsEditing());
+        g->SetEditorText(text);
+        QWidget* ed = QApplication::focusWidget();
+        ASSERT_NE(ed, nullptr);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QTest::qWait(30);
+    };
+    g->setFocus();
+    g->FocusCell(3, 1);
+    ASSERT_TRUE(g->ShowInplaceEdit());
+    enter(QStringLiteral("150"));
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().contains(err(67, "4"))) << dlg->texts().first().toStdString();
+    EXPECT_EQ(g->Col(), 3);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_TRUE(g->IsEditing());
+    enter(QStringLiteral("45"));
+    EXPECT_EQ(dlg->count(), 1);
+    EXPECT_EQ(g->Cells(3, 1).toDouble(), 45.0);
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("30")); // the days as they were
+    f->hide();
+}
+
+// A stored company-specification line keeps its element: another symbol in its place is
+// refused with the message of a replaced key; blanking it (which drops the line) is taken.
+TEST_F(GradeEditEditing, AStoredSpecificationKeepsItsElement) {
+    auto f = open("1008");
+    f->ShowTab(11);
+    DataGrid* g = f->Grid(11);
+    ASSERT_EQ(g->Cells(1, 2), QStringLiteral("MN"));
+    dlg->defaultAri = platform::Answer::Ignore;
+    EXPECT_FALSE(type(g, 1, 2, QStringLiteral("SI")));
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().contains(err(42, "2"))) << dlg->texts().first().toStdString();
+    g->HideInplaceEdit(false);
+    EXPECT_EQ(g->Cells(1, 2), QStringLiteral("MN"));
+    EXPECT_TRUE(type(g, 1, 2, QStringLiteral("mn"))); // the same element
+    EXPECT_TRUE(type(g, 1, 2, QString()));            // blank: the line goes at the save
+    EXPECT_TRUE(g->Cells(1, 2).isEmpty());
+    const int r = g->AddRow();
+    EXPECT_TRUE(type(g, 1, r, QStringLiteral("CU"))); // a new row takes any element
+    EXPECT_EQ(dlg->count(), 1);
+}
+
+// A class restriction takes the class's control method as "#" or "%", from the plant's class
+// flags "l" (weight) and "p" (per cent): typed or picked.
+TEST_F(GradeEditEditing, AClassRestrictionTakesItsControlMethod) {
+    const struct {
+        const char* flag;
+        const char* method;
+    } flags[] = {{"p", "%"}, {"P", "%"}, {"l", "#"}, {"L", "#"}, {"#", "#"}, {"%", "%"}, {" l", "#"}, {"x", "x"}};
+    for (const auto& c : flags)
+        EXPECT_EQ(ClassControlMethod(QString::fromLatin1(c.flag)), QString::fromLatin1(c.method)) << c.flag;
+
+    auto f = open("1008");
+    f->ShowTab(8);
+    DataGrid* g = f->Grid(8);
+    ASSERT_EQ(g->Cells(4, 1).trimmed(), QStringLiteral("SCRAP"));
+    g->toggleCheckBox(1, 1); // the stored SCRAP restriction marked for deletion, its row emptied
+    const struct {
+        const char* name;
+        const char* method;
+    } classes[] = {{"flux", "#"}, {"SCRAP", "%"}};
+    for (const auto& c : classes) {
+        const int r = g->AddRow();
+        ASSERT_TRUE(type(g, 2, r, QStringLiteral("C")));
+        EXPECT_TRUE(type(g, 4, r, QString::fromLatin1(c.name))) << c.name;
+        EXPECT_EQ(g->Cells(4, r).trimmed(), QString::fromLatin1(c.name).toUpper());
+        EXPECT_EQ(g->Cells(7, r), QString::fromLatin1(c.method)) << c.name;
+    }
+    // picked from the class list
+    const int r = g->AddRow();
+    ASSERT_TRUE(type(g, 2, r, QStringLiteral("C")));
+    WhenModal<TfGetItem>([](TfGetItem* w) {
+        for (int i = 0; i < w->lvItems->topLevelItemCount(); ++i)
+            if (w->lvItems->topLevelItem(i)->text(0).trimmed() == QLatin1String("ALLOY")) w->SelectRow(i);
+        w->btnOk->click();
+    });
+    type(g, 4, r, QStringLiteral("NOCLASS"));
+    QTest::qWait(30);
+    EXPECT_EQ(g->Cells(4, r).trimmed(), QStringLiteral("ALLOY"));
+    EXPECT_EQ(g->Cells(7, r), QStringLiteral("#"));
 }

@@ -250,7 +250,7 @@ TEST_F(GradeList, GoldenCodeLists) {
     ExpectGoldenLines(lc.Lines(GrdDatTuqs, false, Now), QStringLiteral("codes-all.txt"));
     ExpectGoldenLines(lc.Lines(GrdDatTuqs, true, Now), QStringLiteral("codlst.csv"));
     // By name: the list order follows the report list; codes first are field 0.
-    const QStringList byName = gradelist::ReportList(GrdDatTuqs, false, false);
+    const TReportList byName = gradelist::ReportList(GrdDatTuqs, false, false);
     EXPECT_EQ(byName.size(), lc.aGrdList.size());
 }
 
@@ -264,11 +264,11 @@ TEST_F(GradeList, OptionsWindowDefaultsAndViewAllTwice) {
     EXPECT_EQ(f.rgChanges->checkedId(), 0);
     f.rgSelect->button(1)->setChecked(true);
     f.BuildReportList();
-    const QStringList once = f.slGrades;
+    const TReportList once = f.slGrades;
     f.BuildReportList();
     EXPECT_EQ(f.slGrades, once);
     QStringList codes;
-    for (const QString& e : once) codes << e.section('|', 0, 0);
+    for (const TReportEntry& e : once) codes << e.first;
     codes.removeDuplicates();
     EXPECT_EQ(codes.size(), once.size());
 
@@ -308,7 +308,7 @@ TEST_F(GradeList, ViewOneThroughThePickList) {
     PickGrade(QStringLiteral("1008"));
     g->SetGcode(QStringLiteral("ZZZ-NONE"));
     // The pick list still offers 1008 from the pointer file; the sorted list no longer has it.
-    const_cast<QStringList&>(main->SortedGrades()).clear();
+    const_cast<TSortedGrades&>(main->SortedGrades()).clear();
     f.btnOK->click();
     g->SetGcode(keep);
     EXPECT_EQ(dlg->count(), 1);

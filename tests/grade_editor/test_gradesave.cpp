@@ -10,6 +10,7 @@
 #include "platform/DataGrid.h"
 #include "records/uGrdPtrTuq.h"
 #include "uGradeEdit.h"
+#include "uGradeEditCells.h"
 #include "uGradeEditRules.h"
 #include "udmHelpKludge.h"
 #include "uGradeLog.h"
@@ -134,6 +135,62 @@ protected:
 
 } // namespace
 
+// The master alloy: what validation leaves in the cell is what the save reads, on tab 1 and on
+// the change-function tab (request "1"), both ways.
+TEST_F(SaveTable, MasterAlloyValidatedThenSaved) {
+    gradeedit::TPlantData p;
+    p.siteWord = [](const QString& n) {
+        return n == QLatin1String("vc_yes") ? QStringLiteral("Yes") : n == QLatin1String("vc_no") ? QStringLiteral("No") : QString();
+    };
+    const gradesave::TSiteWords words{QStringLiteral("No"), QStringLiteral("Yes")};
+    const struct {
+        const char* stored;
+        const char* typed;
+        const char* cell;   // the cell after validation
+        const char* letter; // stored after the save
+        const char* line;   // the change line's message; empty: none
+    } cases[] = {
+        {"n", "Y", "Yes", "y", "n y"}, {"n", "y", "Yes", "y", "n y"},  {"n", "yes", "Yes", "y", "n y"},
+        {"y", "N", "No", "n", "y n"},  {"y", "no", "No", "n", "y n"},  {"y", "x", "No", "n", "y n"},
+        {"y", "", "No", "n", "y n"},   {"y", "Y", "Yes", "y", ""},      {"n", "N", "No", "n", ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool functionTab : {false, true}) {
+            const std::string where = std::string(c.stored) + " typed '" + c.typed + (functionTab ? "' tab 14" : "' tab 1");
+            ClearGradeLog();
+            TGrdDatTuq g = sampleGrade();
+            g.SetMalloy(QString::fromLatin1(c.stored));
+            gradeedit::TValidateIn in;
+            in.tab = functionTab ? 14 : 1;
+            in.request = functionTab ? QStringLiteral("1") : QStringLiteral("one");
+            in.row = functionTab ? 1 : 9;
+            in.col = functionTab ? 6 : 1;
+            in.oldText = QString::fromLatin1(c.stored) == QLatin1String("n") ? QStringLiteral("No") : QStringLiteral("Yes");
+            in.value = QString::fromLatin1(c.typed);
+            TCellTable cells = generalCells();
+            in.cells = &cells;
+            in.stage = QStringLiteral("mix");
+            const gradeedit::TValidateOut o = gradeedit::ValidateCell(in, p);
+            ASSERT_TRUE(o.valid) << where;
+            EXPECT_EQ(o.value, QString::fromLatin1(c.cell)) << where;
+            bool modified = false;
+            if (functionTab) {
+                modified = SaveFunctionRow(g, {"1", "1008", "Low carbon", "FE", "150000", "LC", o.value}, "1", words);
+            } else {
+                cells[9][1] = o.value;
+                modified = SaveGeneral(g, cells, false, words);
+            }
+            EXPECT_EQ(g.Malloy(), QString::fromLatin1(c.letter)) << where;
+            EXPECT_EQ(modified, *c.line != 0) << where;
+            EXPECT_EQ(GradeLogLines.size(), *c.line ? 1 : 0) << where;
+            if (*c.line) {
+                EXPECT_EQ(codeOf(GradeLogLines.value(0)), QStringLiteral("8")) << where;
+                EXPECT_EQ(messageOf(GradeLogLines.value(0)), QString::fromLatin1(c.line)) << where;
+            }
+        }
+    }
+}
+
 TEST_F(SaveTable, EachTabsCopyAndItsLines) {
     const gradesave::TSiteWords words{QStringLiteral("No"), QStringLiteral("Yes")};
     struct Case {
@@ -195,6 +252,30 @@ TEST_F(SaveTable, EachTabsCopyAndItsLines) {
              EXPECT_FLOAT_EQ(g.Get_Amin(2), 0.3f);
              EXPECT_FLOAT_EQ(g.Get_Amax(2), 0.6f);
              EXPECT_EQ(messageOf(GradeLogLines.value(0)), QStringLiteral("MN   "));
+         }},
+        {"aims retrieved over the stored ones: each line takes its row's element and values",
+         [](TGrdDatTuq& g) {
+             // C, MN and SI were ticked Del, then F6 brought C and SI (2 rows) in.
+             TCellTable t(3);
+             t[1] = QStringList{"1", "", "C", "0.05000", "0.25000", "95.00", "100.00"};
+             t[2] = QStringList{"2", "", "SI", "0.15000", "0.35000", "90.00", "100.00"};
+             return SaveAims(g, "mix", t, {});
+         },
+         true,
+         {"11", "12", "13", "14", "90", "80", "11", "12", "13", "14", "90"},
+         [](const TGrdDatTuq& g0) {
+             TGrdDatTuq g = g0;
+             g.SetMorT(QStringLiteral("mix"));
+             ASSERT_EQ(g.C_Na(), 2);
+             EXPECT_EQ(g.Get_El(1).trimmed(), QStringLiteral("C"));
+             EXPECT_FLOAT_EQ(g.Get_Amin(1), 0.05f);
+             EXPECT_EQ(g.Get_El(2).trimmed(), QStringLiteral("SI"));
+             EXPECT_FLOAT_EQ(g.Get_Amin(2), 0.15f);
+             EXPECT_FLOAT_EQ(g.Get_Amax(2), 0.35f);
+             EXPECT_EQ(messageOf(GradeLogLines.value(4)).trimmed(), QStringLiteral("MN"));
+             EXPECT_EQ(messageOf(GradeLogLines.value(5)).trimmed(), QStringLiteral("SI"));
+             EXPECT_TRUE(messageOf(GradeLogLines.value(6)).startsWith(QStringLiteral("SI "))) << messageOf(GradeLogLines.value(6)).toStdString();
+             EXPECT_EQ(messageOf(GradeLogLines.value(10)).trimmed(), QStringLiteral("SI"));
          }},
         {"a star over a stored -0.00001 writes nothing",
          [](TGrdDatTuq& g) {
@@ -277,6 +358,23 @@ TEST_F(SaveTable, EachTabsCopyAndItsLines) {
              EXPECT_EQ(g.Nspc(), 2);
              EXPECT_EQ(g.Sel(2).trimmed(), QStringLiteral("SI"));
              EXPECT_FLOAT_EQ(g.Smax(2), 0.3f);
+         }},
+        {"aims retrieved over the company specifications: each line takes its row's element",
+         [](TGrdDatTuq& g) {
+             TCellTable t = specCells(g, 0); // C, MN, SI stored; the grid shows C and SI only
+             t.resize(3);
+             t[2] = QStringList{"2", "SI", "0.00000", "0.35000", "0.00000"};
+             return SaveCompanySpecs(g, t);
+         },
+         true,
+         {"92", "82", "21", "92"},
+         [](const TGrdDatTuq& g) {
+             ASSERT_EQ(g.Nspc(), 2);
+             EXPECT_EQ(g.Sel(1).trimmed(), QStringLiteral("C"));
+             EXPECT_EQ(g.Sel(2).trimmed(), QStringLiteral("SI"));
+             EXPECT_FLOAT_EQ(g.Smax(2), 0.35f);
+             EXPECT_EQ(messageOf(GradeLogLines.value(0)).trimmed(), QStringLiteral("MN"));
+             EXPECT_EQ(messageOf(GradeLogLines.value(3)).trimmed(), QStringLiteral("SI"));
          }},
         {"company specifications unchanged", [](TGrdDatTuq& g) { return SaveCompanySpecs(g, specCells(g, 0)); },
          false, {}, nullptr},
@@ -379,6 +477,41 @@ TEST_F(GradeSaveForm, ChangingTheChargeVarianceWritesTheFilesTheLogAndTheCaption
     EXPECT_TRUE(text.contains(QStringLiteral("    2.00000     3.00000"))) << text.toStdString();
 }
 
+// The master alloy typed on tab 1 of the form and saved: Y then N, each stored and logged.
+TEST_F(GradeSaveForm, TheMasterAlloyTypedAndSavedBothWays) {
+    auto f = open("1008");
+    DataGrid* g = f->asgGradeInfo();
+    ASSERT_EQ(g->Cells(1, 9), ZynComTuq.GetVarByVarName(QStringLiteral("vc_no")).trimmed());
+    const struct {
+        const char* typed;
+        const char* letter;
+        const char* line;
+    } steps[] = {{"Y", "y", "n y"}, {"N", "n", "y n"}, {"Y", "y", "n y"}}; // the cell offers Y and N
+    int lines = 0;
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.typed);
+        g->FocusCell(1, 9);
+        ASSERT_TRUE(g->ShowInplaceEdit());
+        g->SetEditorText(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(g->HideInplaceEdit(true));
+        EXPECT_TRUE(f->bChanged);
+        EXPECT_TRUE(f->SaveTab(1));
+        TGrdDatTuqs again;
+        ASSERT_TRUE(again.LoadFromDataFile(home + QStringLiteral("grddat.tuq"), false));
+        TGrdDatTuq* saved = again.GetGrdDatByCode(QStringLiteral("1008"), TGrdCodeLookup::SkipDeleted);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->Malloy(), QString::fromLatin1(c.letter));
+        QFile log(GradeLogFileName(home, LogClock().date().year()));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList all = QString::fromLatin1(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList alloy;
+        for (const QString& l : all)
+            if (l.mid(22, 2).trimmed() == QLatin1String("8") && l.contains(QLatin1String("1008"))) alloy << l.mid(39).trimmed();
+        ASSERT_EQ(alloy.size(), ++lines) << all.join('\n').toStdString();
+        EXPECT_EQ(alloy.last(), QString::fromLatin1(c.line));
+    }
+}
+
 TEST_F(GradeSaveForm, AFailedWriteLeavesMemoryTheFilesAndTheLogAsTheyWere) {
     auto f = open("1008");
     // A folder in place of the data file: the pair save cannot replace it.
@@ -469,7 +602,7 @@ TEST_F(GradeMoveForm, ProceedRunsThroughEveryTabOfEveryGradeAndBackwardWraps) {
 TEST_F(GradeMoveForm, ANewCodeThatReordersTheListKeepsTheGradeInWorkAndItsSuccessor) {
     auto f = openAt(0, "all");
     const int tabs = visibleTabs(*f);
-    const QStringList sorted = main->SortedGrades();
+    const TSortedGrades sorted = main->SortedGrades();
     const int grades = int(sorted.size());
     ASSERT_GT(grades, 2);
     const QString second = GradeOfListLine(sorted, 1)->Gcode().trimmed();

@@ -3,6 +3,7 @@
 // the grade edit form: the apply question, one file write at the end, the totals, the end
 // message, a "no" answer, full grades and a final write that fails.
 #include "GradeEditorEnv.h"
+#include <functional>
 #include "config/uZynComTuq.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
@@ -14,7 +15,9 @@
 #include "records/uGrdDatTuq.h"
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
+#include "uGradeList.h"
 #include "uGradeLog.h"
+#include "uListCodes.h"
 #include "uGradeSweep.h"
 #include "uMain.h"
 #include "uMinMax.h"
@@ -22,6 +25,8 @@
 #include "util/uLogFile.h"
 
 #include <QCoreApplication>
+#include <set>
+#include <QRegularExpression>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -97,6 +102,73 @@ protected:
         return s;
     }
 };
+
+// A "|" in a grade's texts (name, family, balance element, account) moves no field of the
+// grade lists: each list names every live grade once, by its own position, and a sweep over
+// all stages adds to every grade exactly once per stage.
+TEST_F(SweepWalk, BarsInGradeTextsLeaveTheListsWhole) {
+    grade("1045")->SetGrname(QStringLiteral("Bar|name"));
+    grade("1045")->SetGg(QStringLiteral("F|M"));
+    grade("4140")->SetGg(QStringLiteral("|"));
+    grade("4140")->SetBalel(QStringLiteral("F|E"));
+    grade("A615")->SetGrd_Acct(QStringLiteral("6|1|0"));
+    main->LoadSortedGrades();
+    const TSortedGrades sorted = main->SortedGrades();
+    std::multiset<int> positions;
+    for (int line = 0; line < sorted.size(); ++line) {
+        const TGrdDatTuq* g = GradeOfListLine(sorted, line);
+        ASSERT_NE(g, nullptr) << line;
+        EXPECT_EQ(GradeListField(sorted, line, 0), g->Gcode()) << line;
+        EXPECT_EQ(ListLineOfGrade(sorted, g), line);
+        positions.insert(sorted[line].index);
+    }
+    int live = 0;
+    for (int i = 0; i < GrdDatTuqs.Count(); ++i)
+        if (GrdDatTuqs.Items(i)->Grd_Rec_flag() != QLatin1String("y")) {
+            ++live;
+            EXPECT_EQ(positions.count(i), 1u) << i;
+        }
+    EXPECT_EQ(int(sorted.size()), live);
+    EXPECT_EQ(GradeListField(sorted, main->FindGradeListIndex(QStringLiteral("1045")), 1), QStringLiteral("Bar|name"));
+    EXPECT_EQ(GradeListField(sorted, main->FindGradeListIndex(QStringLiteral("1045")), 4), QStringLiteral("F|M"));
+
+    // The reports' list, by code and by name, and the code list's lines.
+    for (const bool byCode : {true, false}) {
+        const TReportList l = gradelist::ReportList(GrdDatTuqs, byCode, false);
+        std::multiset<int> at;
+        for (const TReportEntry& e : l) at.insert(e.index);
+        EXPECT_EQ(int(l.size()), live);
+        for (int i : at) EXPECT_EQ(at.count(i), 1u) << i;
+        TListCodes lc;
+        lc.aGrdList = l;
+        lc.SetColumns();
+        const QStringList lines = lc.Lines(GrdDatTuqs, true, QDateTime::currentDateTime());
+        for (const char* code : {"1008", "1045", "4140", "A615"})
+            EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^ %1 ").arg(QLatin1String(code)))).size(), 1)
+                << code << " " << lines.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // A restriction added to every stage of every grade: three lines 81 per live grade.
+    const TSweepWords words = TSweepWords::Current();
+    std::vector<TSaveRestriction> res{TSaveRestriction("m", "BARTEST", "0", "5", "#", words)};
+    TSweep::TConfig cfg;
+    cfg.aims = false;
+    cfg.add = true;
+    cfg.AddDelReq = QStringLiteral("all");
+    const TSweep s = run(cfg, &res, nullptr);
+    EXPECT_EQ(s.SaveCnt, 3 * live);
+    for (int i = 0; i < GrdDatTuqs.Count(); ++i) {
+        TGrdDatTuq* g = GrdDatTuqs.Items(i);
+        if (g->Grd_Rec_flag() == QLatin1String("y")) continue;
+        for (const char* stage : {"mix", "int", "tap"}) {
+            g->SetMorT(QString::fromLatin1(stage));
+            int n = 0;
+            for (int k = 1; k <= g->Nr(); ++k)
+                if (g->Rmat(k).trimmed() == QLatin1String("BARTEST")) ++n;
+            EXPECT_EQ(n, 1) << g->Gcode().toStdString() << " " << stage;
+        }
+    }
+}
 
 TEST_F(SweepWalk, TheTableOfSweeps) {
     const TSweepWords words = TSweepWords::Current();
@@ -510,7 +582,7 @@ TEST_F(MainCommands, ASweepReturnsToTheUtilitiesOnlyWhenItReportsFalse) {
     EXPECT_EQ(main->TopTitle(), MenuTitle(MenuUtil, QString()));
 }
 
-TEST_F(MainCommands, AHistoryReportIsShownWhateverThePromptAnswers) {
+TEST_F(MainCommands, AHistoryReportIsShownWhenItWroteLines) {
     const QString y = yearlyName();
     QFile f(y);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -537,7 +609,43 @@ TEST_F(MainCommands, AHistoryReportIsShownWhateverThePromptAnswers) {
     const QString text = QString::fromLatin1(out.readAll());
     EXPECT_TRUE(text.contains(" 02/ 7 C Family         LC             MC")) << text.toStdString();
 
-    WhenModal<TfMinMax>([](TfMinMax* d) { d->reject(); });
-    main->RunMenuCommand(2); // by transaction code, cancelled: an empty report is still shown
-    EXPECT_EQ(shell()->calls.size(), 2u);
+    // A report that wrote nothing is neither saved nor shown: cancelled, a value that is no
+    // whole number (refused with a message), no line selected.
+    const struct {
+        const char* what;
+        int command;
+        std::function<void(TfMinMax*)> answer;
+    } empty[] = {
+        {"cancelled", 2, [](TfMinMax* d) { d->reject(); }},
+        {"a code that is no whole number", 2,
+         [](TfMinMax* d) {
+             d->eBeginValue->setText("7x");
+             d->eEndValue->setText("9");
+             d->btnOkClick();
+         }},
+        {"a user that is no whole number", 3,
+         [](TfMinMax* d) {
+             d->eBeginValue->setText("1");
+             d->eEndValue->setText("one");
+             d->btnOkClick();
+         }},
+        {"no line in the range", 1,
+         [](TfMinMax* d) {
+             d->eBeginValue->setText("ZZZ1");
+             d->eEndValue->setText("ZZZ2");
+             d->btnOkClick();
+         }},
+    };
+    for (const auto& c : empty) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QDir::current().filePath("Spool.txt"));
+        WhenModal<TfMinMax>([&c](TfMinMax* d) {
+            c.answer(d);
+            if (d->isVisible()) d->reject(); // never left waiting
+        });
+        main->RunMenuCommand(c.command);
+        EXPECT_EQ(shell()->calls.size(), 1u);
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath("Spool.txt")));
+        EXPECT_EQ(Spool.Count(), 0);
+    }
 }

@@ -282,6 +282,19 @@ TEST_F(Import, RecordRules) {
              EXPECT_EQ(g.Rmin(1), 1.0f);
              EXPECT_EQ(g.Polb(1), QStringLiteral("%"));
          }},
+        {"element symbols are stored upper-cased", 0,
+         {QStringLiteral(" 04 c ni      0.0100   0.1000 100.00000 100.00000"), QStringLiteral(" 04 i Ni      0.0100   0.1000 100.00000 100.00000"),
+          QStringLiteral(" 07 mn     0.25000  0.50000  0.35000")},
+         [](TGrdDatTuq& g) {
+             g.SetMorT(QStringLiteral("mix"));
+             ASSERT_EQ(g.Na(), 1);
+             EXPECT_EQ(g.El(1).trimmed(), QStringLiteral("NI"));
+             g.SetMorT(QStringLiteral("int"));
+             ASSERT_EQ(g.Na(), 1);
+             EXPECT_EQ(g.El(1).trimmed(), QStringLiteral("NI"));
+             ASSERT_EQ(g.Nspc(), 1);
+             EXPECT_EQ(g.Sel(1).trimmed(), QStringLiteral("MN"));
+         }},
         {"scrap lines and company specifications", 0,
          {QStringLiteral(" 07 MN     0.25000  0.50000  0.35000"), QStringLiteral(" 08 BUSHL      SCRAP   40.00  30")},
          [](TGrdDatTuq& g) {
@@ -309,6 +322,42 @@ TEST_F(Import, RecordRules) {
     }
 }
 
+// Fields read as the export writes them: the heat size without its fixed full stop (blank is
+// 0), a short plate padded with blanks taken as it is.
+TEST_F(Import, HeatSizeAndShortPlates) {
+    const struct {
+        const char* code;
+        const char* stdhs;
+        const char* plate;
+        float heat;
+        const char* kept; // the plate stored, trimmed
+    } cases[] = {
+        {"HS1", "        .", "AB1  ", 0.f, "AB1"},
+        {"HS2", "     750.", "Z9   ", 750.f, "Z9"},
+        {"HS3", "    1200.", "12345", 1200.f, "12345"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Spool.Clear();
+        TImport imp(Setup());
+        ASSERT_TRUE(imp.ProcessLines({HeadLine(QString::fromLatin1(c.code), QStringLiteral("Heat"), QString::fromLatin1(c.stdhs),
+                                               QStringLiteral("FE"), QString::fromLatin1(c.plate)),
+                                      QStringLiteral(" 09")}));
+        EXPECT_EQ(Spool.Lines().size(), 1) << Spool.Lines().join(QLatin1Char('\n')).toStdString(); // the number line only
+        TGrdDatTuq* g = GrdDatTuqs.GetGrdDatByCode(QString::fromLatin1(c.code), TGrdCodeLookup::SkipDeleted);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Stdhs(), c.heat);
+        EXPECT_EQ(g->Grd_License().trimmed(), QString::fromLatin1(c.kept));
+    }
+    // Blanks inside a plate are still refused (a new plate is given).
+    Spool.Clear();
+    TImport imp(Setup());
+    ASSERT_TRUE(imp.ProcessLines({HeadLine(QStringLiteral("HS4"), QStringLiteral("Heat"), QStringLiteral("    1200."), QStringLiteral("FE"),
+                                           QStringLiteral("A B  ")),
+                                  QStringLiteral(" 09")}));
+    EXPECT_TRUE(Spool.Lines().last().contains(QStringLiteral("licence plate \"A B\" is not letters and digits")));
+}
+
 TEST_F(Import, AnUnknownBalanceElementIsReportedAndStored) {
     Spool.Clear();
     TImport imp(Setup());
@@ -326,6 +375,11 @@ TEST_F(Import, AnUnknownBalanceElementIsReportedAndStored) {
 }
 
 TEST_F(Import, DamagedFiles) {
+    // The line with text put into columns col.. (1-based).
+    const auto cols = [](QString line, int col, const char* text) {
+        const QString t = QString::fromLatin1(text);
+        return line.leftJustified(col - 1 + t.size(), QLatin1Char(' ')).replace(col - 1, t.size(), t);
+    };
     const QString good = HeadLine(QStringLiteral("GOOD"), QStringLiteral("Good grade"), QStringLiteral("    1200."), QStringLiteral("FE"), QStringLiteral("00G77"));
     struct Case {
         const char* what;
@@ -353,13 +407,41 @@ TEST_F(Import, DamagedFiles) {
          "columns 30-32 hold no whole number", 2, "BAD3"},
         {"a heat size that is no number",
          {HeadLine(QStringLiteral("BAD4"), QStringLiteral("Bad"), QStringLiteral("     12x.")), QStringLiteral(" 09")},
-         "columns 47-55 hold no number", 1, "BAD4"},
+         "columns 47-54 hold no number", 1, "BAD4"},
         {"a code with a reserved character",
          {QStringLiteral(" 01 BA|D      Bad            00000000000000000001200.FAM  nFE   60100"), QStringLiteral(" 09")},
          "reserved character", 1, "BA|D"},
         {"a blank code",
          {HeadLine(QStringLiteral(""), QStringLiteral("Bad")), QStringLiteral(" 09")},
-         "blank code", 1, ""},
+         "blank code; Grade not imported", 1, ""},
+        // A "|" in any text field of the head would break the lists that join fields with it.
+        {"a name with a \"|\"", {HeadLine(QStringLiteral("BADA"), QStringLiteral("Ba|d")), QStringLiteral(" 09")},
+         "name \"Ba|d\" holds a \"|\"; Grade BADA not imported", 1, "BADA"},
+        {"a family with a \"|\"", {cols(HeadLine(QStringLiteral("BADB"), QStringLiteral("Bad")), 56, "F|M  "), QStringLiteral(" 09")},
+         "family \"F|M\" holds a \"|\"", 1, "BADB"},
+        {"a master alloy \"|\"", {cols(HeadLine(QStringLiteral("BADC"), QStringLiteral("Bad")), 61, "|"), QStringLiteral(" 09")},
+         "master alloy \"|\" holds a \"|\"", 1, "BADC"},
+        {"a balance element with a \"|\"", {HeadLine(QStringLiteral("BADD"), QStringLiteral("Bad"), QStringLiteral("    1200."), QStringLiteral("F|")), QStringLiteral(" 09")},
+         "balance element \"F|\" holds a \"|\"", 1, "BADD"},
+        {"an account with a \"|\"", {cols(HeadLine(QStringLiteral("BADE"), QStringLiteral("Bad")), 67, "6|100"), QStringLiteral(" 09")},
+         "account \"6|100\" holds a \"|\"", 1, "BADE"},
+        {"a plate with a \"|\"", {HeadLine(QStringLiteral("BADF"), QStringLiteral("Bad"), QStringLiteral("    1200."), QStringLiteral("FE"), QStringLiteral("A|B")), QStringLiteral(" 09")},
+         "licence plate \"A|B\" holds a \"|\"", 1, "BADF"},
+        // Aim and specification elements: a plant element, once per stage.
+        {"a blank aim element", {HeadLine(QStringLiteral("BADG"), QStringLiteral("Bad")), QStringLiteral(" 04 c         0.0200   0.1000 100.00000   2.00000"), QStringLiteral(" 09")},
+         "blank element", 2, "BADG"},
+        {"an aim element the plant does not know", {HeadLine(QStringLiteral("BADH"), QStringLiteral("Bad")), QStringLiteral(" 04 c xx      0.0200   0.1000 100.00000   2.00000"), QStringLiteral(" 09")},
+         "\"XX\" is no element of the plant", 2, "BADH"},
+        {"a second aim of an element in a stage",
+         {HeadLine(QStringLiteral("BADI"), QStringLiteral("Bad")), QStringLiteral(" 04 c NI      0.0200   0.1000 100.00000   2.00000"),
+          QStringLiteral(" 04 f NI      0.0200   0.1000 100.00000   2.00000"), QStringLiteral(" 04 c ni      0.0300   0.1000 100.00000   2.00000"), QStringLiteral(" 09")},
+         "a second aim of NI", 4, "BADI"},
+        {"a blank specification element", {HeadLine(QStringLiteral("BADJ"), QStringLiteral("Bad")), QStringLiteral(" 07        0.25000  0.50000  0.35000"), QStringLiteral(" 09")},
+         "blank element", 2, "BADJ"},
+        {"a second specification of an element",
+         {HeadLine(QStringLiteral("BADK"), QStringLiteral("Bad")), QStringLiteral(" 07 MN     0.25000  0.50000  0.35000"),
+          QStringLiteral(" 07 mn     0.25000  0.50000  0.35000"), QStringLiteral(" 09")},
+         "a second specification of MN", 3, "BADK"},
         {"records before any head",
          {QStringLiteral(" 02      0.11800      0.06000    92.50   2.00"), QStringLiteral(" 09")},
          "record 02 before any", 1, "BAD9"},

@@ -13,6 +13,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QDialog>
 
 using namespace testing_support;
 
@@ -68,12 +72,13 @@ TEST(GradeEditorList, SortedLinesLeaveOutDeletedGradesAndFindTheLastOfACode) {
     add("1020", "Second 1020", "n");
     add("a36", "Structural", "n");
     TGradeListWords w{false, QStringLiteral("Yes "), QStringLiteral("No ")};
-    const QStringList l = BuildSortedGrades(grades, w);
+    const TSortedGrades l = BuildSortedGrades(grades, w);
     ASSERT_EQ(l.size(), 3);
-    EXPECT_EQ(l[0], QStringLiteral("1020|Plain carbon||7.09999990463257||No|100|0|0||0|0|0"));
-    EXPECT_TRUE(l[1].startsWith(QStringLiteral("1020|Second 1020|")));
-    EXPECT_TRUE(l[2].startsWith(QStringLiteral("a36|")));
-    EXPECT_TRUE(l[2].endsWith(QStringLiteral("|3")));
+    EXPECT_EQ(l[0].Text(), QStringLiteral("1020|Plain carbon||7.09999990463257||No|100|0|0||0|0|0"));
+    EXPECT_TRUE(l[1].Text().startsWith(QStringLiteral("1020|Second 1020|")));
+    EXPECT_TRUE(l[2].Text().startsWith(QStringLiteral("a36|")));
+    EXPECT_TRUE(l[2].Text().endsWith(QStringLiteral("|3")));
+    EXPECT_EQ(l[2].index, 3);
     EXPECT_EQ(FindGradeListIndex(l, QStringLiteral(" 1020 ")), 1);
     EXPECT_EQ(FindGradeListIndex(l, QStringLiteral("A36")), 2);
     EXPECT_EQ(FindGradeListIndex(l, QStringLiteral("4140")), -1);
@@ -87,7 +92,7 @@ TEST(GradeEditorList, SortedLinesLeaveOutDeletedGradesAndFindTheLastOfACode) {
         g->SetGrd_Rec_flag(QStringLiteral("n"));
     }
     QStringList codes;
-    for (const QString& line : BuildSortedGrades(more, w)) codes << line.section(QLatin1Char('|'), 0, 0);
+    for (const TGradeListLine& line : BuildSortedGrades(more, w)) codes << line.Field(0);
     EXPECT_EQ(codes, (QStringList{"1040", "10400", "ab", "ABC"}));
     EXPECT_LT(CompareGradeLines(QStringLiteral("a|1"), QStringLiteral("A|2")), 0);
     EXPECT_EQ(CompareGradeLines(QStringLiteral("ab|1"), QStringLiteral("AB|1")), 0);
@@ -105,7 +110,7 @@ TEST(GradeEditorList, SortedLinesLeaveOutDeletedGradesAndFindTheLastOfACode) {
     grades.Items(3)->SetVesk_Grade_Name(QStringLiteral("ASTM A36 structural"));
     grades.Items(3)->SetMalloy(QStringLiteral("y"));
     w.useAltName = true;
-    EXPECT_TRUE(SortedGradeLine(*grades.Items(3), 3, w).startsWith(QStringLiteral("a36|ASTM A36 structural||7.09999990463257||Yes|")));
+    EXPECT_TRUE(SortedGradeLine(*grades.Items(3), 3, w).Text().startsWith(QStringLiteral("a36|ASTM A36 structural||7.09999990463257||Yes|")));
 }
 
 TEST(GradeEditorMenus, CaptionsKeysAndSteps) {
@@ -202,6 +207,43 @@ TEST_F(GradeEditorWindow, KeysWalkTheMenuLevels) {
     press(w, Qt::Key_Escape);
     press(w, Qt::Key_H, QStringLiteral("h"));
     EXPECT_EQ(w.ButtonCaptions().size(), 4);
+}
+
+// Whatever a command's windows did with the focus, the menu column has it when the command
+// returns: Return runs a menu command again, Space does not end the program.
+TEST_F(GradeEditorWindow, TheMenuHasTheFocusAfterACommand) {
+    TfMain w({});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.FirstActivation();
+    int runs = 0;
+    TfMain::SetTargetHandler(TCommandTarget::AddGrade, [&runs](TfMain& m) {
+        ++runs;
+        // A modal window whose closing leaves the focus on the Exit button.
+        QDialog d(&m);
+        QTimer::singleShot(20, &d, [&d, &m] {
+            if (auto* exitButton = m.findChild<QPushButton*>(QStringLiteral("btnCancel"))) exitButton->setFocus();
+            d.reject();
+        });
+        d.exec();
+        if (auto* exitButton = m.findChild<QPushButton*>(QStringLiteral("btnCancel"))) exitButton->setFocus();
+    });
+    const auto restore = qScopeGuard([] { TfMain::SetTargetHandler(TCommandTarget::AddGrade, nullptr); });
+    w.RunMenuCommand(0);
+    QTest::qWait(30);
+    auto* b = qobject_cast<QAbstractButton*>(w.FocusedMenuButton());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), w.ButtonCaptions().at(0));
+    w.activateWindow();
+    QTest::qWait(30);
+    QWidget* target = w.focusWidget(); // the window's focus widget: what gets the keys when it is active
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target, b);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(GradeEditorWindow, TheKeyboardStartsOnTheMenuAndReturnAndSpaceRunTheFocusedButton) {

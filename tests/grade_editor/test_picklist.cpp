@@ -307,8 +307,17 @@ TEST_F(Lookups, SearchSwapSortAndWidth) {
         QTest::keyClicks(f->edtSearch, QStringLiteral("9"));
         EXPECT_TRUE(f->SearchNotFound());
         EXPECT_EQ(f->edtSearch->palette().color(QPalette::Text), QColor(Qt::red));
+        // Every cell of the list is centred, as its headers are (in both views).
+        const auto centred = [f] {
+            for (int r = 0; r < f->lvItems->topLevelItemCount(); ++r)
+                for (int c = 0; c < f->lvItems->columnCount(); ++c)
+                    if (Qt::Alignment(f->lvItems->topLevelItem(r)->textAlignment(c)) != Qt::AlignCenter) return false;
+            return f->lvItems->topLevelItemCount() > 0;
+        };
+        EXPECT_TRUE(centred());
         // The name view: columns swapped, same entry chosen.
         f->rbName->click();
+        EXPECT_TRUE(centred());
         EXPECT_EQ(f->lvItems->headerItem()->text(0), QStringLiteral("Name"));
         EXPECT_EQ(f->lvItems->topLevelItem(0)->text(1).trimmed(),
                   QStringLiteral("4140")); // "CrMo alloy" first
