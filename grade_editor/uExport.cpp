@@ -310,6 +310,8 @@ QString CsvDate(int ymd) {
     return platform::FormatDatePattern(d, QStringLiteral("mm/dd/yyyy"));
 }
 
+QString LongDate(int ymd) { return CsvDate(ymd).leftJustified(10, QLatin1Char(' ')); }
+
 QString CsvField(const QString& s) { return platform::fromAnsi(CsvBytes(platform::toAnsi(s))); }
 
 TCsvElements TCsvElements::From(const QStringList& elements) {

@@ -83,6 +83,8 @@ void WriteCsvGrade(TGrdDatTuq& g, const TExportStages& st, const TCsvElements& e
 void WriteCsvGrade(TGrdDatTuq& g, const TExportStages& st, const QStringList& elements, QStringList& report);
 // A yyyymmdd date as MM/DD/YYYY; blank for 0 or a date that does not convert.
 QString CsvDate(int ymd);
+// The same in a field of width 10, as the reports write it (ten blanks for no date).
+QString LongDate(int ymd);
 // A grade.csv field: as it is, or in double quotes (quotes doubled) when it holds a comma or
 // a double quote.
 QString CsvField(const QString& s);

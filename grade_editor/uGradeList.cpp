@@ -136,8 +136,6 @@ QString ShortDate(int ymd) {
     return QString::fromLatin1(t, 8);
 }
 
-QString LongDate(int ymd) { return L(CsvDate(ymd), 10); }
-
 namespace {
 // now as "MM/dd/yy"; a report of many grades makes the text once.
 const QString& DayText(const QDateTime& now) {

@@ -46,8 +46,6 @@ namespace gradelist {
 
 // A stored yyyymmdd date as "MM/DD/YY" (the program's date routine).
 QString ShortDate(int ymd);
-// As "MM/DD/YYYY"; a blank of width 10 for 0 or a date that does not convert.
-QString LongDate(int ymd);
 
 // The standard report of g (whose stage the report changes), without its change history.
 QStringList StandardReport(TGrdDatTuq& g, const TReportWords& w, bool specs, const QDateTime& now);

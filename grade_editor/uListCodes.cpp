@@ -7,7 +7,6 @@
 #include "messages/uZynUtils.h"
 #include "records/uGrdDatTuq.h"
 #include "uExport.h"
-#include "uGradeList.h"
 #include "uGradeOpts.h"
 #include "uMain.h"
 #include "uReportLine.h"
@@ -131,9 +130,9 @@ QString TListCodes::GradeLine(const TGrdDatTuq& g, int i, bool excel) const {
 }
 
 QString TListCodes::DateText(int ymd) const {
-    if (!m_keepDates) return gradelist::LongDate(ymd);
+    if (!m_keepDates) return LongDate(ymd);
     auto it = m_dates.find(ymd);
-    if (it == m_dates.end()) it = m_dates.insert(ymd, gradelist::LongDate(ymd));
+    if (it == m_dates.end()) it = m_dates.insert(ymd, LongDate(ymd));
     return *it;
 }
 

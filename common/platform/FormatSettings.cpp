@@ -1,4 +1,5 @@
 #include "FormatSettings.h"
+#include "DateClock.h"
 
 #include <QStringList>
 
@@ -12,6 +13,24 @@ namespace platform {
 FormatSettings& formatSettings() {
     static FormatSettings fs;
     return fs;
+}
+
+namespace {
+DateClock& dateClock() {
+    static DateClock c = nullptr;
+    return c;
+}
+} // namespace
+
+QDate Today() {
+    const DateClock c = dateClock();
+    return c ? c() : QDate::currentDate();
+}
+
+DateClock SetDateClock(DateClock clock) {
+    const DateClock old = dateClock();
+    dateClock() = clock;
+    return old;
 }
 
 QString FormatDatePattern(const QDate& d, const QString& pattern, const FormatSettings& fs) {
@@ -70,7 +89,7 @@ QDate ParseShortDate(const QString& text, const FormatSettings& fs) {
         }
     }
     if (ylen <= 2) {
-        const int thisYear = QDate::currentDate().year();
+        const int thisYear = Today().year();
         int century = thisYear / 100 * 100;
         y += century;
         if (y > thisYear + 50) y -= 100;

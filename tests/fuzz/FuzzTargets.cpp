@@ -515,6 +515,20 @@ QByteArray heatSeed(const QString& dir) {
     return JoinFiles({fileBytes(dir + QStringLiteral("/mfpptr.tuq")), fileBytes(dir + QStringLiteral("/chemall.tuq"))});
 }
 
+// The first keep items of a data file and its pointer file, saved again by their collection:
+// a seed of a few kilobytes that still holds the installation's own records.
+template <class Items>
+QByteArray firstItems(const QString& data, const QString& dir, int keep) {
+    Items all;
+    if (!all.LoadFromDataFile(data, false)) return QByteArray();
+    Items few;
+    for (int i = 0; i < std::min(keep, all.Count()); ++i) few.Add()->Assign(*all.Items(i));
+    const QString d = dir + QStringLiteral("/few.dat");
+    const QString p = dir + QStringLiteral("/few.ptr");
+    if (!few.SaveToDataAndPtrFile(d, p)) return QByteArray();
+    return JoinFiles({fileBytes(d), fileBytes(p)});
+}
+
 } // namespace
 
 const std::vector<Target>& Targets() {
@@ -614,10 +628,10 @@ bool WriteSeeds(const QString& dir, QString* why) {
     const QString data = tmp.path() + QStringLiteral("/data/");
     const auto file = [&](const char* name) { return fileBytes(data + QLatin1String(name)); };
     std::vector<std::pair<QString, QByteArray>> seeds = {
-        {"material/fenro", JoinFiles({file("Fenro.tuq"), file("Matptr.tuq")})},
-        {"material/scrap", JoinFiles({file("Scrap.tuq"), file("Scrptr.tuq")})},
-        {"material/average", JoinFiles({file("Average.tuq"), file("Avgptr.tuq")})},
-        {"grade/sample", JoinFiles({file("grddat.tuq"), file("grdptr.tuq")})},
+        {"material/fenro", firstItems<TFenroTuqs>(data + QStringLiteral("Fenro.tuq"), tmp.path(), 3)},
+        {"material/scrap", firstItems<TFenroTuqs>(data + QStringLiteral("Scrap.tuq"), tmp.path(), 3)},
+        {"material/average", firstItems<TFenroTuqs>(data + QStringLiteral("Average.tuq"), tmp.path(), 3)},
+        {"grade/sample", firstItems<TGrdDatTuqs>(data + QStringLiteral("grddat.tuq"), tmp.path(), 1)},
         {"licence/sample", file("license.tuq")},
         {"direct/sample", file("direct.tuq")},
         {"custom/sample", file("custom.tuq")},

@@ -6,6 +6,8 @@
 //                                      into DIR/<target>/
 //
 // A fault stops the program (the target aborts with a message, or a sanitizer reports).
+// A replay that runs nothing fails too: a CORPUS that is no folder, a folder in it that names
+// no target, a target without inputs, or no file given.
 #include "FuzzTargets.h"
 
 #include <QDir>
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no target %s\n", qPrintable(args[1]));
             return 2;
         }
+        if (args.size() == 2) {
+            std::fprintf(stderr, "no input given for %s\n", qPrintable(args[1]));
+            return 1;
+        }
         for (int i = 2; i < args.size(); ++i)
             if (!runFile(*t, args[i])) return 1;
         return 0;
@@ -55,16 +61,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fuzz-replay CORPUS | --target NAME FILE... | --seed DIR\n");
         return 2;
     }
+    const QDir corpus(args[0]);
+    if (!corpus.exists()) {
+        std::fprintf(stderr, "no corpus folder %s\n", qPrintable(args[0]));
+        return 1;
+    }
+    // Every folder names a target: a misnamed one would be left out without a word.
+    bool ok = true;
+    for (const QString& name : corpus.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!fuzz::FindTarget(name)) {
+            std::fprintf(stderr, "%s names no fuzz target\n", qPrintable(corpus.filePath(name)));
+            ok = false;
+        }
+    }
+    if (!ok) return 1;
     int total = 0;
+    QStringList empty;
     for (const fuzz::Target& t : fuzz::Targets()) {
-        const QDir dir(args[0] + QLatin1Char('/') + QLatin1String(t.name));
+        const QDir dir(corpus.filePath(QLatin1String(t.name)));
         int n = 0;
         for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
             if (!runFile(t, fi.filePath())) return 1;
             ++n;
         }
         std::printf("%-9s %d inputs\n", t.name, n);
+        if (n == 0) empty << QLatin1String(t.name);
         total += n;
+    }
+    if (!empty.isEmpty()) {
+        std::fprintf(stderr, "no inputs for %s in %s\n", qPrintable(empty.join(QStringLiteral(", "))),
+                     qPrintable(args[0]));
+        return 1;
     }
     std::printf("%d inputs replayed without a fault\n", total);
     return 0;

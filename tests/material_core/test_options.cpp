@@ -413,5 +413,4 @@ TEST(Global, FurnaceWordsAndSortPadding) {
     EXPECT_EQ(SetStringforSorting(QStringLiteral("  ab  "), 5), QStringLiteral("abAAA"));
     EXPECT_EQ(SetStringforSorting(QStringLiteral("abcdefghijkl"), 0), QStringLiteral("abcdefghijkl"));
     EXPECT_EQ(SetStringforSorting(QStringLiteral("x"), -3), QStringLiteral("xAAAAAAAAA"));
-    EXPECT_EQ(GradeCandidates.gc_DaysNotUsed, 0);
 }

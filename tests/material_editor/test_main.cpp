@@ -244,8 +244,10 @@ TEST_F(FenroMainTest, CreationFillsTheProgramRecordAndFirstShowTheWindow) {
     EXPECT_EQ(Prog.SysFrm, QStringLiteral("Main"));
     EXPECT_EQ(Prog.UserDir, QDir::currentPath() + QLatin1Char('/'));
     EXPECT_EQ(Prog.IniFile, QFileInfo(exe).completeBaseName() + QStringLiteral(".ini"));
-    EXPECT_EQ(Prog.FullIniFile, Prog.UserDir + Prog.IniFile);
-    EXPECT_EQ(Prog.CompNoStr, QStringLiteral("%1").arg(ZynSite.SerialNo, 3, 10, QLatin1Char('0')));
+    // the window state beside the program's name in the current folder
+    EXPECT_EQ(Prog.FullIniFile, QDir::currentPath() + QLatin1Char('/') + QFileInfo(exe).completeBaseName() +
+                                    QStringLiteral(".ini"));
+    EXPECT_EQ(Prog.CompNoStr, QStringLiteral("007")); // the sample site's serial number
     EXPECT_EQ(Prog.HelpDbFile, Shop.ZynMsgsDbFile);
     EXPECT_EQ(Prog.ExeDir, QFileInfo(exe).absolutePath() + QLatin1Char('/'));
     EXPECT_EQ(main->DefaultFileType(), ftMaterial);

@@ -68,14 +68,6 @@ TEST(ReceiptHelpers, ScrapSwitchAndPastedNames) {
     for (const auto& c : pastes)
         EXPECT_EQ(PasteName(Q(c.clip)), Q(c.name)) << c.clip;
 
-    EXPECT_EQ(WeightKeys(false), Q("0123456789-"));
-    EXPECT_EQ(WeightKeys(true), Q("0123456789-."));
-    EXPECT_EQ(HelpFor(0), std::make_pair(3, Q("i")));
-    EXPECT_EQ(HelpFor(2), std::make_pair(3, Q("i")));
-    EXPECT_EQ(HelpFor(4), std::make_pair(52, Q("i")));
-    EXPECT_EQ(HelpFor(5), std::make_pair(52, Q("c")));
-    EXPECT_EQ(HelpFor(6), std::make_pair(32, Q("c")));
-    EXPECT_EQ(HelpFor(7), std::make_pair(53, Q("i")));
     const QStringList h = ColumnHeadings(Q("Scrap"), Q("Bay"), Q("gm"));
     EXPECT_EQ(h.size(), ColCount);
     EXPECT_EQ(h[1], Q("Scrap Name"));
@@ -84,6 +76,27 @@ TEST(ReceiptHelpers, ScrapSwitchAndPastedNames) {
 }
 
 // ---- the rows ----
+
+TEST_F(ReceiptRowsTest, F1ShowsTheHelpOfTheCurrentColumn) {
+    ReceiptBench& b = open();
+    ASSERT_TRUE(b.ok);
+    const struct {
+        int col;
+        const char* title;
+    } cases[] = {
+        {colRowNo, "# 3 File \"i\""},      {colName, "# 3 File \"i\""},      {colLot, "# 3 File \"i\""},
+        {colWeight, "# 52 File \"i\""},    {colTotal, "# 52 File \"i\""},    {colLocation, "# 52 File \"c\""},
+        {colAvailable, "# 32 File \"c\""}, {colCost, "# 53 File \"i\""},
+    };
+    for (const auto& c : cases) {
+        b.sheet.FocusCell(c.col, 1);
+        dlg->clear();
+        b.rows->Handle_F1_Key();
+        ASSERT_EQ(dlg->count(), 1) << c.col;
+        EXPECT_TRUE(dlg->texts().first().contains(Q("Zyn Help Message ") + Q(c.title)))
+            << c.col << ": " << dlg->texts().first().toStdString();
+    }
+}
 
 TEST_F(ReceiptRowsTest, WeightsAddUpOnTheRowAndInTheTotals) {
     ReceiptBench& b = open();

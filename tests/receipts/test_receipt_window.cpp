@@ -151,8 +151,7 @@ TEST_F(ReceiptWindowTest, ARowAcceptedJumpsToItsWeightAfterTheTimer) {
     EXPECT_EQ(w->tmrJumpToCol->interval(), 500);
     EXPECT_FALSE(grid()->IsEditing());
     // 500 ms later: the weight cell of the row, its editor open
-    QTest::qWait(700);
-    EXPECT_FALSE(w->tmrJumpToCol->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tmrJumpToCol->isActive(); }, 5000));
     EXPECT_EQ(grid()->Row(), 1);
     EXPECT_EQ(grid()->Col(), colWeight);
     EXPECT_TRUE(grid()->IsEditing());
@@ -188,7 +187,7 @@ TEST_F(ReceiptWindowTest, F5AndF6CopyAndPasteNamesThroughTheClipboard) {
     open();
     grid()->SetCellValidated(colName, 1, Q("LIME"));
     grid()->SetCellValidated(colLot, 1, Q("F4401"));
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tmrJumpToCol->isActive(); }, 5000));
     grid()->HideInplaceEdit(false);
     grid()->setFocus();
     QGuiApplication::clipboard()->setText(Q("unchanged"));
@@ -237,7 +236,7 @@ TEST_F(ReceiptWindowTest, F2ChoosesTheFileAndTheLotFromTheRealLists) {
     EXPECT_EQ(grid()->Cells(colLot, 1), Q("H3303"));
     EXPECT_TRUE(w->Rows().IsMatlLocked(1));
     EXPECT_EQ(grid()->RowCount(), 3);
-    QTest::qWait(700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tmrJumpToCol->isActive(); }, 5000));
     EXPECT_EQ(grid()->Col(), colWeight);
     EXPECT_EQ(grid()->Row(), 1);
 }
@@ -256,7 +255,7 @@ TEST_F(ReceiptWindowTest, F4AndNewMaterialsOpenTheMaterialEditForm) {
     // a material on file: F4 shows it for viewing
     grid()->SetCellValidated(colName, 1, Q("FEMN"));
     grid()->SetCellValidated(colLot, 1, Q("H3301"));
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->tmrJumpToCol->isActive(); }, 5000));
     grid()->HideInplaceEdit(false);
     grid()->setFocus();
     grid()->FocusCell(colName, 1);

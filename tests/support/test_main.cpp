@@ -1,6 +1,8 @@
 // The main of every test executable: a QApplication (offscreen) so that widgets can be
-// made, and scripted dialogs so that nothing waits for a click.
+// made, scripted dialogs so that nothing waits for a click, and a fixed date for the
+// two-digit year window.
 #include "platform/AtomicFile.h"
+#include "platform/DateClock.h"
 #include "platform/Dialogs.h"
 #include "platform/UserStore.h"
 
@@ -8,6 +10,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+// The tests' today (a Saturday in March 2025).
+QDate testToday() { return QDate(2025, 3, 15); }
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,6 +26,8 @@ int main(int argc, char** argv) {
     // No test writes into the per-user settings of the user running it.
     QTemporaryDir userStore;
     platform::SetUserStoreRoot(userStore.path());
+    // Two-digit years read the same whichever year the tests run in.
+    platform::SetDateClock(testToday);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
+#include "platform/DateClock.h"
 #include "platform/FormatSettings.h"
 #include "util/uLoadNullFileToSL.h"
 
@@ -132,6 +133,29 @@ TEST(FormatSettings, ShortDateIsFixedNotTheDesktopsLocale) {
     EXPECT_EQ(platform::ParseShortDate(QStringLiteral("03/07/26")), d);
     EXPECT_FALSE(platform::ParseShortDate(QStringLiteral("13/07/26")).isValid());
     EXPECT_FALSE(platform::ParseShortDate(QStringLiteral("")).isValid());
+}
+
+namespace {
+QDate inYear2060() { return QDate(2060, 6, 1); }
+} // namespace
+
+TEST(FormatSettings, TwoDigitYearsLieWithinFiftyYearsOfToday) {
+    // The test main's today lies in 2025.
+    ASSERT_EQ(platform::Today().year(), 2025);
+    struct Case {
+        const char* text;
+        int year2025;
+        int year2060;
+    } cases[] = {
+        {"01/01/75", 2075, 2075}, {"01/01/76", 1976, 2076}, {"12/31/84", 1984, 2084}, {"12/31/99", 1999, 2099},
+        {"01/01/00", 2000, 2100}, {"01/01/10", 2010, 2110}, {"01/01/11", 2011, 2011}, {"01/01/2099", 2099, 2099},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ParseShortDate(QLatin1String(c.text)).year(), c.year2025) << c.text;
+    const platform::DateClock old = platform::SetDateClock(inYear2060);
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::ParseShortDate(QLatin1String(c.text)).year(), c.year2060) << c.text << " in 2060";
+    platform::SetDateClock(old);
 }
 
 // ---- crash reports ----
