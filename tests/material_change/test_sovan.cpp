@@ -61,6 +61,7 @@ protected:
         dm = std::make_unique<TDM>();
         ASSERT_TRUE(dm->IsConfigured());
         dlg->clear();
+        dropPendingReasons();
         oldOpener = SetMaterialEditFormOpener([this](QWidget*, TFenroOptions& o, const TEditFormCall& call,
                                                      TFenroTuq*) {
             calls.push_back(call);
@@ -68,7 +69,15 @@ protected:
             return formAnswer ? formAnswer(call) : false;
         });
     }
+    // Reasons a test's cost or quantity changes left waiting are no other test's.
+    static void dropPendingReasons() {
+        TfMatLog* f = TfMatLog::Instance();
+        while (f->PendingCount() > 0)
+            f->btnCancelClick();
+        f->hide();
+    }
     void TearDown() override {
+        dropPendingReasons();
         TSovanDialog::OnShown = nullptr;
         TEditMaterialFrm::OnShown = nullptr;
         SetMaterialEditFormOpener(std::move(oldOpener));
