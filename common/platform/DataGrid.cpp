@@ -844,6 +844,8 @@ bool DataGrid::SetCellValidated(int ACol, int ARow, const QString& text) {
 }
 
 void DataGrid::SetColumnHeaders(const QStringList& captions) {
+    // A grid without rows yet gets its title row now, so that the captions stay.
+    if (m_model->rows < m_model->fixedRows) SetRowCount(m_model->fixedRows);
     if (m_model->rows == 0) return;
     for (int c = 0; c < std::min<int>(m_model->cols, int(captions.size())); ++c)
         m_model->text[m_model->at(c, 0)] = captions[c];

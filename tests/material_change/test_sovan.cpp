@@ -563,3 +563,28 @@ TEST_F(SovanTest, TheRealEditFormOpensOnOneMaterialAndOnARowsRecord) {
     ASSERT_TRUE(w->Entry(0)->localCopyMatl());
     EXPECT_EQ(Trim(w->Entry(0)->localCopyMatl()->Acct()), QStringLiteral("10999"));
 }
+
+TEST_F(SovanTest, TheListEditorShowsItsHeadingsAboveTheRows) {
+    const struct {
+        TMaterialField f;
+        QStringList own;
+    } fields[] = {
+        {mfMatlCost, {"Actual Cost/Lb", "Optimizing Cost/Lb", "Standard Cost/Lb"}},
+        {mfMatlLoc, {"Material\nLocation", "Location\nDescription"}},
+    };
+    for (const auto& k : fields) {
+        SCOPED_TRACE(MaterialFieldCaption(k.f).toStdString());
+        auto w = openList(k.f);
+        platform::DataGrid* g = w->grdEditMaterials;
+        ASSERT_GE(w->EntryCount(), 1);
+        const QStringList expected = QStringList{"Record No.", "Material Name", "Description", "Lot Number"} + k.own;
+        ASSERT_EQ(g->ColCount(), expected.size());
+        for (int c = 0; c < expected.size(); ++c) {
+            EXPECT_EQ(g->Cells(c, 0), expected.at(c)) << c;
+            EXPECT_EQ(g->model()->headerData(c, Qt::Horizontal).toString(), expected.at(c)) << c;
+        }
+        // The rows below the headings hold the materials.
+        EXPECT_EQ(g->Cells(0, 1), QStringLiteral("1"));
+        EXPECT_FALSE(g->Cells(1, 1).isEmpty());
+    }
+}

@@ -150,6 +150,22 @@ void shapeGrid(DataGrid& g, int rows, int cols) {
 
 } // namespace
 
+TEST(DataGrid, HeadersSetBeforeAnyRowStayWhenTheRowsCome) {
+    DataGrid g;
+    g.SetFixedRows(1);
+    g.SetColCount(2);
+    g.SetColumnHeaders({QStringLiteral("Record No."), QStringLiteral("Lot Number")});
+    EXPECT_EQ(g.RowCount(), 1);
+    g.SetRowCount(4);
+    EXPECT_EQ(g.Cells(0, 0), QStringLiteral("Record No."));
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Lot Number"));
+    // A grid without a title row has nowhere to keep them.
+    DataGrid plain;
+    plain.SetColCount(2);
+    plain.SetColumnHeaders({QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(plain.RowCount(), 0);
+}
+
 TEST(DataGrid, ShapeAndCells) {
     DataGrid g;
     EXPECT_EQ(g.RowCount(), 0);
