@@ -588,3 +588,47 @@ TEST_F(SovanTest, TheListEditorShowsItsHeadingsAboveTheRows) {
         EXPECT_FALSE(g->Cells(1, 1).isEmpty());
     }
 }
+
+TEST_F(SovanTest, ACostTheRecordCannotHoldIsRefusedTypedOrPasted) {
+    auto w = openList(mfMatlCost);
+    platform::DataGrid* g = w->grdEditMaterials;
+    const QString name = Trim(g->Cells(1, 1)), lot = Trim(g->Cells(3, 1));
+    float cost = 0;
+    {
+        TFenroTuqs mats;
+        ASSERT_TRUE(mats.LoadFromDataFile(dataFile()));
+        cost = findRec(mats, name, lot)->Cost();
+    }
+    const int linesBefore = logLines().size();
+    const QString shown = g->Cells(4, 1);
+    const QString nines(43, QLatin1Char('9'));
+    EXPECT_FALSE(g->SetCellValidated(4, 1, nines));
+    EXPECT_EQ(dlg->texts().join(QLatin1Char('|')).contains(QStringLiteral("Enter Value as a valid decimal")), true)
+        << dlg->texts().join(QLatin1Char('|')).toStdString();
+    // F10 pastes any text: the same check.
+    for (int col : {4, 5, 6}) {
+        QApplication::clipboard()->setText(col == 5 ? QStringLiteral("twelve") : nines);
+        g->FocusCell(col, 1);
+        w->Handle_F10_Key();
+    }
+    EXPECT_EQ(g->Cells(4, 1), shown);
+    EXPECT_FALSE(w->Entry(0)->DirtyFlag);
+    TfMatLog* reasons = TfMatLog::Instance();
+    EXPECT_EQ(reasons->PendingCount(), 0);
+    EXPECT_EQ(logLines().size(), linesBefore);
+    // A number it holds is taken, saved and logged (the sample asks a reason for a cost).
+    ASSERT_TRUE(g->SetCellValidated(4, 1, QStringLiteral("1,234.5")));
+    ASSERT_EQ(reasons->PendingCount(), 1);
+    reasons->edtValue->setText(QStringLiteral("PRICE"));
+    reasons->btnOKClick();
+    ASSERT_EQ(logLines().size(), linesBefore + 1);
+    EXPECT_EQ(logLines().last().mid(19, 2), QStringLiteral("05"));
+    EXPECT_EQ(logLines().last().mid(68, 11), QStringLiteral(" 1234.50000"));
+    EXPECT_TRUE(logLines().last().contains(QStringLiteral("PRICE")));
+    w->bttnOKClick();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(dataFile()));
+    EXPECT_EQ(findRec(after, name, lot)->Cost(), 1234.5f);
+    EXPECT_NE(cost, 1234.5f);
+}
