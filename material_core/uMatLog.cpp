@@ -218,7 +218,9 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
 
     const auto F = [](float v) { return Arg(double(v)); };
     const auto I = [](qint32 v) { return Arg(qint64(v)); };
-    const bool sameTexts = IsSameText(lg.sOldVal, lg.sNewVal);
+    // A text changed only in letter case is a change the record keeps: only trailing blanks,
+    // which the stored field does not keep, leave a text as it was.
+    const bool sameTexts = TrimRight(lg.sOldVal) == TrimRight(lg.sNewVal);
     const bool sameNumbers = lg.fOldVal == lg.fNewVal;
     const char* fmt = nullptr;
     std::vector<Arg> v;

@@ -632,3 +632,23 @@ TEST_F(SovanTest, ACostTheRecordCannotHoldIsRefusedTypedOrPasted) {
     EXPECT_EQ(findRec(after, name, lot)->Cost(), 1234.5f);
     EXPECT_NE(cost, 1234.5f);
 }
+
+TEST_F(SovanTest, ALocationChangedInLetterCaseOnlyIsLoggedAsItIsSaved) {
+    auto w = openList(mfMatlLoc);
+    platform::DataGrid* g = w->grdEditMaterials;
+    const QString name = Trim(g->Cells(1, 1)), lot = Trim(g->Cells(3, 1));
+    ASSERT_TRUE(g->SetCellValidated(4, 1, QStringLiteral("BIN-05")));
+    const int linesBefore = logLines().size();
+    QApplication::clipboard()->setText(QStringLiteral("bin-05"));
+    g->FocusCell(4, 1);
+    w->Handle_F10_Key();
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("bin-05"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    EXPECT_EQ(lines.last().mid(19, 2), QStringLiteral("20"));
+    EXPECT_EQ(lines.last().mid(56, 17), QStringLiteral("BIN-05   bin-05  "));
+    w->bttnOKClick();
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(dataFile()));
+    EXPECT_EQ(Trim(findRec(after, name, lot)->Loc()), QStringLiteral("bin-05"));
+}
