@@ -246,6 +246,7 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         std::vector<PendingLine> matLines, avgLines;
         QSet<int> toAverage; // entries bound for the average file
         QStringList notOnFile;
+        QSet<int> notPosted; // entries named in the "not posted" message
         // The keys of the materials this posting adds, and whether each went to the average
         // file: a later row of the same name and lot receives into that new material.
         std::unordered_map<std::string, bool> added;
@@ -270,6 +271,7 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
                     matLines.push_back({which, copy, e.totalRecv, false});
             } else {
                 notOnFile << QStringLiteral("%1 %2").arg(e.name, e.lot);
+                notPosted.insert(i);
             }
         };
         for (int i = 0; i < Count(); ++i) {
@@ -348,9 +350,10 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
                         notOnFile.join(QLatin1Char('\n')),
                     platform::MsgKind::Warning);
             if ((print || (DM && DM->DirEdCustOptionDisablePrintReport())) && ReceiptsReport) {
+                // The report lists what was posted.
                 std::vector<TMaterialItem*> items;
-                for (const auto& e : FMaterialList)
-                    items.push_back(e.get());
+                for (int i = 0; i < Count(); ++i)
+                    if (!notPosted.contains(i)) items.push_back(FMaterialList[size_t(i)].get());
                 ReceiptsReport(items);
             }
             if (!templatesSaved) {

@@ -431,3 +431,21 @@ TEST_F(ReceiptPostTest, ANewMaterialReceivedOnTwoRowsTakesBothWeights) {
     EXPECT_EQ(weights, (QStringList{Q("200.00"), Q("30.00")}));
     EXPECT_EQ(reportedRows, (QStringList{Q("NEWMAT N-7 200"), Q("NEWMAT N-7 30"), Q("FEMN H3301 5")}));
 }
+
+TEST_F(ReceiptPostTest, TheReportLeavesOutRowsThatWereNotPosted) {
+    open();
+    receive(1, "FEMN", "H3301", "5");
+    receive(2, "LIME", "F4401", "7");
+    {
+        const auto mats = load("Fenro.tuq");
+        mats->GetItemsByNameLot(Q("FEMN"), Q("H3301"))->SetNptr(0);
+        ASSERT_TRUE(mats->SaveToDataAndPtrFile(data("Fenro.tuq"), data("Matptr.tuq")));
+    }
+    finish.print = true;
+    ASSERT_TRUE(post());
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().endsWith(Q("\nFEMN H3301")));
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reportedRows, QStringList{Q("LIME F4401 7")});
+    EXPECT_EQ(receiptLines().size(), 1);
+}
