@@ -77,7 +77,8 @@ TCellCheck numberLogged(const QString& oldText, const QString& newText, int code
 // (no number at all, or one too large for it) is refused, since the save would write 0.
 TCellCheck floatLogged(const QString& oldText, const QString& newText, int code, bool trim) {
     float v = 0;
-    if (!TDM::ZynStrFloat(newText, v)) return refused("Invalid Value Entered", "Enter Value as a valid decimal");
+    if (!TDM::ZynStrFloat(newText, v))
+        return refused("Invalid Value Entered", "Enter Value as a valid decimal");
     return numberLogged(oldText, newText, code, trim);
 }
 

@@ -429,8 +429,8 @@ void TMaterialEditorListFrm::PopulateData() {
 }
 
 QStringList TMaterialEditorListFrm::ColumnHeaders() const {
-    QStringList headers{QStringLiteral("Record No."), QStringLiteral("Material Name"), QStringLiteral("Description"),
-                        QStringLiteral("Lot Number")};
+    QStringList headers{QStringLiteral("Record No."), QStringLiteral("Material Name"),
+                        QStringLiteral("Description"), QStringLiteral("Lot Number")};
     for (const TFieldColumn& c : FSpec.columns)
         headers << c.header;
     return headers;

@@ -320,7 +320,8 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
             TFenroTuq* rec = nullptr;
             if (it != added.end()) {
                 TFenroTuqs& coll = it->second ? FAverageTemplateEdTuqs : FMaterialEdTuqs;
-                const int at = receipt::IndexOfLive(coll, e.name, it->second ? QStringLiteral("AVERAGE") : e.lot);
+                const int at =
+                    receipt::IndexOfLive(coll, e.name, it->second ? QStringLiteral("AVERAGE") : e.lot);
                 if (at >= 0) rec = coll.Items(at);
                 if (rec && it->second) toAverage.insert(i);
             }

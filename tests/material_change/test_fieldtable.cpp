@@ -202,15 +202,16 @@ TEST_F(FieldTableTest, FloatColumnsRefuseTextThatIsNoNumberTheFieldHolds) {
         TMaterialField f;
         int col;
         int code;
-    } columns[] = {{mfMatlCost, 4, 5},     {mfMatlCost, 5, 6},     {mfMatlCost, 6, 7},
+    } columns[] = {{mfMatlCost, 4, 5},      {mfMatlCost, 5, 6},      {mfMatlCost, 6, 7},
                    {mfMinSolveWght, 4, 27}, {mfMaxUsagePerc, 4, 29}, {mfMatlRecvPerc, 4, 12},
                    {mfReorderPt, 4, 14},    {mfUnitW, 4, 13}};
     const QString nines(43, QLatin1Char('9'));
     for (const auto& k : columns) {
         SCOPED_TRACE(MaterialFieldCaption(k.f).toStdString() + " column " + std::to_string(k.col));
         EXPECT_TRUE(Spec(k.f, env).numericLog);
-        for (const QString& bad : {nines, QStringLiteral("-") + nines, QStringLiteral("abc"), QStringLiteral("12x"),
-                                   QStringLiteral("1e39"), QStringLiteral(""), QStringLiteral("10-0")}) {
+        for (const QString& bad :
+             {nines, QStringLiteral("-") + nines, QStringLiteral("abc"), QStringLiteral("12x"),
+              QStringLiteral("1e39"), QStringLiteral(""), QStringLiteral("10-0")}) {
             const TCellCheck r = CheckCell(k.f, k.col, QStringLiteral("1"), bad, env);
             EXPECT_EQ(r.outcome, TCellCheck::Refused) << bad.toStdString();
             EXPECT_EQ(r.title, QStringLiteral("Invalid Value Entered"));
@@ -227,7 +228,9 @@ TEST_F(FieldTableTest, FloatColumnsRefuseTextThatIsNoNumberTheFieldHolds) {
         QStringList cells = ShownValues(k.f, m, env);
         cells[k.col - FirstFieldCol] = ok.value;
         LoadSpecificField(k.f, cells, m, QDateTime(), true);
-        const float stored = k.f == mfMatlCost ? (k.col == 4 ? m.Cost() : k.col == 5 ? m.Ocost() : m.Stcost())
+        const float stored = k.f == mfMatlCost       ? (k.col == 4   ? m.Cost()
+                                                        : k.col == 5 ? m.Ocost()
+                                                                     : m.Stcost())
                              : k.f == mfMinSolveWght ? m.Minuse()
                              : k.f == mfMaxUsagePerc ? m.Maxuse()
                              : k.f == mfMatlRecvPerc ? m.Mrecv()

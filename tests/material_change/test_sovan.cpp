@@ -577,7 +577,8 @@ TEST_F(SovanTest, TheListEditorShowsItsHeadingsAboveTheRows) {
         auto w = openList(k.f);
         platform::DataGrid* g = w->grdEditMaterials;
         ASSERT_GE(w->EntryCount(), 1);
-        const QStringList expected = QStringList{"Record No.", "Material Name", "Description", "Lot Number"} + k.own;
+        const QStringList expected =
+            QStringList{"Record No.", "Material Name", "Description", "Lot Number"} + k.own;
         ASSERT_EQ(g->ColCount(), expected.size());
         for (int c = 0; c < expected.size(); ++c) {
             EXPECT_EQ(g->Cells(c, 0), expected.at(c)) << c;
@@ -603,7 +604,8 @@ TEST_F(SovanTest, ACostTheRecordCannotHoldIsRefusedTypedOrPasted) {
     const QString shown = g->Cells(4, 1);
     const QString nines(43, QLatin1Char('9'));
     EXPECT_FALSE(g->SetCellValidated(4, 1, nines));
-    EXPECT_EQ(dlg->texts().join(QLatin1Char('|')).contains(QStringLiteral("Enter Value as a valid decimal")), true)
+    EXPECT_EQ(dlg->texts().join(QLatin1Char('|')).contains(QStringLiteral("Enter Value as a valid decimal")),
+              true)
         << dlg->texts().join(QLatin1Char('|')).toStdString();
     // F10 pastes any text: the same check.
     for (int col : {4, 5, 6}) {

@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
-#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace testing_support;
 

@@ -4,6 +4,7 @@
 // lists, the editors' length limits, reclassify's row colours and a save that fails on a
 // full disk.
 #include "StartupTestEnv.h"
+#include "config/uDirectTuq.h"
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
 #include "records/uFenroTuq.h"
@@ -11,12 +12,9 @@
 #include "uEdUtilsMenu.h"
 #include "uFenroOptions.h"
 #include "uLookupList.h"
+#include "uMatLog.h"
 #include "uMatlUtilSheet.h"
 #include "uMatUtilitySplitLot.h"
-#include "config/uDirectTuq.h"
-#include "uMatLog.h"
-
-#include <QWindow>
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 using namespace testing_support;
