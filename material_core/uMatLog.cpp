@@ -489,11 +489,7 @@ void WriteMatLogLines(int iTransCode, const std::vector<TFenroTuq*>& xMats, cons
 TfMatLog* TfMatLog::Instance() {
     if (!fMatLog) {
         fMatLog = new TfMatLog();
-        static bool routine = false;
-        if (!routine) {
-            routine = true;
-            qAddPostRoutine(freeMatLog);
-        }
+        qAddPostRoutine(freeMatLog);
         // The changes still waiting for a reason are written before the program ends.
         if (qApp) QObject::connect(qApp, &QCoreApplication::aboutToQuit, fMatLog, &TfMatLog::WritePending);
         // Should an owner ever take the form with it, the next call makes a new one.
