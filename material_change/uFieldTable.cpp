@@ -73,6 +73,15 @@ TCellCheck numberLogged(const QString& oldText, const QString& newText, int code
     return c;
 }
 
+// A column of a 32-bit float field: text that does not read as a number the field holds
+// (no number at all, or one too large for it) is refused, since the save would write 0.
+TCellCheck floatLogged(const QString& oldText, const QString& newText, int code, bool trim) {
+    float v = 0;
+    if (!TDM::ZynStrFloat(newText, v))
+        return refused("Invalid Value Entered", "Enter Value as a valid decimal");
+    return numberLogged(oldText, newText, code, trim);
+}
+
 } // namespace
 
 TFieldEnv TFieldEnv::FromDM(const TDM& dm, const TDirectTuq& dir) {
@@ -208,6 +217,7 @@ TFieldSpec Spec(TMaterialField f, const TFieldEnv& env) {
         break;
     case mfReorderPt:
         s.columns = {{"Reorder Point", K::Float, R, 0, 44, 14}};
+        s.numericLog = true;
         break;
     case mfMatlType:
         s.columns = {{"Material Type", K::Text, C, 0, 25, 23}, {"Type Description", K::ReadOnly, C, 0, 0, 0}};
@@ -360,7 +370,7 @@ TCellCheck CheckCell(TMaterialField f, int col, const QString& oldText, const QS
         break;
     }
     case mfMatlCost:
-        c = numberLogged(oldText, newText, col == 4 ? 5 : col == 5 ? 6 : 7, true);
+        c = floatLogged(oldText, newText, col == 4 ? 5 : col == 5 ? 6 : 7, true);
         break;
     case mfClassCode: {
         QString code = TrimRight(newText), desc;
@@ -392,10 +402,10 @@ TCellCheck CheckCell(TMaterialField f, int col, const QString& oldText, const QS
         c = codeCheck(newText, env.checkLocation, env.locations, 20);
         break;
     case mfMinSolveWght:
-        c = numberLogged(oldText, newText, 27, false);
+        c = floatLogged(oldText, newText, 27, false);
         break;
     case mfMaxUsagePerc:
-        c = numberLogged(oldText, newText, 29, false);
+        c = floatLogged(oldText, newText, 29, false);
         break;
     case mfMatlName:
         c = codeCheck(newText, env.checkName, env.names, 1);
@@ -408,10 +418,10 @@ TCellCheck CheckCell(TMaterialField f, int col, const QString& oldText, const QS
         c.code = 64;
         break;
     case mfMatlRecvPerc:
-        c = numberLogged(oldText, newText, 12, false);
+        c = floatLogged(oldText, newText, 12, false);
         break;
     case mfReorderPt:
-        c.code = 14;
+        c = floatLogged(oldText, newText, 14, false);
         break;
     case mfMatlType:
         c = codeCheck(newText, env.checkType, env.types, 23);
@@ -420,7 +430,7 @@ TCellCheck CheckCell(TMaterialField f, int col, const QString& oldText, const QS
         c.code = 21;
         break;
     case mfUnitW:
-        if (col == 4) c = numberLogged(oldText, newText, 13, false);
+        if (col == 4) c = floatLogged(oldText, newText, 13, false);
         break;
     case mfMatlUsageCode: {
         const QString up = newText.toUpper();

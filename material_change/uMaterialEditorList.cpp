@@ -335,11 +335,7 @@ void TMaterialEditorListFrm::Setup() {
     g->SetColCount(FirstFieldCol + int(FSpec.columns.size()));
     g->SetFixedCols(FirstFieldCol);
     g->SetFixedRightCols(FSpec.fixedRight);
-    QStringList headers{QStringLiteral("Record No."), QStringLiteral("Material Name"), QStringLiteral("Description"),
-                        QStringLiteral("Lot Number")};
-    for (const TFieldColumn& c : FSpec.columns)
-        headers << c.header;
-    g->SetColumnHeaders(headers);
+    g->SetColumnHeaders(ColumnHeaders());
     g->SetHeaderHeight(34);
     g->SetColWidths(0, 50);
     for (int c = 1; c < g->ColCount(); ++c)
@@ -426,8 +422,18 @@ void TMaterialEditorListFrm::PopulateData() {
     g->SetRowCount(1 + std::max(1, FMaterialList.Count()));
     for (int i = 0; i < FMaterialList.Count(); ++i)
         populateRow(i);
+    // The headings once the rows exist.
+    g->SetColumnHeaders(ColumnHeaders());
     g->EndUpdate();
     lblNRecords->setText(QStringLiteral("%1 Material(s)").arg(FMaterialList.Count()));
+}
+
+QStringList TMaterialEditorListFrm::ColumnHeaders() const {
+    QStringList headers{QStringLiteral("Record No."), QStringLiteral("Material Name"),
+                        QStringLiteral("Description"), QStringLiteral("Lot Number")};
+    for (const TFieldColumn& c : FSpec.columns)
+        headers << c.header;
+    return headers;
 }
 
 QStringList TMaterialEditorListFrm::FieldCells(int row) const {

@@ -84,6 +84,8 @@ public:
     const fieldtable::TFieldSpec& FieldSpec() const { return FSpec; }
     // The cells from column 4 of a grid row.
     QStringList FieldCells(int row) const;
+    // The headings of the columns: the four fixed ones, then the field's.
+    QStringList ColumnHeaders() const;
 
     platform::DataGrid* grdEditMaterials;
     QLineEdit* edtSearch;

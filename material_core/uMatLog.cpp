@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,7 +219,9 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
 
     const auto F = [](float v) { return Arg(double(v)); };
     const auto I = [](qint32 v) { return Arg(qint64(v)); };
-    const bool sameTexts = IsSameText(lg.sOldVal, lg.sNewVal);
+    // A text changed only in letter case is a change the record keeps: only trailing blanks,
+    // which the stored field does not keep, leave a text as it was.
+    const bool sameTexts = TrimRight(lg.sOldVal) == TrimRight(lg.sNewVal);
     const bool sameNumbers = lg.fOldVal == lg.fNewVal;
     const char* fmt = nullptr;
     std::vector<Arg> v;
@@ -487,6 +490,12 @@ TfMatLog* TfMatLog::Instance() {
     if (!fMatLog) {
         fMatLog = new TfMatLog();
         qAddPostRoutine(freeMatLog);
+        // The changes still waiting for a reason are written before the program ends.
+        if (qApp) QObject::connect(qApp, &QCoreApplication::aboutToQuit, fMatLog, &TfMatLog::WritePending);
+        // Should an owner ever take the form with it, the next call makes a new one.
+        QObject::connect(fMatLog, &QObject::destroyed, [](QObject* o) {
+            if (o == fMatLog) fMatLog = nullptr;
+        });
     }
     return fMatLog;
 }
@@ -615,11 +624,58 @@ void TfMatLog::WriteLogRecord(int iTransCode, TFenroTuq* xMat, const QString& sR
     WriteMatLogLine(iTransCode, xMat ? *xMat : TFenroTuq(), sReason, matlg);
 }
 
+QWidget* TfMatLog::modalOwner(const QWidget* leaving) const {
+    QWidget* m = QApplication::activeModalWidget();
+    if (m == this) {
+        // Shown modal: the window it is modal to is still the one.
+        m = parentWidget();
+        if (m && m != leaving && m->isVisible()) return m;
+        m = nullptr;
+    }
+    if (m && m != leaving && m->isVisible()) return m;
+    // The modal windows still open below the one that goes, the last opened first.
+    QWidget* below = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w != leaving && w->isVisible() && w->isModal() && !isAncestorOf(w)) below = w;
+    return below;
+}
+
+void TfMatLog::settleOn(QWidget* owner) {
+    if (owner == parentWidget() && (owner ? windowModality() == Qt::WindowModal : !isModal())) return;
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    if (QWidget* old = parentWidget()) old->removeEventFilter(this);
+    // A change of owner or modality takes effect on the next showing.
+    if (shown) hide();
+    setParent(owner, windowFlags());
+    setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
+    if (owner) owner->installEventFilter(this);
+    if (shown) {
+        move(at);
+        show();
+        raise();
+        activateWindow();
+        edtValue->setFocus();
+    }
+}
+
+bool TfMatLog::eventFilter(QObject* watched, QEvent* event) {
+    // The owner goes (its modal run is over, or it is destroyed): the form stays answerable.
+    if (watched == parentWidget() && (event->type() == QEvent::Hide || event->type() == QEvent::Close ||
+                                      event->type() == QEvent::DeferredDelete)) {
+        QWidget* leaving = parentWidget();
+        settleOn(isVisible() && !FPending.empty() ? modalOwner(leaving) : nullptr);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfMatLog::showNext() {
     setWindowTitle(QString::fromLatin1(matlog::kReasonCaption));
     lblTitle->setText(QString::fromLatin1(matlog::kReasonLabel));
     edtValue->setText(sLastReason);
     sLastReason.clear();
+    // Owned by the modal window the user works in, so that it takes clicks and keys.
+    settleOn(modalOwner());
     if (!isVisible()) {
         // Centred on the window the user works in.
         const QWidget* over = QApplication::activeWindow();
@@ -635,10 +691,25 @@ void TfMatLog::showNext() {
 }
 
 void TfMatLog::finishCurrent() {
-    if (!FPending.empty())
+    if (!FPending.empty()) {
         showNext();
-    else
-        QDialog::done(result());
+        return;
+    }
+    QDialog::done(result());
+    // Hidden, it belongs to no window: its owner may go without it.
+    settleOn(nullptr);
+}
+
+void TfMatLog::WritePending() {
+    QString reason = isVisible() ? edtValue->text() : QString();
+    while (!FPending.empty()) {
+        Pending p = std::move(FPending.front());
+        FPending.pop_front();
+        WriteMatLogLine(p.code, p.mat, reason, p.lg);
+        reason.clear();
+    }
+    if (isVisible()) hide();
+    settleOn(nullptr);
 }
 
 void TfMatLog::btnOKClick() {

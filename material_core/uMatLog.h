@@ -10,6 +10,12 @@
 // 6, 7, 10 and 11) under special option 61 asks for a reason in the modeless reason form
 // TfMatLog; its OK writes the line with the typed reason, its Cancel writes nothing.
 //
+// The form is shown where the user can answer it: while a modal window is open (the list
+// editor, a utility, the material edit form) it is owned by that window and modal to it, so
+// that the modal window does not block it; when that window goes first, the form moves to the
+// modal window below it, or stands on its own. A program that quits while reasons are pending
+// writes their lines with the reason typed so far (none for those not shown yet).
+//
 // What each pending reason writes is taken when the change is handed over: its code, a copy
 // of matlg and a copy of the record. Changes that ask for a reason while the form is open
 // wait their turn and are shown one after another in the same form; each OK writes its own
@@ -167,6 +173,11 @@ public:
     void btnOKClick();
     void btnCancelClick();
     void reject() override; // Esc and the close box: Cancel
+    // Writes the lines of the changes still waiting for a reason (the program quits).
+    void WritePending();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit TfMatLog(QWidget* parent = nullptr);
@@ -177,6 +188,10 @@ private:
     };
     void showNext();
     void finishCurrent();
+    // Owned by owner (modal to it), or on its own and modeless when none.
+    void settleOn(QWidget* owner);
+    // The modal window the form is to be owned by now; none when no modal window is open.
+    QWidget* modalOwner(const QWidget* leaving = nullptr) const;
 
     QString FReason;
     int FiTransCode = 0;

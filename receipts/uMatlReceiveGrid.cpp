@@ -268,6 +268,10 @@ void TAddReceiveMaterialFrm::bindGrid() {
     g->GetEditorType = [](int ACol, int, platform::EditorType& e) {
         switch (ACol) {
         case colWeight:
+            // Only the weight keys are typed; text that is still no number ("10-0") is left
+            // in the cell by the row's own check and changes nothing.
+            e = platform::EditorType::Normal;
+            break;
         case colCost:
             e = platform::EditorType::Float;
             break;
@@ -292,7 +296,6 @@ void TAddReceiveMaterialFrm::bindGrid() {
             break;
         case colWeight:
             p.MaxLength = WeightLength;
-            p.FloatButton = true;
             break;
         case colLocation:
             p.MaxLength = LocationLength;

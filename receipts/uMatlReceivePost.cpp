@@ -18,6 +18,7 @@
 #include <QSet>
 #include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -245,6 +246,34 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         std::vector<PendingLine> matLines, avgLines;
         QSet<int> toAverage; // entries bound for the average file
         QStringList notOnFile;
+        QSet<int> notPosted; // entries named in the "not posted" message
+        // The keys of the materials this posting adds, and whether each went to the average
+        // file: a later row of the same name and lot receives into that new material.
+        std::unordered_map<std::string, bool> added;
+        std::vector<int> unfound; // rows whose material was not on file before this posting
+        // A receipt of a material on file (rec: its live record, or none).
+        auto receiveOnFile = [&](int i, TFenroTuq* rec, bool average) {
+            TMaterialItem& e = *FMaterialList[size_t(i)];
+            TFenroTuq& copy = *e.pMaterialData;
+            _resyncLiveRecord(e, rec);
+            if (e.editMode != emView) return;
+            if (update) {
+                e.avail_qty += e.totalRecv;
+                e.book_qty += e.totalRecv;
+                copy.SetQuant(e.avail_qty);
+                copy.SetBquant(e.book_qty);
+            }
+            if (rec) {
+                rec->Assign(copy);
+                if (average)
+                    avgLines.push_back({avgWhich, copy, e.totalRecv, false});
+                else
+                    matLines.push_back({which, copy, e.totalRecv, false});
+            } else {
+                notOnFile << QStringLiteral("%1 %2").arg(e.name, e.lot);
+                notPosted.insert(i);
+            }
+        };
         for (int i = 0; i < Count(); ++i) {
             TMaterialItem& e = *FMaterialList[size_t(i)];
             TFenroTuq& copy = *e.pMaterialData;
@@ -252,20 +281,12 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
             case emEdit:
             case emView: {
                 TFenroTuq* rec = findLive(i);
-                _resyncLiveRecord(e, rec);
-                if (e.editMode != emView) break;
-                if (update) {
-                    e.avail_qty += e.totalRecv;
-                    e.book_qty += e.totalRecv;
-                    copy.SetQuant(e.avail_qty);
-                    copy.SetBquant(e.book_qty);
+                if (!rec) {
+                    // Perhaps a material this posting adds: looked for once all are placed.
+                    unfound.push_back(i);
+                    break;
                 }
-                if (rec) {
-                    rec->Assign(copy);
-                    matLines.push_back({which, copy, e.totalRecv, false});
-                } else {
-                    notOnFile << QStringLiteral("%1 %2").arg(e.name, e.lot);
-                }
+                receiveOnFile(i, rec, false);
                 break;
             }
             case emAdd: {
@@ -279,15 +300,32 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
                     avgAdded = true;
                     toAverage.insert(i);
                     avgLines.push_back({avgWhich, copy, e.totalRecv, false});
+                    added.emplace(receipt::MaterialKey(e.name, e.lot).toStdString(), true);
                 } else {
                     place(FMaterialEdTuqs, matPlaces, matReclaim, copy);
                     matLines.push_back({which, copy, e.totalRecv, true});
+                    added.emplace(receipt::MaterialKey(e.name, e.lot).toStdString(), false);
                 }
                 break;
             }
             default:
                 break;
             }
+        }
+        // The rows not found on file: a material this posting added takes them as a
+        // material on file; the others were deleted or renamed meanwhile.
+        for (int i : unfound) {
+            const TMaterialItem& e = *FMaterialList[size_t(i)];
+            const auto it = added.find(receipt::MaterialKey(e.name, e.lot).toStdString());
+            TFenroTuq* rec = nullptr;
+            if (it != added.end()) {
+                TFenroTuqs& coll = it->second ? FAverageTemplateEdTuqs : FMaterialEdTuqs;
+                const int at =
+                    receipt::IndexOfLive(coll, e.name, it->second ? QStringLiteral("AVERAGE") : e.lot);
+                if (at >= 0) rec = coll.Items(at);
+                if (rec && it->second) toAverage.insert(i);
+            }
+            receiveOnFile(i, rec, it != added.end() && it->second);
         }
 
         // The sort listings are made while the materials are saved.
@@ -313,9 +351,10 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
                         notOnFile.join(QLatin1Char('\n')),
                     platform::MsgKind::Warning);
             if ((print || (DM && DM->DirEdCustOptionDisablePrintReport())) && ReceiptsReport) {
+                // The report lists what was posted.
                 std::vector<TMaterialItem*> items;
-                for (const auto& e : FMaterialList)
-                    items.push_back(e.get());
+                for (int i = 0; i < Count(); ++i)
+                    if (!notPosted.contains(i)) items.push_back(FMaterialList[size_t(i)].get());
                 ReceiptsReport(items);
             }
             if (!templatesSaved) {

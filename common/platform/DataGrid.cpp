@@ -440,6 +440,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_frozen->verticalHeader()->hide();
     m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Its rows take the grid's height, also below what its font would ask for (a font set on
+    // the window after the grid was made): else the fixed cells drift off their rows.
+    m_frozen->verticalHeader()->setMinimumSectionSize(1);
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozen->setFrameStyle(QFrame::NoFrame);
@@ -482,6 +485,7 @@ void DataGrid::setupFrozenRight() {
     m_frozenRight->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_frozenRight->verticalHeader()->hide();
     m_frozenRight->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozenRight->verticalHeader()->setMinimumSectionSize(1);
     m_frozenRight->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozenRight->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frozenRight->setFrameStyle(QFrame::NoFrame);
@@ -844,6 +848,8 @@ bool DataGrid::SetCellValidated(int ACol, int ARow, const QString& text) {
 }
 
 void DataGrid::SetColumnHeaders(const QStringList& captions) {
+    // A grid without rows yet gets its title row now, so that the captions stay.
+    if (m_model->rows < m_model->fixedRows) SetRowCount(m_model->fixedRows);
     if (m_model->rows == 0) return;
     for (int c = 0; c < std::min<int>(m_model->cols, int(captions.size())); ++c)
         m_model->text[m_model->at(c, 0)] = captions[c];

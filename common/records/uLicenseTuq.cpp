@@ -167,6 +167,13 @@ bool TLicTuq::Refresh() {
     return LoadFromDataFile(FFilename);
 }
 
+void TLicTuq::Forget() {
+    FZyn_No.clear();
+    FCreate_Date.clear();
+    FFilename.clear();
+    FIsLoaded = false;
+}
+
 bool TLicTuq::LoadFromDataFile(const QString& AFileName) {
     if (IsOff()) return false;
     FIsLoaded = load(AFileName, LogAndShow);

@@ -72,6 +72,9 @@ public:
     bool Execute(const QString& AFileName);
     // False while the counter is off; else LoadFromDataFile(Filename).
     bool Refresh();
+    // Forgets the file and the values held: the next draw reads the home data directory's
+    // license.tuq (of the installation loaded by then).
+    void Forget();
     // Reads record 1 (a blank name is the home data directory's license.tuq). Messages,
     // written to the program log and shown: the name + " does not exist", "Error reading
     // license.tuq." for a file that cannot be opened or is shorter than two records.

@@ -2,7 +2,7 @@
 // A test fixture for the start-up state: a temporary installation folder, a fixed log clock,
 // the program log redirected into the folder, a recorded exit hook, and every global the
 // start-up units read (ZynIni, Shop, Prog, ZynSite, the process tag, the site words, the
-// current directory) put back afterwards.
+// current directory) put back afterwards; the licence counter forgets its file before and after.
 
 #include "SampleInstall.h"
 #include "TestSupport.h"
@@ -14,6 +14,7 @@
 #include "config/uZynIni.h"
 #include "config/uZynSite.h"
 #include "messages/uZynUtils.h"
+#include "records/uLicenseTuq.h"
 
 #include <QDir>
 #include <vector>
@@ -54,6 +55,8 @@ protected:
         ZynSite = TZynSite();
         Prog.SysPgm = QStringLiteral("fenro");
         Prog.SysFrm = QStringLiteral("Main");
+        // Each test's installation draws from its own licence counter.
+        LicTuq.Forget();
     }
     void TearDown() override {
         QDir::setCurrent(m_cwd);
@@ -70,6 +73,7 @@ protected:
         LastLogNameTS = QDate();
         SetExitHook(std::move(m_hook));
         SetSiteWordsProvider(std::move(m_words));
+        LicTuq.Forget();
     }
 
     // Writes a sample installation into the folder, makes it the current directory and loads

@@ -8,7 +8,8 @@
 # material of 50, Save All, OK in the finish dialog; the program ends with 0 and the files,
 # read back through the library (dump-materials), hold the added quantity, the new record in
 # the deleted material's blank slot with the next lot-tag number, its pointer entry, two
-# 262-column lines in the monthly receipt log and the sort output.
+# 262-column lines in the monthly receipt log and the sort output. A third run receives one
+# new material on two rows: both weights reach its record, the receipt log and the report.
 # Usage: trelmar_e2e.sh TRELMAR MAKE_SAMPLE_INSTALL DUMP_MATERIALS
 set -euo pipefail
 trelmar=$1
@@ -144,4 +145,59 @@ log=$data/re$(date +%m%Y).tuq
 e2e_check "the monthly receipt log has two lines" '[ "$(grep -c . "$log" 2>/dev/null)" -eq 2 ]'
 e2e_check "of 262 columns each" '[ "$(awk "{ sub(/\r\$/, \"\"); print length }" "$log" | sort -u)" = 262 ]'
 e2e_check "the sort output is written" '[ -n "$(find "$E2E_WORK" -name sortn.out)" ]'
+
+# ---- one new material received on two rows ----
+# NEWMAT2 / N-7 with 200, then NEWMAT2 / n-7 again with 30 (a second accepted row without a
+# question); Save All with the receipts report. The file holds 230 under one record, the
+# receipt log a line for each row, and the report both rows.
+e2e_start_in "$bin" TRelmar
+wid=$(e2e_wait_title "$title" 60 || true)
+e2e_check "the receipt window appears a third time" '[ -n "$wid" ]'
+if [ -z "$wid" ]; then
+  e2e_finish
+  exit 1
+fi
+sleep 0.5
+e2e_type "$wid" NEWMAT2
+e2e_keys "$wid" Return
+e2e_type "$wid" N-7
+e2e_keys "$wid" Return
+wait_question
+e2e_check "NEWMAT2 is asked for" '[ "$asked" -eq 1 ]'
+if [ "$asked" -eq 1 ]; then
+  q=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -v "^$wid\$" | head -n 1)
+  e2e_keys "$q" y
+fi
+form=$(e2e_wait_title '^Material$' 20 || true)
+[ -n "$form" ] && e2e_keys_until_gone '^Material$' "$form" 5 Escape
+sleep 1
+e2e_type "$wid" 200
+e2e_keys "$wid" Return Return Return Return
+e2e_type "$wid" NEWMAT2
+e2e_keys "$wid" Return
+e2e_type "$wid" n-7
+e2e_keys "$wid" Return
+sleep 1
+e2e_check "the same name and lot again is taken without a question" '[ "$(windows)" -eq 1 ]'
+e2e_type "$wid" 30
+e2e_keys "$wid" Return
+sleep 0.3
+fin=$(e2e_keys_until '^Finish Recording Receipts$' "$wid" 5 alt+s || true)
+e2e_check "Save All asks how to finish again" '[ -n "$fin" ]'
+# "Print Receipts Report": from OK back to its "No", Left chooses "Yes"; Enter is OK.
+[ -n "$fin" ] && e2e_keys "$fin" shift+Tab Left Return
+e2e_wait_end 20
+e2e_check "the posting ends the program with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
+"$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$after"
+two=$(e2e_material_index "$after" NEWMAT2 N-7)
+e2e_check "NEWMAT2 is on file" '[ -n "$two" ]'
+e2e_check "one record holds both weights (230)" '[ -n "$two" ] && [ "$(e2e_material_field "$after" "$two" Quant)" = 230 ] && [ "$(e2e_material_field "$after" "$two" Bquant)" = 230 ]'
+e2e_check "no second NEWMAT2 record" '[ "$(grep -ciE "^material [0-9]+ Name_X=NEWMAT2$" "$after")" -eq 1 ]'
+weights=$(grep -a "NEWMAT2" "$log" | cut -c45-53 | tr -d ' ' | tr '\n' ' ')
+e2e_check "the receipt log has a line for each row ($weights)" '[ "$weights" = "200.00 30.00 " ]'
+e2e_wait_handed_over '.' 10 || true
+report=$(tail -n 1 "$E2E_WORK/handed-over.txt" 2>/dev/null | awk '{print $NF}')
+e2e_check "the receipts report is handed over ($report)" '[ -n "$report" ] && [ -f "$report" ]'
+rows=$(grep -aiE "^ *[0-9]+\.  NEWMAT2 " "$report" 2>/dev/null | awk '{print $(NF-2)}' | tr '\n' ' ')
+e2e_check "the report lists both rows with their weights ($rows)" '[ "$rows" = "200 30 " ]'
 e2e_finish

@@ -5,8 +5,10 @@
 # and pasted into row 2 with F10; OK saves. Read back through the library: those two records
 # changed in their location (and their formula results, evaluated again at the save) only and
 # every other record is byte for byte as it was; the
-# change log has their code-20 lines; the sort outputs are written. Esc closes the windows one
-# by one, and closing the main window ends the program with 0 and the stop line.
+# change log has their code-20 lines; the sort outputs are written. Then "Material Costs": the
+# list editor shows its headings, and a cost typed into it asks its reason in a form that
+# takes the keys while the editor is open. Esc closes the windows one by one, and closing the
+# main window ends the program with 0 and the stop line.
 # Usage: tsovan_e2e.sh TSOVAN MAKE_SAMPLE_INSTALL DUMP_MATERIALS
 set -euo pipefail
 tsovan=$1
@@ -14,6 +16,22 @@ make_sample=$2
 dump=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+
+# True when the screenshot $1 of a list editor shows its headings: the band right above the
+# first row of cells holds the dark pixels of text. The cells of a data column are white: the
+# first white run of the column at x = width - 150, below the search box, is row 1; the
+# heading row is the band of up to 34 pixels above it, inside the grid's frame.
+e2e_headings_shown() {
+  local img=$1 w h y dark
+  read -r w h < <(identify -format '%w %h\n' "$img" 2>/dev/null) || return 1
+  y=$(convert "$img" -crop "1x${h}+$((w - 150))+0" -colorspace Gray -depth 8 gray:- | od -An -tu1 -v |
+    tr -s ' ' '\n' | awk 'NF { y++; if ($1 == 255) { run++; if (run == 6 && y > 60) { print y - 6; exit } } else run = 0 }')
+  [ -n "$y" ] || return 1
+  dark=$(convert "$img" -crop "$((w - 20))x28+10+$((y - 30))" -colorspace Gray -depth 8 gray:- | od -An -tu1 -v |
+    tr -s ' ' '\n' | awk 'NF && $1 < 110' | wc -l)
+  echo "headings band above y=$y: $dark dark pixels"
+  [ "$dark" -ge 40 ]
+}
 
 e2e_init "$make_sample"
 bin=$(e2e_program_folder "$tsovan")
@@ -82,6 +100,33 @@ e2e_check "the sort outputs are written" '[ -n "$(find "$E2E_WORK" -name "sortn.
 # The sort dialog and the change options stay open after their step; Esc steps back.
 e2e_check "the sort dialog is still open" '[ -n "$(xdotool search --onlyvisible --name "^Sort Materials$" | head -n 1)" ]'
 e2e_keys_until_gone '^Sort Materials$' "$sort" 5 Escape || true
+
+# "Material Costs" (the eighth item, two below the sixth of the first column): a cost typed
+# into row 1 asks its reason (special option 61) while the list editor is open; the reason is
+# typed into the form and its OK writes the code-05 line before the editor closes.
+sort=$(e2e_keys_until '^Sort Materials$' "$opt" 5 Left Down Down Return || true)
+e2e_check "the costs' OK opens the sort dialog" '[ -n "$sort" ]'
+costs=$(e2e_keys_until '^Edit Material Value : ' "$sort" 5 Return || true)
+title=$(xdotool getwindowname "$costs" 2>/dev/null || true)
+e2e_check "the list editor changes the costs (title \"$title\")" '[ "$title" = "Edit Material Value : Material Costs" ]'
+sleep 0.5
+import -window "$costs" "$E2E_WORK/costs.png" 2>/dev/null || true
+e2e_check "the list editor shows its headings" 'e2e_headings_shown "$E2E_WORK/costs.png"'
+e2e_type "$costs" "1.25"
+reason=$(e2e_keys_until '^Reason Code$' "$costs" 5 Return || true)
+e2e_check "the reason form comes up over the list editor" '[ -n "$reason" ]'
+if [ -n "$reason" ]; then
+  e2e_type "$reason" "MILL PRICE"
+  e2e_keys_until_gone '^Reason Code$' "$reason" 5 Return || true
+fi
+e2e_check "the reason form takes the reason and closes" 'e2e_wait_gone "^Reason Code$" 5'
+e2e_check "the list editor is still open" '[ -n "$(xdotool search --onlyvisible --name "^Edit Material Value : " | head -n 1)" ]'
+e2e_check "the change log has the code-05 line with the reason" \
+  'cat "$data"/ad[0-9]*.tuq | cut -c20-21,57- | grep -q "^05 .*1\.25000 *MILL PRICE"'
+e2e_keys_until_gone '^Edit Material Value : ' "$costs" 5 Escape || true
+e2e_check "Esc closes the list editor" 'e2e_wait_gone "^Edit Material Value : " 5'
+sort=$(xdotool search --onlyvisible --name "^Sort Materials$" | head -n 1)
+[ -n "$sort" ] && e2e_keys_until_gone '^Sort Materials$' "$sort" 5 Escape || true
 e2e_keys_until_gone '^Change Options$' "$opt" 5 Escape || true
 e2e_check "the type-of-change window stays open" 'kill -0 "$E2E_PID" 2>/dev/null'
 e2e_keys "$wid" Escape

@@ -195,6 +195,51 @@ TEST_F(FieldTableTest, ChecksAcceptRefuseOrPutTheOldValueBack) {
     EXPECT_EQ(CheckCell(mfMatlUsageCode, 4, "C  ", "fc", env).sNewVal, QStringLiteral("C F"));
 }
 
+TEST_F(FieldTableTest, FloatColumnsRefuseTextThatIsNoNumberTheFieldHolds) {
+    // Every column of a 32-bit float field, typed or pasted: the save would write 0 for text
+    // that is no number, or a number too large for the field.
+    const struct {
+        TMaterialField f;
+        int col;
+        int code;
+    } columns[] = {{mfMatlCost, 4, 5},      {mfMatlCost, 5, 6},      {mfMatlCost, 6, 7},
+                   {mfMinSolveWght, 4, 27}, {mfMaxUsagePerc, 4, 29}, {mfMatlRecvPerc, 4, 12},
+                   {mfReorderPt, 4, 14},    {mfUnitW, 4, 13}};
+    const QString nines(43, QLatin1Char('9'));
+    for (const auto& k : columns) {
+        SCOPED_TRACE(MaterialFieldCaption(k.f).toStdString() + " column " + std::to_string(k.col));
+        EXPECT_TRUE(Spec(k.f, env).numericLog);
+        for (const QString& bad :
+             {nines, QStringLiteral("-") + nines, QStringLiteral("abc"), QStringLiteral("12x"),
+              QStringLiteral("1e39"), QStringLiteral(""), QStringLiteral("10-0")}) {
+            const TCellCheck r = CheckCell(k.f, k.col, QStringLiteral("1"), bad, env);
+            EXPECT_EQ(r.outcome, TCellCheck::Refused) << bad.toStdString();
+            EXPECT_EQ(r.title, QStringLiteral("Invalid Value Entered"));
+            EXPECT_EQ(r.code, 0);
+        }
+        // What the cells show reads back, with its thousands separators.
+        const TCellCheck ok = CheckCell(k.f, k.col, QStringLiteral("1"), QStringLiteral("1,234.5"), env);
+        EXPECT_EQ(ok.outcome, TCellCheck::Accepted);
+        EXPECT_EQ(ok.code, k.code);
+        EXPECT_TRUE(ok.numeric);
+        EXPECT_EQ(ok.fOldVal, 1.0f);
+        EXPECT_EQ(ok.fNewVal, 1234.5f);
+        TFenroTuq m = fixture();
+        QStringList cells = ShownValues(k.f, m, env);
+        cells[k.col - FirstFieldCol] = ok.value;
+        LoadSpecificField(k.f, cells, m, QDateTime(), true);
+        const float stored = k.f == mfMatlCost       ? (k.col == 4   ? m.Cost()
+                                                        : k.col == 5 ? m.Ocost()
+                                                                     : m.Stcost())
+                             : k.f == mfMinSolveWght ? m.Minuse()
+                             : k.f == mfMaxUsagePerc ? m.Maxuse()
+                             : k.f == mfMatlRecvPerc ? m.Mrecv()
+                             : k.f == mfReorderPt    ? m.Reopt()
+                                                     : m.UnitWeight();
+        EXPECT_EQ(stored, 1234.5f);
+    }
+}
+
 TEST_F(FieldTableTest, CodeChecksFollowTheirSpecialOptionAndFillTheDescription) {
     QFile codes(path(QStringLiteral("location.tuq")));
     TCodeTableList empty(QStringLiteral("location.tuq"), tmp.path());

@@ -61,6 +61,7 @@ protected:
         dm = std::make_unique<TDM>();
         ASSERT_TRUE(dm->IsConfigured());
         dlg->clear();
+        dropPendingReasons();
         oldOpener = SetMaterialEditFormOpener([this](QWidget*, TFenroOptions& o, const TEditFormCall& call,
                                                      TFenroTuq*) {
             calls.push_back(call);
@@ -68,7 +69,15 @@ protected:
             return formAnswer ? formAnswer(call) : false;
         });
     }
+    // Reasons a test's cost or quantity changes left waiting are no other test's.
+    static void dropPendingReasons() {
+        TfMatLog* f = TfMatLog::Instance();
+        while (f->PendingCount() > 0)
+            f->btnCancelClick();
+        f->hide();
+    }
     void TearDown() override {
+        dropPendingReasons();
         TSovanDialog::OnShown = nullptr;
         TEditMaterialFrm::OnShown = nullptr;
         SetMaterialEditFormOpener(std::move(oldOpener));
@@ -553,4 +562,95 @@ TEST_F(SovanTest, TheRealEditFormOpensOnOneMaterialAndOnARowsRecord) {
     EXPECT_TRUE(w->Entry(0)->DirtyFlag);
     ASSERT_TRUE(w->Entry(0)->localCopyMatl());
     EXPECT_EQ(Trim(w->Entry(0)->localCopyMatl()->Acct()), QStringLiteral("10999"));
+}
+
+TEST_F(SovanTest, TheListEditorShowsItsHeadingsAboveTheRows) {
+    const struct {
+        TMaterialField f;
+        QStringList own;
+    } fields[] = {
+        {mfMatlCost, {"Actual Cost/Lb", "Optimizing Cost/Lb", "Standard Cost/Lb"}},
+        {mfMatlLoc, {"Material\nLocation", "Location\nDescription"}},
+    };
+    for (const auto& k : fields) {
+        SCOPED_TRACE(MaterialFieldCaption(k.f).toStdString());
+        auto w = openList(k.f);
+        platform::DataGrid* g = w->grdEditMaterials;
+        ASSERT_GE(w->EntryCount(), 1);
+        const QStringList expected =
+            QStringList{"Record No.", "Material Name", "Description", "Lot Number"} + k.own;
+        ASSERT_EQ(g->ColCount(), expected.size());
+        for (int c = 0; c < expected.size(); ++c) {
+            EXPECT_EQ(g->Cells(c, 0), expected.at(c)) << c;
+            EXPECT_EQ(g->model()->headerData(c, Qt::Horizontal).toString(), expected.at(c)) << c;
+        }
+        // The rows below the headings hold the materials.
+        EXPECT_EQ(g->Cells(0, 1), QStringLiteral("1"));
+        EXPECT_FALSE(g->Cells(1, 1).isEmpty());
+    }
+}
+
+TEST_F(SovanTest, ACostTheRecordCannotHoldIsRefusedTypedOrPasted) {
+    auto w = openList(mfMatlCost);
+    platform::DataGrid* g = w->grdEditMaterials;
+    const QString name = Trim(g->Cells(1, 1)), lot = Trim(g->Cells(3, 1));
+    float cost = 0;
+    {
+        TFenroTuqs mats;
+        ASSERT_TRUE(mats.LoadFromDataFile(dataFile()));
+        cost = findRec(mats, name, lot)->Cost();
+    }
+    const int linesBefore = logLines().size();
+    const QString shown = g->Cells(4, 1);
+    const QString nines(43, QLatin1Char('9'));
+    EXPECT_FALSE(g->SetCellValidated(4, 1, nines));
+    EXPECT_EQ(dlg->texts().join(QLatin1Char('|')).contains(QStringLiteral("Enter Value as a valid decimal")),
+              true)
+        << dlg->texts().join(QLatin1Char('|')).toStdString();
+    // F10 pastes any text: the same check.
+    for (int col : {4, 5, 6}) {
+        QApplication::clipboard()->setText(col == 5 ? QStringLiteral("twelve") : nines);
+        g->FocusCell(col, 1);
+        w->Handle_F10_Key();
+    }
+    EXPECT_EQ(g->Cells(4, 1), shown);
+    EXPECT_FALSE(w->Entry(0)->DirtyFlag);
+    TfMatLog* reasons = TfMatLog::Instance();
+    EXPECT_EQ(reasons->PendingCount(), 0);
+    EXPECT_EQ(logLines().size(), linesBefore);
+    // A number it holds is taken, saved and logged (the sample asks a reason for a cost).
+    ASSERT_TRUE(g->SetCellValidated(4, 1, QStringLiteral("1,234.5")));
+    ASSERT_EQ(reasons->PendingCount(), 1);
+    reasons->edtValue->setText(QStringLiteral("PRICE"));
+    reasons->btnOKClick();
+    ASSERT_EQ(logLines().size(), linesBefore + 1);
+    EXPECT_EQ(logLines().last().mid(19, 2), QStringLiteral("05"));
+    EXPECT_EQ(logLines().last().mid(68, 11), QStringLiteral(" 1234.50000"));
+    EXPECT_TRUE(logLines().last().contains(QStringLiteral("PRICE")));
+    w->bttnOKClick();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(dataFile()));
+    EXPECT_EQ(findRec(after, name, lot)->Cost(), 1234.5f);
+    EXPECT_NE(cost, 1234.5f);
+}
+
+TEST_F(SovanTest, ALocationChangedInLetterCaseOnlyIsLoggedAsItIsSaved) {
+    auto w = openList(mfMatlLoc);
+    platform::DataGrid* g = w->grdEditMaterials;
+    const QString name = Trim(g->Cells(1, 1)), lot = Trim(g->Cells(3, 1));
+    ASSERT_TRUE(g->SetCellValidated(4, 1, QStringLiteral("BIN-05")));
+    const int linesBefore = logLines().size();
+    QApplication::clipboard()->setText(QStringLiteral("bin-05"));
+    g->FocusCell(4, 1);
+    w->Handle_F10_Key();
+    EXPECT_EQ(g->Cells(4, 1), QStringLiteral("bin-05"));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    EXPECT_EQ(lines.last().mid(19, 2), QStringLiteral("20"));
+    EXPECT_EQ(lines.last().mid(56, 17), QStringLiteral("BIN-05   bin-05  "));
+    w->bttnOKClick();
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(dataFile()));
+    EXPECT_EQ(Trim(findRec(after, name, lot)->Loc()), QStringLiteral("bin-05"));
 }

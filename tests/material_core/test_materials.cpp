@@ -20,6 +20,8 @@ class MaterialsTest : public MatLogTest {
 protected:
     void SetUp() override {
         MatLogTest::SetUp();
+        // The material globals as a program finds them at its start, whatever ran before.
+        clearGlobals();
         dm = std::make_unique<TDM>();
         ASSERT_TRUE(dm->IsConfigured());
         stdOpt2(true); // the change log on (the module's start loaded the plant again)
@@ -32,13 +34,16 @@ protected:
     }
     void TearDown() override {
         dm.reset();
+        clearGlobals();
+        MatLogTest::TearDown();
+    }
+    static void clearGlobals() {
         DfpDatTuqs.Clear();
         DfpDatTuqs.IsLoaded = false;
         MatPtrTuqs.Clear();
         MatPtrTuqs.IsLoaded = false;
         FenroTuqs.Clear();
         FenroTuqs.IsLoaded = false;
-        MatLogTest::TearDown();
     }
     static std::unique_ptr<TFenroOptions> Kind(TFileType t, const char* name = "", const char* lot = "") {
         auto o = std::make_unique<TFenroOptions>();

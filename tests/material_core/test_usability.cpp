@@ -236,6 +236,7 @@ protected:
     }
     void TearDown() override {
         DirectTuq.SetSpOpt(57, m_opt57);
+        GradeCandidates = TGradeCandidates(); // the analysis leaves its result in the global
         MatLogTest::TearDown();
     }
     void saveGrades(const std::vector<TGrdDatTuq>& grades) {

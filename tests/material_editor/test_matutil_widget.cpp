@@ -4,6 +4,7 @@
 // lists, the editors' length limits, reclassify's row colours and a save that fails on a
 // full disk.
 #include "StartupTestEnv.h"
+#include "config/uDirectTuq.h"
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
 #include "records/uFenroTuq.h"
@@ -11,6 +12,7 @@
 #include "uEdUtilsMenu.h"
 #include "uFenroOptions.h"
 #include "uLookupList.h"
+#include "uMatLog.h"
 #include "uMatlUtilSheet.h"
 #include "uMatUtilitySplitLot.h"
 
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 using namespace testing_support;
@@ -528,4 +531,79 @@ TEST_F(AssignOnScreen, NoTemplatesOrATemplateGoneAtOK) {
     EXPECT_EQ(frm.exec(), QDialog::Rejected);
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_FALSE(dlg->texts().isEmpty());
+}
+
+namespace {
+
+// Records the window that owns a widget each time it is shown.
+class ShownOwner : public QObject {
+public:
+    std::vector<QWidget*> owners;
+    std::vector<Qt::WindowModality> modality;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(o);
+            owners.push_back(w->parentWidget());
+            modality.push_back(w->windowModality());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(MatUtilOnScreen, ATransferAsksTheReasonOfItsCostChangesWhereTheUserCanAnswer) {
+    const QString std2 = DirectTuq.StdOpt(2), sp61 = DirectTuq.Spopt(61);
+    DirectTuq.SetStdOpt(2, Q("y"));
+    DirectTuq.SetSpOpt(61, Q("y"));
+    TFenroTuqs before;
+    ASSERT_TRUE(before.LoadFromDataFile(dat()));
+    const TFenroTuq* orig = before.GetItemsByNameLot(Q("HMS1"), Q("L1001"));
+    const TFenroTuq* target = before.GetItemsByNameLot(Q("FEMN"), Q("H3301"));
+    ASSERT_TRUE(orig && target);
+    ASSERT_NE(orig->Cost(), target->Cost()); // the target's cost is averaged: a reason is asked
+    TfMatLog* f = TfMatLog::Instance();
+    ShownOwner shown;
+    f->installEventFilter(&shown);
+    TMatlUtilFrm* utility = nullptr;
+    whenShown([&](TMatlUtilFrm& w) {
+        utility = &w;
+        pickOriginal(w);
+        enter(w.grdMaterialList, 1, 1, Q("FEMN"));
+        enter(w.grdMaterialList, 2, 1, Q("H3301"));
+        enter(w.grdMaterialList, 4, 1, Q("100"));
+        dlg->answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(run(T::mfTransferWeight1toM), QDialog::Accepted);
+    f->removeEventFilter(&shown);
+    // Shown while the transfer window was open: its own window, modal to it.
+    ASSERT_FALSE(shown.owners.empty());
+    EXPECT_EQ(shown.owners.front(), utility);
+    EXPECT_EQ(shown.modality.front(), Qt::WindowModal);
+    // The transfer window is gone: the form stays, and takes the keys.
+    ASSERT_EQ(TfMatLog::Instance(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->parentWidget(), nullptr);
+    const int pending = f->PendingCount();
+    EXPECT_GE(pending, 1);
+    const QString monthly = ZynIni.HomeDir() + Q("ad032025.tuq");
+    const int linesBefore = FileLines(monthly).size();
+    for (int i = 0; i < pending; ++i) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->edtValue->clear();
+        for (QChar ch : Q("AVG"))
+            QTest::keyClick(f->windowHandle(), ch.toLatin1());
+        QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+    }
+    EXPECT_FALSE(f->isVisible());
+    const QStringList lines = FileLines(monthly);
+    ASSERT_EQ(lines.size(), linesBefore + pending);
+    for (int i = linesBefore; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].contains(Q("AVG"))) << lines[i].toStdString();
+    DirectTuq.SetStdOpt(2, std2);
+    DirectTuq.SetSpOpt(61, sp61);
 }

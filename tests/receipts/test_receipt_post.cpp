@@ -52,6 +52,9 @@ public:
         bench->rows->ReceiptsReport = [this](const std::vector<TMaterialItem*>& items) {
             ++reports;
             reportedItems = int(items.size());
+            reportedRows.clear();
+            for (const TMaterialItem* e : items)
+                reportedRows << QStringLiteral("%1 %2 %3").arg(e->name, e->lot).arg(double(e->totalRecv));
             return true;
         };
         dlg->clear();
@@ -86,6 +89,7 @@ public:
     Finish finish;
     int reports = 0;
     int reportedItems = 0;
+    QStringList reportedRows; // "name lot received" of each reported row
     bool m_update = true, m_print = false;
 
 private:
@@ -392,4 +396,56 @@ TEST_F(ReceiptPostTest, ALogThatCannotBeWrittenIsNamedOnceAndThePostingStands) {
     EXPECT_EQ(dlg->texts(), QStringList{Q("Error writing %1.").arg(data("re032025.tuq"))});
     EXPECT_EQ(load("Fenro.tuq")->GetItemsByNameLot(Q("FEMN"), Q("H3301"))->Bquant(), 12005.0f);
     EXPECT_NE(load("Fenro.tuq")->GetItemsByNameLot(Q("NEW1"), Q("N1")), nullptr);
+}
+
+TEST_F(ReceiptPostTest, ANewMaterialReceivedOnTwoRowsTakesBothWeights) {
+    ReceiptBench& b = open();
+    addNew(1, "NEWMAT", "N-7", "200");
+    // The same name and lot again, in another letter case: a second accepted row.
+    receive(2, "NEWMAT", "n-7", "30");
+    receive(3, "FEMN", "H3301", "5");
+    ASSERT_EQ(b.rows->Count(), 3);
+    EXPECT_EQ(b.rows->Entry(1)->editMode, emView);
+    dlg->clear();
+    finish.print = true;
+    ASSERT_TRUE(post());
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(u'|').toStdString();
+    const auto mats = load("Fenro.tuq");
+    const TFenroTuq* added = mats->GetItemsByNameLot(Q("NEWMAT"), Q("N-7"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Bquant(), 230.0f);
+    EXPECT_EQ(added->Quant(), 230.0f);
+    int count = 0;
+    for (int i = 0; i < mats->Count(); ++i)
+        if (mats->Items(i)->IsLive() && IsSameText(Trim(mats->Items(i)->Name_X()), Q("NEWMAT"))) ++count;
+    EXPECT_EQ(count, 1);
+    // One receipt line for each row, both under the new material's lot-tag number.
+    const QStringList lines = receiptLines();
+    ASSERT_EQ(lines.size(), 3);
+    QStringList weights;
+    for (const QString& l : lines)
+        if (l.mid(24, 10) == Q("NEWMAT    ")) {
+            weights << l.mid(44, 9).trimmed();
+            EXPECT_EQ(l.mid(19, 5), added->Zyn_Lic_No());
+        }
+    EXPECT_EQ(weights, (QStringList{Q("200.00"), Q("30.00")}));
+    EXPECT_EQ(reportedRows, (QStringList{Q("NEWMAT N-7 200"), Q("NEWMAT N-7 30"), Q("FEMN H3301 5")}));
+}
+
+TEST_F(ReceiptPostTest, TheReportLeavesOutRowsThatWereNotPosted) {
+    open();
+    receive(1, "FEMN", "H3301", "5");
+    receive(2, "LIME", "F4401", "7");
+    {
+        const auto mats = load("Fenro.tuq");
+        mats->GetItemsByNameLot(Q("FEMN"), Q("H3301"))->SetNptr(0);
+        ASSERT_TRUE(mats->SaveToDataAndPtrFile(data("Fenro.tuq"), data("Matptr.tuq")));
+    }
+    finish.print = true;
+    ASSERT_TRUE(post());
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().first().endsWith(Q("\nFEMN H3301")));
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reportedRows, QStringList{Q("LIME F4401 7")});
+    EXPECT_EQ(receiptLines().size(), 1);
 }

@@ -164,9 +164,16 @@ TEST_F(ReceiptWindowTest, ARowAcceptedJumpsToItsWeightAfterTheTimer) {
     EXPECT_EQ(grid()->Cells(colTotal, 1), Q("150"));
     EXPECT_EQ(w->grdTotals->Cells(totReceived, 0), Q("150"));
     EXPECT_EQ(w->grdTotals->Cells(totValue, 0), Q("97.50"));
-    // no number: refused by the cell's own editor, nothing changes
-    EXPECT_FALSE(grid()->SetCellValidated(colWeight, 1, Q("ten")));
-    EXPECT_EQ(grid()->Cells(colTotal, 1), Q("150"));
+    // text that is no number stays in the cell and changes nothing, without a message
+    dlg->clear();
+    for (const char* text : {"10-0", "ten"}) {
+        EXPECT_TRUE(grid()->SetCellValidated(colWeight, 1, Q(text)));
+        EXPECT_EQ(grid()->Cells(colWeight, 1), Q(text));
+        EXPECT_EQ(grid()->Cells(colTotal, 1), Q("150"));
+        EXPECT_EQ(w->grdTotals->Cells(totReceived, 0), Q("150"));
+    }
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(u'|').toStdString();
+    EXPECT_EQ(w->Rows().Entry(0)->totalRecv, 150.0f);
     // the cells that cannot be typed
     bool can = true;
     grid()->CanEditCell(1, colTotal, can);

@@ -128,6 +128,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -149,6 +150,42 @@ void shapeGrid(DataGrid& g, int rows, int cols) {
 }
 
 } // namespace
+
+TEST(DataGrid, HeadersSetBeforeAnyRowStayWhenTheRowsCome) {
+    DataGrid g;
+    g.SetFixedRows(1);
+    g.SetColCount(2);
+    g.SetColumnHeaders({QStringLiteral("Record No."), QStringLiteral("Lot Number")});
+    EXPECT_EQ(g.RowCount(), 1);
+    g.SetRowCount(4);
+    EXPECT_EQ(g.Cells(0, 0), QStringLiteral("Record No."));
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Lot Number"));
+    // A grid without a title row has nowhere to keep them.
+    DataGrid plain;
+    plain.SetColCount(2);
+    plain.SetColumnHeaders({QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(plain.RowCount(), 0);
+}
+
+TEST(DataGrid, FixedColumnsKeepTheRowsOfTheGridUnderALargerFont) {
+    // The window's font is set after the grid was made (the user's settings): the fixed
+    // column's rows stay as high as the grid's, row for row.
+    DataGrid g;
+    QFont big = g.font();
+    big.setPointSize(big.pointSize() * 2);
+    g.setFont(big);
+    shapeGrid(g, 6, 4);
+    g.resize(400, 300);
+    g.show();
+    QApplication::processEvents();
+    auto* fixed = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_TRUE(fixed->isVisible());
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(fixed->rowHeight(r), g.rowHeight(r)) << r;
+        EXPECT_EQ(fixed->rowViewportPosition(r), g.rowViewportPosition(r)) << r;
+    }
+}
 
 TEST(DataGrid, ShapeAndCells) {
     DataGrid g;
