@@ -1,5 +1,7 @@
 #include "uGetGrade.h"
 
+#include "engine/uRecordFile.h"
+
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "messages/uZynUtils.h"
@@ -40,7 +42,11 @@ bool GetGrade(const QString& Mode, const QString& Value, QWidget* DockSite) {
     GetGradeResult.Selected.clear();
     if (Mode != QLatin1String("d")) return false;
     const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
-    if (!GrdPtrTuqs.IsLoaded && !GrdPtrTuqs.Execute(home + QStringLiteral("grdptr.tuq"), false)) return false;
-    if (!GrdDatTuqs.IsLoaded && !GrdDatTuqs.Execute(home + QStringLiteral("grddat.tuq"), false)) return false;
+    if (!GrdPtrTuqs.IsLoaded || !GrdDatTuqs.IsLoaded) {
+        // The files not held yet, of one commit; the folder is let go before the list shows.
+        rec::PairLoad one(home + QStringLiteral("grdptr.tuq"), int(!GrdPtrTuqs.IsLoaded) + int(!GrdDatTuqs.IsLoaded));
+        if (!GrdPtrTuqs.IsLoaded && !GrdPtrTuqs.Execute(home + QStringLiteral("grdptr.tuq"), false)) return false;
+        if (!GrdDatTuqs.IsLoaded && !GrdDatTuqs.Execute(home + QStringLiteral("grddat.tuq"), false)) return false;
+    }
     return ShowPickList(GradePickListSpec(GrdPtrTuqs, GrdDatTuqs), Value, GetGradeResult);
 }

@@ -8,6 +8,7 @@
 #include "records/uGrdPtrTuq.h"
 #include "records/uLicenseTuq.h"
 #include "uGetGrade.h"
+#include "uGradeUpdate.h"
 #include "uMain.h"
 #include "udmHelpKludge.h"
 #include "util/uJxUtils.h"
@@ -76,22 +77,32 @@ void CopyGradeFields(TGrdDatTuq& target, const TGrdDatTuq& source, const QString
 }
 
 bool CopyGrade(const QString& E, const QString& N, const QString& HomeDir) {
-    const TGrdDatTuq* source = GrdDatTuqs.GetGrdDatByCode(E.trimmed(), TGrdCodeLookup::SkipDeleted);
-    if (!source) return false;
-    TGrdDatTuq* target = GrdDatTuqs.GetGrdDatByCode(N.trimmed(), TGrdCodeLookup::SkipDeleted);
-    if (!target) target = GrdDatTuqs.Add(); // items never move: source stays valid
-    const QString plate = LicTuq.GetNextLic();
-    CopyGradeFields(*target, *source, N.trimmed(), TodayYmd(), plate);
-
-    const QString home = IncludeTrailingPathDelimiter(HomeDir);
-    const bool written = GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
-                                                         home + QStringLiteral("grdptr.tuq"));
-    // Memory takes what the files hold: the copy after a good write, the old grades after a
-    // failed one.
-    GrdPtrTuqs.Execute(home + QStringLiteral("grdptr.tuq"), false);
-    GrdDatTuqs.Execute(home + QStringLiteral("grddat.tuq"), false);
-    if (fMain) fMain->LoadSortedGrades();
-    return written;
+    const QString source = E.trimmed();
+    const QString code = N.trimmed();
+    // Under the grade files' lock, on the grades as they are on file: the source is found
+    // again by code, and a new code another program took meanwhile is refused, never
+    // written over. The plate is drawn only for a copy that is made.
+    const auto outcome = gradeupdate::UpdateGrades(HomeDir, [&](gradeupdate::TGradeFiles& files) {
+        const TGrdDatTuq* from = files.grades.GetGrdDatByCode(source, TGrdCodeLookup::SkipDeleted);
+        if (!from) {
+            platform::dialogs().message(gradeupdate::GradesGoneMessage({source}), platform::MsgKind::Warning);
+            return gradeupdate::TApplied::Refuse;
+        }
+        if (files.grades.GetGrdDatByCode(code, TGrdCodeLookup::SkipDeleted)) {
+            platform::dialogs().message(gradeupdate::GradeCodeTakenMessage(code), platform::MsgKind::Warning);
+            return gradeupdate::TApplied::Refuse;
+        }
+        TGrdDatTuq* target = files.grades.Add(); // items never move: from stays valid
+        CopyGradeFields(*target, *from, code, TodayYmd(), LicTuq.GetNextLic());
+        return gradeupdate::TApplied::Write;
+    });
+    // Memory takes what the files hold: the copy after a good write (the update read them
+    // again), the others' grades after a refusal, the old grades after a failed write.
+    if (outcome != gradeupdate::TOutcome::Saved) {
+        gradeupdate::LoadGradePair(HomeDir);
+        if (fMain) fMain->LoadSortedGrades();
+    }
+    return outcome == gradeupdate::TOutcome::Saved;
 }
 
 // ---- the window ----

@@ -42,9 +42,11 @@ void CopyGradeFields(TGrdDatTuq& target, const TGrdDatTuq& source, const QString
 // Today as the number yyyymmdd.
 qint32 TodayYmd();
 
-// Copies live grade E to code N in GrdDatTuqs (into the live grade N when there is one, else
-// a new grade), writes the grade data and pointer files of HomeDir as one pair and reads
-// them back (pointer file first). True when the files were written.
+// Copies live grade E to a new grade N as one update of the grade files of HomeDir: under
+// their lock the grades are read again, E is found again (gone: named, nothing written), a
+// live grade N that another program added meanwhile refuses the copy (named, never written
+// over), the pair is written and the grades held follow the files. True when the files were
+// written.
 bool CopyGrade(const QString& E, const QString& N, const QString& HomeDir);
 
 class TfGradeCopy : public TSmallDialog {

@@ -27,6 +27,7 @@
 #include "uGradeLog.h"
 #include "uGradeSave.h"
 #include "uGradeSweep.h"
+#include "uGradeUpdate.h"
 #include "udmHelpKludge.h"
 #include "uMain.h"
 #include "uPageControl.h"
@@ -848,126 +849,190 @@ std::vector<bool> delBoxesOf(const DataGrid* g) {
 
 bool TfrmGradeEdit::SaveTab(int TabNo) {
     if (TabNo < 1 || TabNo > TabCount) return true;
-    // What the save changes, as it was: put back when the files cannot be written.
-    std::vector<std::pair<TGrdDatTuq*, TGrdDatTuq>> before;
-    std::vector<std::pair<TGrdPtrTuq*, TGrdPtrTuq>> ptrBefore;
-    std::vector<TGrdDatTuq*> changed;
-    std::vector<const TGrdDatTuq*> deleted;
-    TGrdDatTuq* const editGrade = EditGrade;
     const QString logCode = GradeLogCode;
     const QString logLic = GradeLogLic;
     const bool askReason = GradeLogAskReason;
     const qsizetype logLines = GradeLogLines.size();
     const qsizetype histLines = GradeHistLines.size();
+    const auto dropNewLines = [&] {
+        GradeLogLines = GradeLogLines.mid(0, logLines);
+        GradeHistLines = GradeHistLines.mid(0, histLines);
+    };
     const DataGrid* g = Grid(TabNo);
     const TCellTable cells = textsOf(g);
+    const std::vector<bool> del = delBoxesOf(g);
     const gradesave::TSiteWords words{SiteWord(QStringLiteral("vc_no")), SiteWord(QStringLiteral("vc_yes"))};
     const bool altName = DirectTuq.IsCustOpt(34, QStringLiteral("y"));
-    // The grade of a row of tabs 13 to 15 (column 0 holds its list line + 1) becomes the
-    // grade in work and the grade being logged.
-    const TSortedGrades sorted = TabNo >= tabCodeName ? SortedGrades() : TSortedGrades();
-    const auto rowGrade = [&](int row) -> TGrdDatTuq* {
-        bool ok = false;
-        const int line = cells[size_t(row)].value(0).trimmed().toInt(&ok) - 1;
-        TGrdDatTuq* gr = ok ? GradeOfListLine(sorted, line) : nullptr;
-        if (gr) {
-            EditGrade = gr;
-            GradeLogCode = gr->Gcode();
-            GradeLogLic = gr->Grd_License();
-            before.emplace_back(gr, *gr);
-        }
-        return gr;
-    };
-    if (EditGrade && TabNo < tabCodeName) {
-        before.emplace_back(EditGrade, *EditGrade);
-        bool modified = false;
+    // A grade added in this form that is not on file yet.
+    const bool adding = GradeEditMode == QLatin1String("a") && !bAddedGradeSaved;
+
+    // The tab's values copied into one grade (row: its row of tabs 13 and 14; entry: its
+    // pointer entry for a deletion); its change lines are buffered. True when it changed.
+    const auto applyTab = [&](TGrdDatTuq& gr, int row, TGrdPtrTuq* entry) -> bool {
         switch (TabNo) {
         case tabGeneral:
-            modified = gradesave::SaveGeneral(*EditGrade, cells, altName, words);
-            break;
+            return gradesave::SaveGeneral(gr, cells, altName, words);
         case tabChgCom:
         case tabIntCom:
         case tabFinCom:
-            modified = gradesave::SaveComments(*EditGrade, StageOfTab(TabNo), cells);
-            break;
+            return gradesave::SaveComments(gr, StageOfTab(TabNo), cells);
         case tabChgAims:
         case tabIntAims:
         case tabFinAims:
-            modified = gradesave::SaveAims(*EditGrade, StageOfTab(TabNo), cells, delBoxesOf(g));
-            break;
+            return gradesave::SaveAims(gr, StageOfTab(TabNo), cells, del);
         case tabChgRes:
         case tabIntRes:
         case tabFinRes:
-            modified = gradesave::SaveRestrictions(*EditGrade, StageOfTab(TabNo), cells, delBoxesOf(g));
-            break;
+            return gradesave::SaveRestrictions(gr, StageOfTab(TabNo), cells, del);
         case tabCompanySpecs:
-            modified = gradesave::SaveCompanySpecs(*EditGrade, cells);
-            break;
+            return gradesave::SaveCompanySpecs(gr, cells);
         case tabScrap:
-            modified = gradesave::SaveScrap(*EditGrade, cells);
-            break;
+            return gradesave::SaveScrap(gr, cells);
+        case tabCodeName:
+            return gradesave::SaveCodeNameRow(gr, cells[size_t(row)], cChgRequest, altName);
+        case tabChgFunction:
+            return gradesave::SaveFunctionRow(gr, cells[size_t(row)], cChgRequest, words);
+        case tabDelete:
+            // The pointer file is written with the data file by the pair save, so that the two
+            // never disagree about a deletion.
+            gradesave::DeleteGrade(gr, entry);
+            return true;
         default:
-            break;
+            return false;
         }
-        if (modified) changed.push_back(EditGrade);
-    } else if (TabNo == tabCodeName || TabNo == tabChgFunction) {
-        for (int row : ModifiedRows) {
-            if (row < 1 || size_t(row) >= cells.size()) continue;
-            TGrdDatTuq* gr = rowGrade(row);
-            if (!gr) continue;
-            const bool m = TabNo == tabCodeName
-                               ? gradesave::SaveCodeNameRow(*gr, cells[size_t(row)], cChgRequest, altName)
-                               : gradesave::SaveFunctionRow(*gr, cells[size_t(row)], cChgRequest, words);
-            if (m) changed.push_back(gr);
+    };
+
+    // The grades the tab changes, by their codes as this form holds them: the grade in work,
+    // or the grade of each changed (ticked) row of tabs 13 to 15 (column 0 holds its list
+    // line + 1).
+    struct TTarget {
+        int row;
+        QString code;
+    };
+    std::vector<TTarget> targets;
+    if (TabNo < tabCodeName) {
+        if (EditGrade) targets.push_back({0, EditGrade->Gcode()});
+    } else if (TabNo == tabCodeName || TabNo == tabChgFunction || TabNo == tabDelete) {
+        std::vector<int> rows;
+        if (TabNo == tabDelete) {
+            for (int row = 1; row < int(cells.size()); ++row)
+                if (del[size_t(row)]) rows.push_back(row);
+        } else {
+            for (int row : ModifiedRows)
+                if (row >= 1 && size_t(row) < cells.size()) rows.push_back(row);
         }
-    } else if (TabNo == tabDelete) {
-        const std::vector<bool> del = delBoxesOf(g);
-        for (int row = 1; row < int(cells.size()); ++row) {
-            if (!del[size_t(row)]) continue;
-            TGrdDatTuq* gr = rowGrade(row);
-            if (!gr) continue;
-            TGrdPtrTuq* entry = GrdPtrTuqs.ItemsByGrade(gr->Gcode());
-            if (entry) ptrBefore.emplace_back(entry, *entry);
-            // The pointer file is written with the data file by the pair save below, so that
-            // the two never disagree about a deletion.
-            gradesave::DeleteGrade(*gr, entry);
-            changed.push_back(gr);
-            deleted.push_back(gr);
+        const TSortedGrades sorted = SortedGrades();
+        for (int row : rows) {
+            bool ok = false;
+            const int line = cells[size_t(row)].value(0).trimmed().toInt(&ok) - 1;
+            const TGrdDatTuq* gr = ok ? GradeOfListLine(sorted, line) : nullptr;
+            if (gr) targets.push_back({row, gr->Gcode()});
         }
     } else if (TabNo == tabAddDelRes || TabNo == tabAddDelAim) {
         // Finished on a sweep tab starts the sweep, which writes its own files: nothing is
         // written here for it.
         if (StartSweep) StartSweep(TabNo);
     }
-    if (!changed.empty()) {
-        const int today = ZynY2k_Date(QDate::currentDate().toString(QStringLiteral("MM/dd/yy")));
-        for (TGrdDatTuq* gr : changed) {
-            gr->SetDch(today);
-            if (GradeEditMode == QLatin1String("a")) gr->SetDcr(today);
+
+    // The change tried on copies of the grades as held: a reason the change log asks for is
+    // asked now, before the grade files are locked; no value changed, nothing is written.
+    bool anyChange = false;
+    for (const TTarget& t : targets) {
+        const TGrdDatTuq* held =
+            TabNo < tabCodeName ? EditGrade : GrdDatTuqs.GetGrdDatByCode(t.code, TGrdCodeLookup::SkipDeleted);
+        if (!held) continue;
+        TGrdDatTuq copy(*held);
+        TGrdPtrTuq entry;
+        if (TabNo >= tabCodeName) {
+            GradeLogCode = held->Gcode();
+            GradeLogLic = held->Grd_License();
         }
-        const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
-        if (!GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
-                                             home + QStringLiteral("grdptr.tuq"), deleted)) {
-            // The change never reached the files: memory and the log stay as the files are.
-            for (auto it = before.rbegin(); it != before.rend(); ++it)
-                it->first->Assign(it->second);
-            for (auto it = ptrBefore.rbegin(); it != ptrBefore.rend(); ++it)
-                it->first->Assign(it->second);
-            GradeLogLines = GradeLogLines.mid(0, logLines);
-            GradeHistLines = GradeHistLines.mid(0, histLines);
+        if (applyTab(copy, t.row, TabNo == tabDelete ? &entry : nullptr)) anyChange = true;
+    }
+    const bool reasonAsked = askReason && !GradeLogAskReason && GradeLogLines.size() > logLines;
+    const QString reasonLine = reasonAsked ? GradeLogLines.at(logLines) : QString();
+    const QString reasonHist = reasonAsked && GradeHistLines.size() > histLines ? GradeHistLines.at(histLines) : QString();
+    if (!targets.empty()) { // (a sweep started above keeps the grade it logs)
+        dropNewLines();
+        GradeLogCode = logCode;
+        GradeLogLic = logLic;
+    }
+
+    if (anyChange) {
+        // The change made again to the grades on file, under their lock: the grades found by
+        // code, a grade deleted meanwhile named and passed over, a code taken meanwhile refused.
+        const int today = ZynY2k_Date(QDate::currentDate().toString(QStringLiteral("MM/dd/yy")));
+        QString workCode;
+        const auto outcome = gradeupdate::UpdateGrades(ZynIni.HomeDir(), [&](gradeupdate::TGradeFiles& files) {
+            dropNewLines();
+            std::vector<TGrdDatTuq*> changed;
+            QStringList gone;
+            for (const TTarget& t : targets) {
+                TGrdDatTuq* gr = nullptr;
+                if (adding) {
+                    gr = files.grades.Add();
+                    gr->Assign(*EditGrade);
+                } else {
+                    gr = files.grades.GetGrdDatByCode(t.code, TGrdCodeLookup::SkipDeleted);
+                    if (!gr) {
+                        gone << t.code.trimmed();
+                        continue;
+                    }
+                }
+                if (TabNo >= tabCodeName) {
+                    GradeLogCode = gr->Gcode();
+                    GradeLogLic = gr->Grd_License();
+                }
+                const QString oldCode = adding ? QString() : gr->Gcode();
+                TGrdPtrTuq* entry = TabNo == tabDelete ? files.ptrs.ItemsByGrade(gr->Gcode()) : nullptr;
+                const bool m = applyTab(*gr, t.row, entry);
+                workCode = gr->Gcode();
+                if (!m) continue;
+                if (Trim(gr->Gcode()).compare(Trim(oldCode), Qt::CaseInsensitive) != 0 &&
+                    gradeupdate::CodeTakenByAnother(files.grades, *gr)) {
+                    platform::dialogs().message(gradeupdate::GradeCodeTakenMessage(gr->Gcode()),
+                                                platform::MsgKind::Warning);
+                    return gradeupdate::TApplied::Refuse;
+                }
+                changed.push_back(gr);
+                if (TabNo == tabDelete) files.deletedNow.push_back(gr);
+            }
+            if (!gone.isEmpty())
+                platform::dialogs().message(gradeupdate::GradesGoneMessage(gone), platform::MsgKind::Warning);
+            if (!gone.isEmpty() && TabNo < tabCodeName) return gradeupdate::TApplied::Refuse;
+            if (changed.empty()) return gradeupdate::TApplied::Nothing;
+            for (TGrdDatTuq* gr : changed) {
+                gr->SetDch(today);
+                if (GradeEditMode == QLatin1String("a")) gr->SetDcr(today);
+            }
+            return gradeupdate::TApplied::Write;
+        });
+        if (outcome != gradeupdate::TOutcome::Saved && outcome != gradeupdate::TOutcome::Nothing) {
+            // The change never reached the files: the grades held, the log and the form stay.
+            dropNewLines();
             GradeLogAskReason = askReason;
-            EditGrade = editGrade;
             GradeLogCode = logCode;
             GradeLogLic = logLic;
             return false;
         }
-        if (GradeEditMode == QLatin1String("a")) bAddedGradeSaved = true;
-        FlushGradeLog();
-        if (fMain) {
-            fMain->LoadSortedGrades();
+        if (outcome == gradeupdate::TOutcome::Nothing) {
+            dropNewLines();
+            GradeLogCode = logCode;
+            GradeLogLic = logLic;
+        } else {
+            // The reason goes before the lines of the change it explains.
+            if (!reasonLine.isEmpty() && GradeLogLines.size() > logLines) {
+                GradeLogLines.insert(logLines, reasonLine);
+                if (!reasonHist.isEmpty()) GradeHistLines.insert(histLines, reasonHist);
+            }
+            if (adding) bAddedGradeSaved = true;
+            // The grades held were read again: the grade in work is found by its code.
+            EditGrade = GrdDatTuqs.GetGrdDatByCode(
+                workCode, TabNo == tabDelete ? TGrdCodeLookup::AnyGrade : TGrdCodeLookup::SkipDeleted);
+            FlushGradeLog();
             // A new code can move the grade in work to another line of the list; the next
             // grade is the one after it there.
-            if (EditGrade && TabNo < tabCodeName) {
+            if (fMain && EditGrade && TabNo < tabCodeName) {
                 const int line = ListLineOfGrade(SortedGrades(), EditGrade);
                 if (line >= 0) CurrentListIdx = line;
             }

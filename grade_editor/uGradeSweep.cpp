@@ -1,4 +1,5 @@
 #include "uGradeSweep.h"
+#include "uGradeUpdate.h"
 
 #include "config/uDirectTuq.h"
 #include "config/uZynComTuq.h"
@@ -370,8 +371,11 @@ void TSweep::Apply(bool skip, int today) {
         const bool spec = cfg.AddDelReq == QLatin1String("all");
         TApply result = TApply::Unchanged;
         QString item;
+        const int before = SaveCnt;
+        TDone done{Grade->Gcode(), MorT, spec, {}, {}};
         if (cfg.aims && SaveAim) {
             item = SaveAim->FEle;
+            done.aim = *SaveAim;
             if (cfg.add) {
                 result = AddAim(*Grade, MorT, spec, *SaveAim, today);
                 if (result == TApply::Applied) ++SaveCnt;
@@ -380,6 +384,7 @@ void TSweep::Apply(bool skip, int today) {
             }
         } else if (!cfg.aims && SaveRestriction) {
             item = SaveRestriction->rDesc.trimmed() + QLatin1Char(' ') + SaveRestriction->rMat;
+            done.restriction = *SaveRestriction;
             if (cfg.add) {
                 result = AddRestriction(*Grade, MorT, *SaveRestriction, today);
                 if (result == TApply::Applied) ++SaveCnt;
@@ -387,12 +392,40 @@ void TSweep::Apply(bool skip, int today) {
                 SaveCnt += DeleteRestriction(*Grade, MorT, *SaveRestriction, today);
             }
         }
+        if (SaveCnt != before) Done.push_back(std::move(done));
         if (result == TApply::Full) {
             const QString where = spec && cfg.aims ? QStringLiteral("Company Specs") : PhaseText(MorT);
             Full << QStringLiteral("%1 %2 %3").arg(Grade->Gcode().trimmed(), where, item.trimmed());
         }
     }
     ++Idx;
+}
+
+bool TSweep::Replay(TGrdDatTuqs& grades, int today, QStringList& gone) const {
+    // The change lines the walk buffered stand for these changes; the replay's own go.
+    const qsizetype logLines = GradeLogLines.size();
+    const qsizetype histLines = GradeHistLines.size();
+    const bool askReason = GradeLogAskReason;
+    GradeLogAskReason = false;
+    bool changed = false;
+    for (const TDone& d : Done) {
+        TGrdDatTuq* g = grades.GetGrdDatByCode(d.code, TGrdCodeLookup::SkipDeleted);
+        if (!g) {
+            if (!gone.contains(d.code.trimmed())) gone << d.code.trimmed();
+            continue;
+        }
+        g->SetMorT(d.MorT);
+        if (cfg.aims)
+            changed |= cfg.add ? AddAim(*g, d.MorT, d.spec, d.aim, today) == TApply::Applied
+                               : DeleteAim(*g, d.MorT, d.spec, d.aim, today) > 0;
+        else
+            changed |= cfg.add ? AddRestriction(*g, d.MorT, d.restriction, today) == TApply::Applied
+                               : DeleteRestriction(*g, d.MorT, d.restriction, today) > 0;
+    }
+    GradeLogLines = GradeLogLines.mid(0, logLines);
+    GradeHistLines = GradeHistLines.mid(0, histLines);
+    GradeLogAskReason = askReason;
+    return changed;
 }
 
 } // namespace gradesweep
@@ -678,14 +711,31 @@ bool TfrmGradeEdit::SpecElementExists(const QString& Element) const {
 
 void TfrmGradeEdit::finishSweep() {
     const QStringList full = Sweep ? Sweep->Full : QStringList();
-    if (SaveCnt > 0) {
-        const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
-        if (!GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"),
-                                             home + QStringLiteral("grdptr.tuq"))) {
+    if (SaveCnt > 0 && Sweep) {
+        // The sweep's changes made again to the grades as they are on file, under their lock:
+        // other programs' changes meanwhile stay, a grade deleted meanwhile is named and left.
+        QStringList gone;
+        const auto outcome = gradeupdate::UpdateGrades(ZynIni.HomeDir(), [&](gradeupdate::TGradeFiles& files) {
+            gone.clear();
+            const bool changed = Sweep->Replay(files.grades, todayYmd(), gone);
+            if (!gone.isEmpty())
+                platform::dialogs().message(gradeupdate::GradesGoneMessage(gone), platform::MsgKind::Warning);
+            return changed ? gradeupdate::TApplied::Write : gradeupdate::TApplied::Nothing;
+        });
+        if (outcome != gradeupdate::TOutcome::Saved && outcome != gradeupdate::TOutcome::Nothing) {
             // The write was reported; nothing is logged and the grades are read again.
             CloseEditor();
             return;
         }
+        // Lines only for what was written: none of a grade that was gone.
+        const auto keep = [&](const QStringList& lines) {
+            QStringList kept;
+            for (const QString& l : lines)
+                if (outcome == gradeupdate::TOutcome::Saved && !gone.contains(l.mid(25, 10).trimmed())) kept << l;
+            return kept;
+        };
+        GradeLogLines = keep(GradeLogLines);
+        GradeHistLines = keep(GradeHistLines);
         FlushGradeLog();
     }
     if (!full.isEmpty())

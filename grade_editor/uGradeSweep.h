@@ -17,6 +17,7 @@
 #include <vector>
 
 class TGrdDatTuq;
+class TGrdDatTuqs;
 
 // The site words a restriction type takes (as stored, not trimmed).
 struct TSweepWords {
@@ -130,6 +131,19 @@ public:
     TSaveAim* SaveAim = nullptr;
     // "code stage item" of each grade that had no room for an item.
     QStringList Full;
+    // Each change made, in order, so that the save makes the same changes to the grades as
+    // they are on file by then.
+    struct TDone {
+        QString code;
+        QString MorT;
+        bool spec = false;
+        TSaveAim aim;
+        TSaveRestriction restriction;
+    };
+    std::vector<TDone> Done;
+    // Makes the changes of Done again to grades (found by code; a grade not found is added to
+    // gone once) without change lines: the walk made those. True when something changed.
+    bool Replay(TGrdDatTuqs& grades, int today, QStringList& gone) const;
 
 private:
     void enterLine(int line);

@@ -1,4 +1,5 @@
 #include "uImport.h"
+#include "uGradeUpdate.h"
 
 #include "config/uDirectTuq.h"
 #include "config/uZynCommon.h"
@@ -172,6 +173,8 @@ bool TImport::Import() {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly)) {
             slGradeExp = ImportFileLines(f.readAll());
+            // The grades as they are on file now, other programs' included.
+            gradeupdate::LoadGradePair(m_setup.homeDir);
             TfPleaseWait wait(fMain);
             pw = &wait;
             ok = ProcessLines(slGradeExp);
@@ -183,9 +186,7 @@ bool TImport::Import() {
     }
 
     // The grade files as they now are on disk.
-    const QString home = m_setup.homeDir;
-    GrdPtrTuqs.Execute(home + QStringLiteral("grdptr.tuq"), false);
-    GrdDatTuqs.Execute(home + QStringLiteral("grddat.tuq"), false);
+    gradeupdate::LoadGradePair(m_setup.homeDir);
     if (fMain) fMain->LoadSortedGrades();
     Spool.Show(true, false);
     return ok;
@@ -503,50 +504,40 @@ void TImport::End(int no) {
         g.SetGrd_License(plate);
     }
 
-    // Into the collection; what was there before, to put back when the files are not written.
-    TGrdDatTuq* target = m_g.target;
-    const bool added = target == nullptr;
-    TGrdDatTuq before;
-    if (added) {
-        target = GrdDatTuqs.Add();
-    } else {
-        before.Assign(*target);
-    }
-    target->Assign(g);
-    int index = 0;
-    for (int i = 0; i < GrdDatTuqs.Count(); ++i)
-        if (GrdDatTuqs.GetGrdDatTuq(i) == target) index = i;
-    // The pointer entry at the grade's position, live with its code and name.
-    const bool ptrAdded = GrdPtrTuqs.Count() <= index;
-    while (GrdPtrTuqs.Count() <= index) GrdPtrTuqs.Add();
-    TGrdPtrTuq* ptr = GrdPtrTuqs.GetGrdPtrTuq(index);
-    const TGrdPtrTuq ptrBefore = *ptr;
-    ptr->Setgrd_del_flag(QStringLiteral("n"));
-    ptr->Setgrd_ptr_code(m_g.code);
-    ptr->Setgrd_ptr_name(m_g.name);
-
+    // One update of the grade files: under their lock, on the grades as they are on file, the
+    // grade updated is found again by code (gone meanwhile: not imported) and a new code that
+    // another program added meanwhile is refused, never written over.
     m_setup.log.begin(g.Grd_License(), g.Gcode());
     for (const TPendingLog& l : m_g.logs) m_setup.log.value(l.code, l.letter, l.element, l.oldV, l.newV);
-    const QString home = m_setup.homeDir;
-    if (GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"), home + QStringLiteral("grdptr.tuq"))) {
+    const bool added = m_g.target == nullptr;
+    const QString code = m_g.code.trimmed();
+    QString refused;
+    const auto outcome = gradeupdate::UpdateGrades(m_setup.homeDir, [&](gradeupdate::TGradeFiles& files) {
+        TGrdDatTuq* target = files.grades.GetGrdDatByCode(code, TGrdCodeLookup::SkipDeleted);
+        if (added && target) {
+            refused = QStringLiteral("another user added %1 %2 meanwhile").arg(FixMsg(QStringLiteral("ggggg"), true), code);
+            return gradeupdate::TApplied::Refuse;
+        }
+        if (!added && !target) {
+            refused = QStringLiteral("another user deleted %1 %2 meanwhile").arg(FixMsg(QStringLiteral("ggggg"), true), code);
+            return gradeupdate::TApplied::Refuse;
+        }
+        if (!target) target = files.grades.Add();
+        target->Assign(g);
+        return gradeupdate::TApplied::Write;
+    });
+    if (outcome == gradeupdate::TOutcome::Saved) {
         m_setup.log.flush();
         ++Imported;
     } else {
         m_setup.log.clear();
-        if (added) {
-            GrdDatTuqs.DeleteLast();
-        } else {
-            target->Assign(before);
-        }
-        if (ptrAdded) {
-            while (GrdPtrTuqs.Count() > index) GrdPtrTuqs.DeleteLast();
-        } else {
-            *ptr = ptrBefore;
-        }
         ++Rejected;
-        Report(QStringLiteral("     Line %1: the grade files could not be written; %2 %3 not imported")
-                   .arg(no)
-                   .arg(FixMsg(QStringLiteral("ggggg"), true), m_g.code.trimmed()));
+        if (!refused.isEmpty())
+            Report(QStringLiteral("     Line %1: %2; not imported").arg(no).arg(refused));
+        else
+            Report(QStringLiteral("     Line %1: the grade files could not be written; %2 %3 not imported")
+                       .arg(no)
+                       .arg(FixMsg(QStringLiteral("ggggg"), true), m_g.code.trimmed()));
     }
     m_g = TOpenGrade();
 }

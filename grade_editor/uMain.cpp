@@ -1,5 +1,7 @@
 #include "uMain.h"
 
+#include "engine/uRecordFile.h"
+
 #include "iLodrex.h"
 #include "udmHelpKludge.h"
 #include "messages/iProgData.h"
@@ -456,6 +458,8 @@ void TfMain::RequestEnd(int code) {
 
 bool TfMain::LoadLodrexTuq() {
     const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
+    // Both files of one commit: another grade editor's save lands before or after, never between.
+    rec::PairLoad one(home + QStringLiteral("grdptr.tuq"));
     if (!GrdPtrTuqs.Execute(home + QStringLiteral("grdptr.tuq"), false)) return false;
     return GrdDatTuqs.Execute(home + QStringLiteral("grddat.tuq"), false);
 }

@@ -4,6 +4,7 @@
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
 #include "forms/uFormUtils.h"
+#include "engine/uFileUpdate.h"
 #include "iMatLog.h"
 #include "messages/uZynUtils.h"
 #include "platform/AnsiCodec.h"
@@ -605,14 +606,23 @@ bool TMaterialEditorListFrm::SaveEdits(QStringList& skipped) {
     skipped.clear();
     if (FMaterialList.Count() == 0 || !DM) return false;
     const QDateTime now = QDateTime::currentDateTime();
-    // The file as it stands now: other programs' changes to other records are kept.
-    const bool loaded = FenroTuqs.LoadFromDataFile(DM->DatFile());
-    // The entries refer to the reloaded records from here on (to none when it failed).
-    listedit::ReSyncMaterials(FMaterialList, FenroTuqs);
-    if (!loaded) return false;
-    skipped = listedit::ApplyEdits(
-        FMaterialList, FField, [this](int i) { return FieldCells(i + 1); }, FUnitWeightEdited, now);
-    return FenroTuqs.SaveToDataAndPtrFile(DM->DatFile(), DM->PtrFile());
+    // One update of the file: reloaded under its lock (other programs' changes to other
+    // records are kept), the edits put into the records found again, saved.
+    const rec::UpdateResult r = rec::UpdateFile(
+        DM->DatFile(),
+        [&] {
+            const bool loaded = FenroTuqs.LoadFromDataFile(DM->DatFile());
+            // The entries refer to the reloaded records from here on (to none when it failed).
+            listedit::ReSyncMaterials(FMaterialList, FenroTuqs);
+            return loaded;
+        },
+        [&] {
+            skipped = listedit::ApplyEdits(
+                FMaterialList, FField, [this](int i) { return FieldCells(i + 1); }, FUnitWeightEdited, now);
+            return true;
+        },
+        [&] { return FenroTuqs.SaveToDataAndPtrFile(DM->DatFile(), DM->PtrFile()); });
+    return r == rec::UpdateResult::Saved;
 }
 
 void TMaterialEditorListFrm::bttnOKClick() {

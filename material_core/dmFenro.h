@@ -103,6 +103,10 @@ public:
     // Loads the kind's pointer file and then its data file; False with nothing loaded when
     // either file is missing. Leaves PtrFile, DatFile and the formula file alone.
     bool ReadTUQFiles(TFenroOptions& FenroOptions);
+    // For an update of the kind's files (their update lock held): loads them again unless the
+    // collections hold the very files on disk (no save since their load). False when they
+    // could not be loaded.
+    bool RefreshTUQFiles(TFenroOptions& FenroOptions);
     // Loads the kind's data file (every year file of the expired kind) and lists its live
     // materials with a name into SortMaterialList, sorted by the options' sort label: name and
     // lot as stored, account DTrim, Index the record's position. The kind's data file goes

@@ -3,6 +3,7 @@
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "dmFenro.h"
+#include "engine/uFileUpdate.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
 #include "platform/FormatSettings.h"
@@ -154,6 +155,8 @@ bool TDM::GetData(TFenroOptions& FenroOptions) {
     FPtrFile = FenroOptions.SelectPtrFileFullPath();
     FDatFile = FenroOptions.SelectDatFileFullPath();
     if (!DfpDatTuqs.IsLoaded) DfpDatTuqs.Execute(homeDir() + QStringLiteral("dfp.tuq"), false);
+    // Both files of one commit of another program's save.
+    const rec::PairLoad pair(FDatFile);
     if (platform::FileExistsAnyCase(FPtrFile)) {
         // A load that fails leaves the collection empty: it then holds no file.
         FHeldPtrFile = MatPtrTuqs.Execute(FPtrFile, false) ? FPtrFile : QString();
@@ -170,6 +173,7 @@ bool TDM::ReadTUQFiles(TFenroOptions& FenroOptions) {
     const QString ptr = FenroOptions.SelectPtrFileFullPath();
     const QString dat = FenroOptions.SelectDatFileFullPath();
     if (!platform::FileExistsAnyCase(ptr) || !platform::FileExistsAnyCase(dat)) return false;
+    const rec::PairLoad pair(dat);
     if (!MatPtrTuqs.Execute(ptr, false)) {
         FHeldPtrFile.clear();
         return false;
@@ -178,6 +182,15 @@ bool TDM::ReadTUQFiles(TFenroOptions& FenroOptions) {
     const bool loaded = FenroTuqs.Execute(dat, false);
     FHeldDatFile = loaded ? dat : QString();
     return loaded;
+}
+
+bool TDM::RefreshTUQFiles(TFenroOptions& FenroOptions) {
+    const QString ptr = FenroOptions.SelectPtrFileFullPath();
+    const QString dat = FenroOptions.SelectDatFileFullPath();
+    if (HoldsKind(FenroOptions) && FenroTuqs.LoadedStamp.valid() && MatPtrTuqs.LoadedStamp.valid() &&
+        FenroTuqs.LoadedStamp == rec::StampOfFile(dat) && MatPtrTuqs.LoadedStamp == rec::StampOfFile(ptr))
+        return true;
+    return ReadTUQFiles(FenroOptions);
 }
 
 bool TDM::_loadandSortData(TFenroOptions& SearchOptions, TFenroTuqs& SourceFenroTuqList,
@@ -340,24 +353,28 @@ bool TDM::CopyMaterial(TFenroOptions& pCopyFromOption, TFenroOptions& pCopyToOpt
     if (!from) return false;
     const QString targetData = homeDir() + pCopyToOption.SelectDatFile();
     const QString targetPtr = homeDir() + pCopyToOption.SelectPtrFile();
-    if (!target.LoadFromDataFile(targetData, false)) return false;
+    // One update of the target file: reloaded, the copy placed and the file saved under its
+    // lock, so that copies of two programs at once both stay.
     TFenroTuq* dest = nullptr;
-    if (target.AddFenroItem(targetPtr, *from, dest) < 0 || !dest) return false;
-
-    dest->Assign(*from);
-    dest->SetName_X(pCopyToOption.SelectMaterialName);
-    dest->SetLot(pCopyToOption.SelectLot);
-    dest->SetQuant(0);
-    dest->SetBquant(0);
-    dest->SetNptr(1);
-    dest->SetDrec(ZynZyn_Date(now, ZynIni.Date_Style()));
-    dest->SetOrg_Drec(dest->Drec());
-    processSpecialCopyTypes(pCopyFromOption, pCopyToOption, *dest);
-    dest->SetZyn_Lic_No(LicTuq.GetNextLic());
-
+    const rec::UpdateResult r = rec::UpdateFile(
+        targetData, [&] { return target.LoadFromDataFile(targetData, false); },
+        [&] {
+            if (target.AddFenroItem(targetPtr, *from, dest) < 0 || !dest) return false;
+            dest->Assign(*from);
+            dest->SetName_X(pCopyToOption.SelectMaterialName);
+            dest->SetLot(pCopyToOption.SelectLot);
+            dest->SetQuant(0);
+            dest->SetBquant(0);
+            dest->SetNptr(1);
+            dest->SetDrec(ZynZyn_Date(now, ZynIni.Date_Style()));
+            dest->SetOrg_Drec(dest->Drec());
+            processSpecialCopyTypes(pCopyFromOption, pCopyToOption, *dest);
+            dest->SetZyn_Lic_No(LicTuq.GetNextLic());
+            return true;
+        },
+        [&] { return target.SaveToDataAndPtrFile(targetData, targetPtr); });
     // The log, the month-to-date file and the listings tell of the copy only once it is on file.
-    const bool saved = target.SaveToDataAndPtrFile(targetData, targetPtr);
-    if (!saved) return false;
+    if (r != rec::UpdateResult::Saved) return false;
     TfMatLog::Instance()->MatLog(91, dest, QString());
     if (pCopyToOption.FileType() == ftMaterial) {
         TMtdLog::MTDLog(dest, pCopyToOption.Which());
@@ -378,6 +395,12 @@ bool TDM::DeleteMaterial(TFenroTuq& MaterialItem, const QString& DeleteDate) {
 
 bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDeletedMatItem>& MaterialDeletedList,
                                    QProgressBar* ProgressBar) {
+    // One update of the kind's files: under their lock the collections are the files as they
+    // are now (loaded again when another program saved meanwhile), the rows are found by name
+    // and lot, deleted and saved.
+    rec::TFileUpdateLock update(FDatFile);
+    if (!update.Lock()) return false;
+    if (HoldsKind(EditOptions) && !RefreshTUQFiles(EditOptions)) return false;
     // The loaded collection must be the options' kind, and the files it is saved to its own.
     if (!HoldsKind(EditOptions) || FHeldDatFile != FDatFile || FHeldPtrFile != FPtrFile) return false;
     // Each deleted record with what the deletion changed in it, to be put back.
@@ -443,8 +466,10 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         for (const auto& [row, m] : found)
             row->Copy(*m);
     });
+    rec::BeforeUpdateSave(FDatFile);
     const bool saved = FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile);
     rowsFilled.wait();
+    update.Unlock();
     if (!saved) {
         log->FinishList(std::move(logRun), false);
         // The file keeps them: so does memory.

@@ -6,6 +6,7 @@
 #include "config/uZynSite.h"
 #include "messages/uZynLogging.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "platform/SharedLog.h"
 #include "uMatLog3.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QThread>
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdlib>
@@ -428,10 +430,43 @@ bool AppendLine(const QString& file, const QByteArray& line) {
     return AppendLines(file, {line});
 }
 
+namespace {
+thread_local int t_operations = 0;
+thread_local QStringList t_unwritten;
+
+void nameUnwritten(const QStringList& files) {
+    if (files.isEmpty()) return;
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    platform::dialogs().message(QStringLiteral("Error writing %1. The change-log lines not written are in the "
+                                               "program log %2.")
+                                    .arg(files.join(QStringLiteral(", ")), GetLogFilename(QString())),
+                                platform::MsgKind::Error);
+}
+} // namespace
+
+OneOperation::OneOperation() { ++t_operations; }
+
+OneOperation::~OneOperation() {
+    if (--t_operations > 0) return;
+    QStringList files;
+    files.swap(t_unwritten);
+    nameUnwritten(files);
+}
+
 bool AppendLines(const QString& file, const std::vector<QByteArray>& lines) {
     QString why;
     if (platform::AppendSharedLogBytes(file, {}, lines, &why)) return true;
     ErrLog(QString::fromLatin1(kSaveFailed) + file);
+    // The lines themselves are kept in the program log (its own folder or the per-user one), so
+    // that a full disk does not lose a change without a trace.
+    for (const QByteArray& line : lines)
+        LogToFile(QStringLiteral("Error writing %1: %2; the line not written: %3")
+                      .arg(file, why.isEmpty() ? QStringLiteral("write failed") : why, platform::fromAnsi(line)));
+    if (t_operations > 0) {
+        if (!t_unwritten.contains(file)) t_unwritten << file;
+    } else {
+        nameUnwritten({file});
+    }
     return false;
 }
 
@@ -445,6 +480,7 @@ void LineBatch::Add(const QString& file, const QByteArray& line) {
 }
 
 void LineBatch::Flush() {
+    const OneOperation operation;
     auto files = std::move(FFiles);
     FFiles.clear();
     FIndex.clear();
@@ -455,6 +491,7 @@ void LineBatch::Flush() {
 } // namespace matlog
 
 void WriteMatLogLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TMatLog_Rec& lg) {
+    const matlog::OneOperation operation;
     const matlog::HeaderValues h = matlog::CurrentHeaderValues();
     if (!matlog::BuildLine(iTransCode, xMat, sReason, lg, h)) return;
     const QByteArray line = matlog::LogLine(lg);

@@ -117,10 +117,23 @@ QString MonthlyFileName(const QDateTime& now);
 QString AdjustFileName();
 
 // Appends one Windows-1252 line to a shared log file under its lock. On failure the
-// error-log line of the change log, and False.
+// error-log line of the change log, each line not written in the program log (which falls
+// back to the per-user folder), the file named to the user (once per OneOperation), and
+// False.
 bool AppendLine(const QString& file, const QByteArray& line);
 // The same for several lines, appended in one go under one lock.
 bool AppendLines(const QString& file, const std::vector<QByteArray>& lines);
+
+// The change-log writes of one operation (one change, one list, one batch): the files it
+// could not write are named in one message when the outermost one ends (on the
+// user-interface thread; elsewhere the error log and the program log hold them).
+class OneOperation {
+public:
+    OneOperation();
+    ~OneOperation();
+    OneOperation(const OneOperation&) = delete;
+    OneOperation& operator=(const OneOperation&) = delete;
+};
 
 // Lines gathered for several log files; Flush appends each file's lines in the order they
 // were added, in one locked append per file, and empties the batch.

@@ -4,6 +4,7 @@
 #include "config/uZynComTuq.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
+#include "engine/uFileUpdate.h"
 #include "forms/uAbout.h"
 #include "forms/uFormUtils.h"
 #include "forms/uZynUtilsLite.h"
@@ -1962,62 +1963,93 @@ int TEditMaterialFrm::FindMaterial(const QString& AName, const QString& ALot) co
 bool TEditMaterialFrm::Save() {
     // 1.
     if (!PassSanityChecks()) return false;
-    // 2. Find the record again in a fresh copy of the file.
-    TFenroTuq* target = nullptr;
-    if (FEditViewType == evtAlreadyLoadedFocused) {
-        target = FEditOneMaterialRec;
-    } else {
-        QString name, lot;
-        if (FCurrentRecIdx >= 0 && FCurrentRecIdx < FMaterialList.Count() &&
-            FMaterialList.Items(FCurrentRecIdx)->pMaterialData) {
-            name = FMaterialList.Items(FCurrentRecIdx)->pMaterialData->Name_X();
-            lot = FMaterialList.Items(FCurrentRecIdx)->pMaterialData->Lot();
-        } else if (xMat) {
-            name = xMat->Name_X();
-            lot = xMat->Lot();
-        }
-        FMaterialList.Clear();
-        if (DM && pEditOptions && DM->GetData(*pEditOptions)) {
-            xMat = nullptr; // the collection was loaded again
-            LoadMaterial();
-            const int idx = FindMaterial(TrimRight(name), TrimRight(lot));
-            if (idx < 0) {
-                // Another program deleted the material or changed its name or lot meanwhile:
-                // nothing is written, the edits stay on the screen.
-                platform::dialogs().message(
-                    QStringLiteral("Another program changed or deleted \"%1 - %2\"; nothing was saved.")
-                        .arg(TrimRight(name), TrimRight(lot)),
-                    platform::MsgKind::Warning);
-                return false;
-            }
-            FCurrentRecIdx = idx;
-            target = FMaterialList.Items(idx)->pMaterialData;
-        } else {
-            // No data file: the records in memory are written back.
-            target = xMat;
-            if (DM && pEditOptions) LoadMaterial();
-        }
-    }
-    // 3.
-    if (!target) return false;
-    xMat = target;
-    // 4. and 5.
-    CopyFieldsToRecord(Fields(), *xMat, QDateTime::currentDateTime(), ZynIni.Date_Style());
-    FBalanceElement = TrimRight(edtBalanceElement->text());
-    CopyChemistry(ChemRows(), xMat->Bal(), *xMat);
-    // 6.
-    DfpCmp(DfpDatTuqs, *xMat, DirectTuq);
+    // The record edited and what the form holds, taken before the file is locked.
+    const TEditFields fields = Fields();
+    const auto chemRows = ChemRows();
+    const auto apply = [&](TFenroTuq* target) {
+        // 3.
+        if (!target) return false;
+        xMat = target;
+        // 4. and 5.
+        CopyFieldsToRecord(fields, *xMat, QDateTime::currentDateTime(), ZynIni.Date_Style());
+        FBalanceElement = TrimRight(edtBalanceElement->text());
+        CopyChemistry(chemRows, xMat->Bal(), *xMat);
+        // 6.
+        DfpCmp(DfpDatTuqs, *xMat, DirectTuq);
+        return true;
+    };
     // 7. The caller saves its own record.
     if (FEditViewType == evtAlreadyLoadedFocused) {
+        if (!apply(FEditOneMaterialRec)) return false;
         FDirtyFlag = false;
         FPendingResult = mrOk;
         return false;
     }
-    // 8.
-    if (!FenroTuqs.SaveToDataAndPtrFile(DM->DatFile(), DM->PtrFile())) {
-        platform::dialogs().message(QStringLiteral("ERROR: Saving Material"), platform::MsgKind::Error);
-        return false;
+    if (!DM || !pEditOptions) return false;
+    // 2. and 8. One update of the material file: reloaded under its lock, the record found
+    // again, the fields put into it and the file saved, so that no other program's save lands
+    // in between.
+    QString name, lot;
+    if (FCurrentRecIdx >= 0 && FCurrentRecIdx < FMaterialList.Count() &&
+        FMaterialList.Items(FCurrentRecIdx)->pMaterialData) {
+        name = FMaterialList.Items(FCurrentRecIdx)->pMaterialData->Name_X();
+        lot = FMaterialList.Items(FCurrentRecIdx)->pMaterialData->Lot();
+    } else if (xMat) {
+        name = xMat->Name_X();
+        lot = xMat->Lot();
+    } else {
+        name = FRetryName;
+        lot = FRetryLot;
     }
+    const QString dat = DM->DatFile().isEmpty() ? pEditOptions->SelectDatFileFullPath() : DM->DatFile();
+    bool noFile = false;
+    const auto reload = [&] {
+        FMaterialList.Clear();
+        if (DM->GetData(*pEditOptions)) {
+            xMat = nullptr; // the collection was loaded again
+            return true;
+        }
+        // Only a data file that is really absent keeps the records in memory (they make the
+        // new file); one that is there and could not be read leaves nothing to write back.
+        if (FenroTuqs.LoadFailed) {
+            xMat = nullptr;
+            FRetryName = name;
+            FRetryLot = lot;
+            return false;
+        }
+        if (!rec::DataFileExists(DM->DatFile())) {
+            noFile = true;
+            return true;
+        }
+        xMat = nullptr; // read, without materials
+        return true;
+    };
+    const auto find = [&] {
+        if (noFile) {
+            LoadMaterial();
+            return apply(xMat);
+        }
+        LoadMaterial();
+        const int idx = FindMaterial(TrimRight(name), TrimRight(lot));
+        if (idx < 0) {
+            // Another program deleted the material or changed its name or lot meanwhile:
+            // nothing is written, the edits stay on the screen.
+            platform::dialogs().message(
+                QStringLiteral("Another program changed or deleted \"%1 - %2\"; nothing was saved.")
+                    .arg(TrimRight(name), TrimRight(lot)),
+                platform::MsgKind::Warning);
+            return false;
+        }
+        FCurrentRecIdx = idx;
+        return apply(FMaterialList.Items(idx)->pMaterialData);
+    };
+    const rec::UpdateResult r =
+        rec::UpdateFile(dat, reload, find, [&] { return FenroTuqs.SaveToDataAndPtrFile(DM->DatFile(), DM->PtrFile()); });
+    if (r == rec::UpdateResult::SaveFailed)
+        platform::dialogs().message(QStringLiteral("ERROR: Saving Material"), platform::MsgKind::Error);
+    if (r != rec::UpdateResult::Saved) return false;
+    FRetryName.clear();
+    FRetryLot.clear();
     const QString savedName = TrimRight(xMat->Name_X()), savedLot = TrimRight(xMat->Lot());
     // 9.
     if (FMode == emEdit) {

@@ -406,6 +406,9 @@ private:
     QString sDateFormat;
     bool bElementsChanged = false;
     QString FOriginalName, FOriginalLot;
+    // The record a save could not reload its file for (the list is then empty): the next save
+    // finds it again by these.
+    QString FRetryName, FRetryLot;
     int FChgFieldIdx = 0;
     TPspDatTuq* FCurrentPspItem = nullptr;
 

@@ -4,6 +4,7 @@
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "dmFenro.h"
+#include "engine/uFileUpdate.h"
 #include "messages/uShop.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
@@ -169,6 +170,14 @@ void TAssignAvgChemMatchFrm::ProcessMatches(TAvgChemList& List, const TFenroTuqs
     bool anyMatch = false;
     bool quit = false;
     QStringList withoutTemplate;
+    // What is to change is decided on the copy loaded at the start (a question may wait for
+    // the user); the changes are then made on the file as it is at the save, under its lock.
+    struct Chosen {
+        TAvgChemItem* item;
+        const TFenroTuq* tmpl;
+        QString name, lot, cls;
+    };
+    std::vector<Chosen> chosen;
     for (TAvgChemItem& item : List) {
         if (trimRight(item.h_name).isEmpty()) continue;
         const TFenroTuq* tmpl = nullptr;
@@ -191,21 +200,21 @@ void TAssignAvgChemMatchFrm::ProcessMatches(TAvgChemList& List, const TFenroTuqs
             FMaterialMatchList.push_back(std::move(match));
             ++item.h_found;
             anyMatch = true;
-            if (!VerifyEach) {
-                if (CopyChemistry(*tmpl, m)) ++item.h_change;
-                continue;
+            bool change = !VerifyEach;
+            if (VerifyEach) {
+                switch (ConfirmChange(mm, *tmpl, m)) {
+                case TAnswer::Change:
+                    change = true;
+                    break;
+                case TAnswer::Bypass:
+                    ++item.h_skip;
+                    break;
+                case TAnswer::Quit:
+                    quit = true;
+                    break;
+                }
             }
-            switch (ConfirmChange(mm, *tmpl, m)) {
-            case TAnswer::Change:
-                if (CopyChemistry(*tmpl, m)) ++item.h_change;
-                break;
-            case TAnswer::Bypass:
-                ++item.h_skip;
-                break;
-            case TAnswer::Quit:
-                quit = true;
-                break;
-            }
+            if (change) chosen.push_back({&item, tmpl, m.Name_X(), m.Lot(), m.Class_X()});
         }
         if (quit) break;
     }
@@ -220,16 +229,41 @@ void TAssignAvgChemMatchFrm::ProcessMatches(TAvgChemList& List, const TFenroTuqs
                                         platform::MsgKind::Information);
         return;
     }
-    if (FDirtyFlag) {
-        if (!FFenroTuqs->SaveToDataAndPtrFile(DataFile(), PtrFile())) {
-            platform::dialogs().message(QStringLiteral("ERROR: Saving Material"), platform::MsgKind::Error);
-            return;
-        }
+    // One update of the material file: reloaded, the chosen materials found again by name and
+    // lot and changed, saved. A material gone meanwhile is named and not written.
+    FDirtyFlag = false;
+    QStringList gone;
+    const rec::UpdateResult r = rec::UpdateFile(
+        DataFile(), [&] { return rec::Reload(*FFenroTuqs, DataFile()); },
+        [&] {
+            for (const Chosen& c : chosen) {
+                TFenroTuq* m = FFenroTuqs->GetItemsByNameLot(c.name, c.lot);
+                if (!m || !m->IsLive() || !same(m->Class_X(), c.cls)) {
+                    gone << QStringLiteral("%1 - %2").arg(trimRight(c.name), trimRight(c.lot));
+                    continue;
+                }
+                if (CopyChemistry(*c.tmpl, *m)) ++c.item->h_change;
+            }
+            if (!gone.isEmpty())
+                platform::dialogs().message(
+                    QStringLiteral("These materials were deleted or changed by another program and were not "
+                                   "changed:\n") +
+                        gone.join(QLatin1Char('\n')),
+                    platform::MsgKind::Warning);
+            return FDirtyFlag;
+        },
+        [&] { return FFenroTuqs->SaveToDataAndPtrFile(DataFile(), PtrFile()); });
+    if (r == rec::UpdateResult::SaveFailed) {
+        platform::dialogs().message(QStringLiteral("ERROR: Saving Material"), platform::MsgKind::Error);
+        return;
+    }
+    if (r == rec::UpdateResult::Saved) {
         FDirtyFlag = false;
         if (VerifyEach)
             platform::dialogs().message(QStringLiteral("Chemistry Assignment is Finished"),
                                         platform::MsgKind::Information);
         return;
     }
-    if (VerifyEach) platform::dialogs().message(QStringLiteral("No Materials Updated"), platform::MsgKind::Information);
+    if (r == rec::UpdateResult::Refused && !FDirtyFlag && VerifyEach)
+        platform::dialogs().message(QStringLiteral("No Materials Updated"), platform::MsgKind::Information);
 }

@@ -1,6 +1,7 @@
 #include "uMatUtilityBase.h"
 
 #include "dmFenro.h"
+#include "engine/uFileUpdate.h"
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 #include "uFenroOptions.h"
@@ -365,7 +366,9 @@ bool TMatUtilBase::ExecuteWithOverdrawWarning(const QString& What) {
 bool TMatUtilBase::Process() {
     if (!FParentMaterial) return false;
     // Other programs may have saved the file since it was loaded: the changes go onto the
-    // file as it is now, so that what they saved stays.
+    // file as it is now, reloaded under its update lock, so that what they saved stays.
+    rec::TFileUpdateLock update(FDataFile);
+    if (!update.Lock()) return false;
     const QString name = FParentRec.Name;
     const QString lot = FParentRec.Lot;
     auto fresh = std::make_unique<TFenroTuqs>();
@@ -401,7 +404,10 @@ bool TMatUtilBase::Process() {
         result = true;
     }
     if (!result) return false;
-    if (FFenroTuqs->SaveToDataAndPtrFile(FDataFile, FPtrFile)) {
+    rec::BeforeUpdateSave(FDataFile);
+    const bool saved = FFenroTuqs->SaveToDataAndPtrFile(FDataFile, FPtrFile);
+    update.Unlock();
+    if (saved) {
         FDirtyFlag = false;
         return true;
     }

@@ -226,6 +226,9 @@ void TMatUtilMergeMatls::AverageSources(TFenroTuqs&, const std::vector<TFenroTuq
 }
 
 bool TMatUtilMergeMatls::Process() {
+    // One update of the file: reloaded, changed and saved under its lock.
+    rec::TFileUpdateLock update(FDataFile);
+    if (!update.Lock()) return false;
     // The sources as the file holds them now.
     auto fresh = std::make_unique<TFenroTuqs>();
     if (!fresh->LoadFromDataFile(FDataFile)) return false;
@@ -289,5 +292,5 @@ bool TMatUtilMergeMatls::Process() {
     }
     dest->Assign(M);
     dest->SetNptr(1);
-    return SaveFresh(std::move(fresh));
+    return SaveFresh(std::move(fresh), update);
 }

@@ -253,8 +253,11 @@ void TMatUtilTransfer::Mtd(const TFenroTuq& rec) {
     FPending.push_back(std::move(p));
 }
 
-bool TMatUtilTransfer::SaveFresh(std::unique_ptr<TFenroTuqs> Fresh) {
-    if (!Fresh->SaveToDataAndPtrFile(FDataFile, FPtrFile)) {
+bool TMatUtilTransfer::SaveFresh(std::unique_ptr<TFenroTuqs> Fresh, rec::TFileUpdateLock& Update) {
+    rec::BeforeUpdateSave(FDataFile);
+    const bool saved = Fresh->SaveToDataAndPtrFile(FDataFile, FPtrFile);
+    Update.Unlock();
+    if (!saved) {
         FPending.clear();
         platform::dialogs().message(QStringLiteral("ERROR: Failed to Save/Merge data to new material"),
                                     platform::MsgKind::Error);

@@ -9,6 +9,7 @@
 // save are gathered meanwhile and handed over, in order and with the values they had, only
 // once the files are written; a failed save leaves no log of changes that never happened.
 
+#include "engine/uFileUpdate.h"
 #include "iMatLog.h"
 #include "uMatUtilityBase.h"
 
@@ -82,7 +83,9 @@ protected:
     // Writes the reloaded copy; on success the gathered changes are handed over, the sort key
     // file of the kind removed and the copy becomes the working copy. On failure the error
     // "ERROR: Failed to Save/Merge data to new material" and the gathered changes dropped.
-    bool SaveFresh(std::unique_ptr<TFenroTuqs> Fresh);
+    // Saves the changed copy (the file's update lock held by the caller, let go once saved),
+    // then writes the pending log lines and month-to-date entries.
+    bool SaveFresh(std::unique_ptr<TFenroTuqs> Fresh, rec::TFileUpdateLock& Update);
     // The location chosen by F2 into a cell of the single grid.
     void LookupTopLocation();
     // The first character of a custom option, either case, is "y".

@@ -153,6 +153,9 @@ bool TMatUtilTransWgtManyToOne::VerifyItems() {
 }
 
 bool TMatUtilTransWgtManyToOne::Process() {
+    // One update of the file: reloaded, changed and saved under its lock.
+    rec::TFileUpdateLock update(FDataFile);
+    if (!update.Lock()) return false;
     auto fresh = std::make_unique<TFenroTuqs>();
     if (!fresh->LoadFromDataFile(FDataFile)) return false;
     const bool adding = FNewMatlMode == emAdd;
@@ -261,5 +264,5 @@ bool TMatUtilTransWgtManyToOne::Process() {
         }
         dest->Assign(*R);
     }
-    return SaveFresh(std::move(fresh));
+    return SaveFresh(std::move(fresh), update);
 }

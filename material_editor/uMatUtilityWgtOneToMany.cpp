@@ -220,6 +220,9 @@ void TMatUtilTransWgtOneToMany::SecondCostingPass(const std::vector<TFenroTuq*>&
 }
 
 bool TMatUtilTransWgtOneToMany::Process() {
+    // One update of the file: reloaded, changed and saved under its lock.
+    rec::TFileUpdateLock update(FDataFile);
+    if (!update.Lock()) return false;
     auto fresh = std::make_unique<TFenroTuqs>();
     if (!fresh->LoadFromDataFile(FDataFile)) return false;
     TFenroTuq* P = Refind(*fresh, FParentRec.recnum, FParentRec.Name, FParentRec.Lot);
@@ -279,5 +282,5 @@ bool TMatUtilTransWgtOneToMany::Process() {
     KeepOnePiece(*P, unit0, book0);
     // 5: the original's new location.
     MoveTo(*P, FNewLoc);
-    return SaveFresh(std::move(fresh));
+    return SaveFresh(std::move(fresh), update);
 }

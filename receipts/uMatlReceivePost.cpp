@@ -3,6 +3,7 @@
 #include "config/uZynIni.h"
 #include "config/uZynSite.h"
 #include "dmFenro.h"
+#include "engine/uFileUpdate.h"
 #include "engine/uRecordFile.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
@@ -187,6 +188,12 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         // The files as they are now: other programs may have changed them meanwhile.
         const QString dat = FEditOptions.SelectDatFileFullPath(), ptr = FEditOptions.SelectPtrFileFullPath();
         const QString avgDat = FAvgOptions.SelectDatFileFullPath();
+        // One update of both files: reloaded, posted and saved under their locks, so that no
+        // other program's save lands in between and is written over. The locks go before any
+        // window waits for the user.
+        auto matLock = std::make_unique<rec::TFileUpdateLock>(dat);
+        auto avgLock = std::make_unique<rec::TFileUpdateLock>(avgDat);
+        if (!matLock->Lock() || !avgLock->Lock()) return false;
         if (!reload(FMaterialEdTuqs, dat, true)) {
             errorBox(QStringLiteral("ERROR: Failed to Refresh the latest Material data: %1").arg(dat));
             return false;
@@ -329,18 +336,21 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
         }
 
         // The sort listings are made while the materials are saved.
+        rec::BeforeUpdateSave(dat);
         SortAfterSave sort(which, dat, FMaterialEdTuqs);
         const bool matSaved = FMaterialEdTuqs.SaveToDataAndPtrFile(dat, ptr);
         sort.Wait();
+        matLock.reset();
         if (matSaved) {
             result = true;
             setDirtyFlag(false);
+            bool templatesSaved = true;
+            if (avgAdded) templatesSaved = _saveTemplates();
+            avgLock.reset();
             QSet<QString> reported;
             writeLines(logger, matLines, reported);
             sort.Saved();
-            bool templatesSaved = true;
             if (avgAdded) {
-                templatesSaved = _saveTemplates();
                 if (templatesSaved) writeLines(logger, avgLines, reported);
                 result = templatesSaved;
             }
@@ -364,6 +374,7 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
                 setDirtyFlag(true);
             }
         } else {
+            avgLock.reset();
             errorBox(QStringLiteral("ERROR: Failed to Save Material data."));
             result = false;
         }

@@ -2,11 +2,13 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
+#include "util/uLogFile.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace rec {
 
@@ -78,7 +80,77 @@ bool MayWrite(const QString& AFileName, bool AskOverwrite) {
     return true;
 }
 
+// ---- loads under the folder's shared lock ----
+
+namespace {
+thread_local PairLoad* t_pair = nullptr;
+QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
+} // namespace
+
+PairLoad::PairLoad(const QString& fileInFolder, int files)
+    : m_folder(folderOf(fileInFolder)), m_lock(fileInFolder), m_left(files), m_outer(t_pair) {
+    t_pair = this;
+}
+
+PairLoad::~PairLoad() { t_pair = m_outer; }
+
+void PairLoad::countOpened() {
+    if (--m_left <= 0) m_lock.release();
+}
+
+LoadLock::LoadLock(const QString& fileInFolder) {
+    if (t_pair && t_pair->m_left > 0 && t_pair->m_folder == folderOf(fileInFolder))
+        m_pair = t_pair;
+    else
+        m_own = std::make_unique<platform::FolderReadLock>(fileInFolder);
+}
+
+LoadLock::~LoadLock() { opened(); }
+
+const platform::FolderReadLock& LoadLock::folder() const { return m_pair ? m_pair->m_lock : *m_own; }
+
+void LoadLock::opened() {
+    if (m_counted) return;
+    m_counted = true;
+    if (m_pair)
+        m_pair->countOpened();
+    else
+        m_own->release();
+}
+
+void RefuseFailedLoad(const QString& loadedFile, RecordFileWriter& out, const QString& writeMessage,
+                      const Report& report) {
+    LogToFile(QStringLiteral("Error writing %1: the last load of %2 failed; the items held are not saved "
+                             "over the file.")
+                  .arg(out.file().target(), loadedFile.isEmpty() ? out.file().target() : loadedFile));
+    report(writeMessage);
+}
+
 // ---- RecordFileReader ----
+
+bool RecordFileReader::open(const QString& path, LoadLock& lock) {
+    const bool ok = open(path, &lock.folder());
+    lock.opened();
+    return ok;
+}
+
+namespace {
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.dev = quint64(st.st_dev);
+    s.ino = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+} // namespace
+
+FileStamp StampOfFile(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(platform::ResolveFileName(path)).constData(), &st) != 0) return FileStamp();
+    return stampOf(st);
+}
 
 bool RecordFileReader::open(const QString& path, const platform::FolderReadLock* held) {
     std::unique_ptr<platform::FolderReadLock> own;
@@ -90,6 +162,7 @@ bool RecordFileReader::open(const QString& path, const platform::FolderReadLock*
     m_error.clear();
     m_records = 0;
     m_tail = 0;
+    m_stamp = FileStamp();
     QFileInfo fi(m_path);
     if (fi.isDir()) {
         m_error = QStringLiteral("%1 is a folder").arg(m_path);
@@ -101,6 +174,8 @@ bool RecordFileReader::open(const QString& path, const platform::FolderReadLock*
         m_file.reset();
         return false;
     }
+    struct stat st {};
+    m_stamp = ::fstat(m_file->handle(), &st) == 0 ? stampOf(st) : FileStamp();
     m_records = m_file->size() / m_R;
     m_tail = m_file->size() % m_R;
     return true;

@@ -242,6 +242,61 @@ std::vector<FieldInfo> DescribeLayout() {
 // How a kind reports a failure; the text is the whole message.
 using Report = std::function<void(const QString&)>;
 
+// The folder's shared lock a load opens its file under. Within a PairLoad of this thread on
+// the same folder it is the pair's lock; otherwise one of its own. opened() lets go of it as
+// soon as the file is open (the open file keeps the old file when a commit replaces it), so
+// a long read never keeps a writer of another program waiting.
+class PairLoad;
+class LoadLock {
+public:
+    explicit LoadLock(const QString& fileInFolder);
+    ~LoadLock();
+    LoadLock(const LoadLock&) = delete;
+    LoadLock& operator=(const LoadLock&) = delete;
+    const platform::FolderReadLock& folder() const;
+    QString fileToRead(const QString& path) const { return folder().fileToRead(path); }
+    // The file is open (or will not be): the own lock is let go, or the pair counts one file.
+    void opened();
+
+private:
+    PairLoad* m_pair = nullptr;
+    std::unique_ptr<platform::FolderReadLock> m_own;
+    bool m_counted = false;
+};
+
+// Held while a program loads a data file and its pointer file, so that the two come from one
+// commit of another program (never one file from before a save and one from after): the
+// folder's shared lock is taken once and kept until `files` files of that folder have been
+// opened by the loads of this thread (or the object ends), then let go before they are read.
+//   { rec::PairLoad one(ptrFile); ptrs.LoadFromDataFile(ptrFile, false); data.LoadFromDataFile(dataFile, false); }
+class PairLoad {
+public:
+    explicit PairLoad(const QString& fileInFolder, int files = 2);
+    ~PairLoad();
+    PairLoad(const PairLoad&) = delete;
+    PairLoad& operator=(const PairLoad&) = delete;
+
+private:
+    friend class LoadLock;
+    void countOpened();
+    QString m_folder;
+    platform::FolderReadLock m_lock;
+    int m_left;
+    PairLoad* m_outer;
+};
+
+// Which file a name stood for when it was opened: a save puts a new file in place by a rename,
+// so a file with the same stamp is the same commit's file.
+struct FileStamp {
+    quint64 dev = 0, ino = 0;
+    qint64 size = -1, mtimeNs = 0, ctimeNs = 0;
+    bool valid() const { return size >= 0; }
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file a name stands for now (the file a symbolic link names); invalid when
+// there is none.
+FileStamp StampOfFile(const QString& path);
+
 // Reads the items of a record file in large blocks. The header record is skipped unread.
 class RecordFileReader {
 public:
@@ -251,7 +306,11 @@ public:
     // or taken for the open), so a save that replaces it together with its pointer file is
     // seen whole or not at all, and a commit a killed save left is completed first.
     bool open(const QString& path, const platform::FolderReadLock* held = nullptr);
+    // The same under a load's lock, which is let go once the file is open.
+    bool open(const QString& path, LoadLock& lock);
     qint64 recordCount() const { return m_records; }
+    // The file opened.
+    FileStamp stamp() const { return m_stamp; }
     // Bytes after the last whole record (a file whose size is not a whole number of records).
     qint64 tailBytes() const { return m_tail; }
     // Number of whole items after the header; a partial item at the end is not counted.
@@ -269,6 +328,7 @@ private:
     qint64 m_tail = 0;
     QString m_path;
     QString m_error;
+    FileStamp m_stamp;
     std::unique_ptr<QFile> m_file;
 };
 
@@ -376,6 +436,14 @@ public:
 
     QString FileName;      // the file last loaded
     bool IsLoaded = false; // outcome of the last load that found its file
+    // The last load found its file but could not read it whole (it could not be opened, a
+    // block could not be read, it is shorter than its header): the items held are not the
+    // file's, and the saves refuse to write them over it. A load that reads the file, or finds
+    // none, clears it.
+    bool LoadFailed = false;
+    // The file the last load read (invalid when none): a caller that holds the file's update
+    // lock and finds the file's stamp unchanged may keep its items instead of reading again.
+    rec::FileStamp LoadedStamp;
 
 protected:
     std::vector<Item*> m_items;
@@ -444,25 +512,31 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
                bool zeroLengthResult, const std::function<QString(const QString&)>& readFailure,
                const Report& report, bool reportShortFile = false) {
     coll.Clear();
-    const platform::FolderReadLock folder(AFileName);
+    coll.LoadFailed = false;
+    coll.LoadedStamp = FileStamp();
+    LoadLock folder(AFileName);
     if (!DataFileExists(folder.fileToRead(AFileName))) {
+        folder.opened();
         if (!bIgnoreNonExist) report(MissingFileMessage(AFileName));
         return false;
     }
     coll.FileName = AFileName;
     RecordFileReader in(R, k);
     bool result = false;
-    if (!in.open(AFileName, &folder)) {
+    if (!in.open(AFileName, folder)) {
         report(readFailure(in.errorString()));
         coll.IsLoaded = false;
+        coll.LoadFailed = true;
         return false;
     }
     if (in.recordCount() == 0 && reportShortFile) {
         report(readFailure(QStringLiteral("the file is shorter than its header")));
         coll.IsLoaded = false;
+        coll.LoadFailed = true;
         return false;
     }
     ReportPartialRecord(in, AFileName, report);
+    coll.LoadedStamp = in.stamp();
     if (in.recordCount() == 0) {
         coll.IsLoaded = zeroLengthResult;
         return zeroLengthResult;
@@ -478,12 +552,20 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
         [&](const QString& err) {
             report(readFailure(err));
             result = false;
+            coll.LoadFailed = true;
         });
     coll.IsLoaded = result;
+    if (coll.LoadFailed) coll.LoadedStamp = FileStamp();
     return result;
 }
 
-// Writes every item of coll after the header. False, with the write message through report,
+// A collection whose last load failed is not written over a file: the program log gets the
+// reason, the user the write message.
+void RefuseFailedLoad(const QString& loadedFile, RecordFileWriter& out, const QString& writeMessage,
+                      const Report& report);
+
+// Writes every item of coll after the header. A collection whose last load failed is
+// refused (nothing written). False, with the write message through report,
 // when anything could not be written; the old file is then untouched. The result for a
 // collection without items is emptyResult (the file is written with its header alone).
 // With commitNow false the file is finished but not yet put in place: the caller commits
@@ -492,6 +574,10 @@ template <class Item>
 bool SaveItems(const TTuqCollection<Item>& coll, RecordFileWriter& out, int R, int k, bool emptyResult,
                const QString& writeMessage, const Report& report, bool commitNow = true) {
     (void)R;
+    if (coll.LoadFailed) {
+        RefuseFailedLoad(coll.FileName, out, writeMessage, report);
+        return false;
+    }
     if (!out.open()) {
         report(writeMessage);
         return false;

@@ -319,7 +319,13 @@ bool AtomicFile::open() {
     // group. A new file is readable and writable by owner and group.
     if (replacing) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, uid_t(-1), old.st_gid);
-        ::fchmod(fd, old.st_mode & 07777);
+        mode_t mode = old.st_mode & 07777;
+        // A file whose owner could not be kept (a member of its group saving it) belongs to
+        // the saver now: the owner gets at least what the old group had, so that the saver,
+        // who could write it through the group, is not locked out of the next save.
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && now.st_uid != old.st_uid) mode |= (old.st_mode & 070) << 3;
+        ::fchmod(fd, mode);
     } else {
         ::fchmod(fd, 0664);
     }
@@ -520,7 +526,13 @@ FolderReadLock::FolderReadLock(const QString& fileInFolder) {
 }
 
 FolderReadLock::~FolderReadLock() {
-    if (m_fd >= 0) ::close(m_fd);
+    release();
+}
+
+void FolderReadLock::release() {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 QString FolderReadLock::fileToRead(const QString& path) const {

@@ -116,7 +116,8 @@ bool CommitTogether(AtomicFile& first, AtomicFile& second);
 // Held while a program opens files of one folder that it wants to see in one state (a data
 // file and its pointer file): a shared lock on the folder, taken after any commit a killed
 // program left there was completed or discarded. A commit waits for the lock to be released
-// before it renames. Hold it for the opens only: a commit of this same thread waits for it.
+// before it renames. Hold it for the opens only: a commit of this same thread waits for it,
+// and a writer of another program waits while any reader holds it.
 class FolderReadLock {
 public:
     // The folder of fileInFolder (of the file a symbolic link of that name points to).
@@ -125,6 +126,9 @@ public:
     FolderReadLock(const FolderReadLock&) = delete;
     FolderReadLock& operator=(const FolderReadLock&) = delete;
     bool isLocked() const { return m_fd >= 0; }
+    // Lets go of the lock before the object ends (once the files are open: an open file keeps
+    // the old file when a commit replaces it). fileToRead() stays as it was.
+    void release();
     // The file to open for path: path itself, or the new file of a commit that could not be
     // completed by this user (a folder this user may not write).
     QString fileToRead(const QString& path) const;

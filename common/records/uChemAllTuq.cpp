@@ -51,7 +51,7 @@ bool TChemAllTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExi
     Clear();
     bool result = false;
     {
-        const platform::FolderReadLock folder(AFileName);
+        rec::LoadLock folder(AFileName);
         if (!rec::DataFileExists(folder.fileToRead(AFileName))) {
             if (!bIgnoreNonExist) platform::ShowMessage(rec::MissingFileMessage(AFileName));
             return false;
@@ -61,7 +61,7 @@ bool TChemAllTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExi
         for (auto& e : FElmt)
             e.clear();
         rec::RecordFileReader in(R, 1);
-        if (!in.open(AFileName, &folder)) {
+        if (!in.open(AFileName, folder)) {
             platform::ShowMessage(rec::ReadErrorMessage(FileName));
             IsLoaded = false;
             return false;

@@ -23,19 +23,23 @@ bool TMatPtrTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
 
 bool TMatPtrTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExist) {
     Clear();
-    const platform::FolderReadLock folder(AFileName);
+    LoadFailed = false;
+    LoadedStamp = rec::FileStamp();
+    rec::LoadLock folder(AFileName);
     if (!rec::DataFileExists(folder.fileToRead(AFileName))) {
         if (!bIgnoreNonExist) platform::ShowMessage(rec::MissingFileMessage(AFileName));
         return false;
     }
     FileName = AFileName;
     rec::RecordFileReader in(RecordLength, 1);
-    if (!in.open(AFileName, &folder)) {
+    if (!in.open(AFileName, folder)) {
         platform::ShowMessage(rec::ReadErrorMessage(FileName));
         IsLoaded = false;
+        LoadFailed = true;
         return false;
     }
     rec::ReportPartialRecord(in, FileName, platform::ShowMessage);
+    LoadedStamp = in.stamp();
     bool result = false;
     reserve(int(in.itemCount()) * TMatPtrTuq::EntriesPerRecord);
     in.forEachItem(
@@ -47,8 +51,10 @@ bool TMatPtrTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExis
         [&](const QString&) {
             platform::ShowMessage(rec::ReadErrorMessage(FileName));
             result = false;
+            LoadFailed = true;
         });
     IsLoaded = result;
+    if (LoadFailed) LoadedStamp = rec::FileStamp();
     return result;
 }
 

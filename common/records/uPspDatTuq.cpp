@@ -56,7 +56,7 @@ bool TPspDatTuqs::Execute(const QString& AFileName, bool IgnoreNonExist) {
 
 bool TPspDatTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExist) {
     Clear();
-    const platform::FolderReadLock folder(AFileName);
+    rec::LoadLock folder(AFileName);
     if (!rec::DataFileExists(folder.fileToRead(AFileName))) {
         if (!bIgnoreNonExist) LogAndShow(rec::MissingFileMessage(AFileName));
         IsLoaded = false;
@@ -66,7 +66,7 @@ bool TPspDatTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExis
     rec::RecordFileReader in(R, 1);
     // A file shorter than its header, a record that cannot be read or a last record cut
     // short: the records read before it stay.
-    bool ok = in.open(AFileName, &folder) && in.recordCount() >= 1 && in.tailBytes() == 0;
+    bool ok = in.open(AFileName, folder) && in.recordCount() >= 1 && in.tailBytes() == 0;
     if (in.recordCount() >= 1) {
         reserve(int(in.itemCount()));
         in.forEachItem(

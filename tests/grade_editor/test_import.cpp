@@ -308,7 +308,10 @@ TEST_F(Import, RecordRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TGrdDatTuq* old = GrdDatTuqs.GetGrdDatByCode(QStringLiteral("NEW1"), TGrdCodeLookup::SkipDeleted);
-        if (old) old->SetGrd_Rec_flag(QStringLiteral("y")); // a deleted grade's code: added anew
+        if (old) { // a deleted grade's code: added anew
+            old->SetGrd_Rec_flag(QStringLiteral("y"));
+            ASSERT_TRUE(GrdDatTuqs.SaveToDataAndPtrFile(home + QStringLiteral("grddat.tuq"), home + QStringLiteral("grdptr.tuq")));
+        }
         Spool.Clear();
         TImport imp(Setup(c.site));
         ASSERT_TRUE(imp.ProcessLines(QStringList{head} + c.body + QStringList{QStringLiteral(" 09")}));

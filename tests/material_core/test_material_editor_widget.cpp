@@ -583,6 +583,41 @@ TEST_F(EditFormOnScreen, ARecordDeletedMeanwhileIsReportedAndNothingIsWritten) {
     f.reject();
 }
 
+// The material file cannot be read at the save (a folder in its place): the form says why,
+// writes nothing, keeps the edits and stays dirty; it does not write the records it held into
+// the new file (that branch is only for a file that is really absent).
+TEST_F(EditFormOnScreen, AFileThatCannotBeReadAtTheSaveWritesNothing) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    typeAndLeave(f.edtTagTallyNumber, Q("T7"));
+    const QString data = dm->DatFile();
+    const QByteArray before = bytesOf(data);
+    ASSERT_TRUE(QFile::rename(data, data + Q(".away")));
+    ASSERT_TRUE(QDir().mkdir(data));
+    dlg->clear();
+    f.bttnOK->click();
+    EXPECT_TRUE(shownContains(Q("is a folder"))) << dlg->texts().join(Q(" | ")).toStdString();
+    EXPECT_TRUE(f.Dirty());
+    EXPECT_EQ(f.edtTagTallyNumber->text(), Q("T7"));
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    // Once the file is back, the same OK saves the edits onto it.
+    ASSERT_TRUE(QDir().rmdir(data));
+    ASSERT_TRUE(QFile::rename(data + Q(".away"), data));
+    EXPECT_EQ(bytesOf(data), before);
+    dlg->clear();
+    f.bttnOK->click();
+    EXPECT_FALSE(f.Dirty()) << dlg->texts().join(Q(" | ")).toStdString();
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(data));
+    int tagged = 0;
+    for (int i = 0; i < after.Count(); ++i)
+        if (after.Items(i)->IsLive() && after.Items(i)->Tag().trimmed() == Q("T7")) ++tagged;
+    EXPECT_EQ(tagged, 1);
+    dlg->answers.push_back(platform::Answer::No);
+    f.reject();
+}
+
 // ---- the composite dialog ----
 
 class CompositeOnScreen : public EditFormOnScreen {

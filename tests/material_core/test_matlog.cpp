@@ -339,7 +339,12 @@ TEST_F(MatLogTest, LogsThatCannotBeWrittenGetAnErrorLogLine) {
     EXPECT_TRUE(err[0].endsWith(failed + monthly())) << err[0].toStdString();
     EXPECT_TRUE(err[1].endsWith(failed + home("adjust.tuq"))) << err[1].toStdString();
     EXPECT_EQ(ReadAll(mlog("0001A")), Header(30) + "\r\n");
-    EXPECT_EQ(dlg->count(), 0);
+    // One message for the change names both files; the line itself is in the program log.
+    ASSERT_EQ(dlg->count(), 1);
+    EXPECT_TRUE(dlg->texts().at(0).contains(monthly()) && dlg->texts().at(0).contains(home("adjust.tuq")))
+        << dlg->texts().at(0).toStdString();
+    const QString programLog = QString::fromLatin1(ReadAll(GetLogFilename(QString())));
+    EXPECT_EQ(programLog.count(QString::fromLatin1(Header(30))), 2) << programLog.toStdString();
 
     // Without the material-log folder: the monthly file is written, the history file is not.
     QDir(monthly()).removeRecursively();
@@ -351,6 +356,7 @@ TEST_F(MatLogTest, LogsThatCannotBeWrittenGetAnErrorLogLine) {
     const QStringList err2 = errLogLines();
     ASSERT_EQ(err2.size(), 4);
     EXPECT_TRUE(err2[3].endsWith(failed + mlog("0001A"))) << err2[3].toStdString();
+    EXPECT_EQ(dlg->count(), 2);
 }
 
 TEST_F(MatLogTest, HistoryFilesFollowOption25AndTheLotTagNumbers) {

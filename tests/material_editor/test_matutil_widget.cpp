@@ -510,6 +510,44 @@ TEST_F(AssignOnScreen, VerifyEachAndQuitKeepsWhatWasConfirmed) {
     EXPECT_FLOAT_EQ(analysis("L2"), 0.2f);
 }
 
+// Another program adds a material and deletes one of the matches while a confirmation is
+// open: the assignment changes the file as it is at the save, so the new material stays, and
+// the match gone is named and not written back.
+TEST_F(AssignOnScreen, WhatAnotherProgramSavesDuringAConfirmationStays) {
+    int calls = 0;
+    TAssignAvgChemMatchFrm::OnShown = [&](TAssignAvgChemMatchFrm& m) {
+        if (++calls == 1) {
+            TFenroTuqs other;
+            EXPECT_TRUE(other.LoadFromDataFile(home("Fenro.tuq")));
+            TFenroTuq* added = other.Add();
+            added->Assign(*other.GetItemsByNameLot(Q("PIG"), Q("P1")));
+            added->SetName_X(Q("HMS2"));
+            added->SetLot(Q("CONC1"));
+            other.GetItemsByNameLot(Q("SHRED"), Q("L2"))->SetNptr(0);
+            EXPECT_TRUE(other.SaveToDataAndPtrFile(home("Fenro.tuq"), home("Matptr.tuq")));
+        }
+        QTest::mouseClick(m.btnChange, Qt::LeftButton);
+    };
+    run([&](TAssignAvgChemFrm& w) {
+        DataGrid* g = w.grdAssignMatCodes;
+        g->SetCellValidated(1, 1, Q("SHRED"));
+        g->SetCellValidated(2, 1, Q("A"));
+        w.cbVerifyEach->setChecked(true);
+        QTest::mouseClick(w.btnOK, Qt::LeftButton);
+        EXPECT_EQ(counts(w, 1), (QStringList{Q("3"), Q("1"), Q("0")}));
+    });
+    EXPECT_GE(calls, 2);
+    TFenroTuqs t;
+    ASSERT_TRUE(t.LoadFromDataFile(home("Fenro.tuq")));
+    EXPECT_NE(t.GetItemsByNameLot(Q("HMS2"), Q("CONC1")), nullptr);
+    EXPECT_FLOAT_EQ(t.GetItemsByNameLot(Q("SHRED"), Q("L1"))->Anal(1), 0.5f);
+    const TFenroTuq* l2 = t.GetItemsByNameLot(Q("SHRED"), Q("L2"));
+    EXPECT_TRUE(!l2 || !l2->IsLive());
+    const QString shown = dlg->texts().join(Q(" | "));
+    EXPECT_TRUE(shown.contains(Q("SHRED - L2"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(Q("Chemistry Assignment is Finished"))) << shown.toStdString();
+}
+
 TEST_F(AssignOnScreen, NoTemplatesOrATemplateGoneAtOK) {
     // the template of a row deleted after its name was entered
     run([&](TAssignAvgChemFrm& w) {

@@ -112,8 +112,9 @@ protected:
 
 // Each row: the pair as one user left it, saved by another; both files keep their group and
 // exact mode, and their owner where the saving user may keep it (root), else the saver owns
-// them. The owner's save after a member's succeeds (it used to fail once the member's own
-// group had taken the files).
+// them, with at least the old group's bits as owner (so that the saver may save again). The
+// owner's save after a member's succeeds (it used to fail once the member's own group had
+// taken the files).
 TEST_F(SharedFiles, ASaveKeepsOwnerGroupAndModeWhoeverSaves) {
     struct Row {
         const char* name;
@@ -121,14 +122,15 @@ TEST_F(SharedFiles, ASaveKeepsOwnerGroupAndModeWhoeverSaves) {
         mode_t mode;
         std::optional<User> saver;
         uid_t ownerAfter;
+        mode_t modeAfter;
     } rows[] = {
-        {"the owner", kOwner.uid, 0664, kOwner, kOwner.uid},
-        {"a group member", kOwner.uid, 0664, kMember, kMember.uid},
-        {"a group member, owner may only read", kOwner.uid, 0460, kMember, kMember.uid},
-        {"the owner after a member", kMember.uid, 0664, kOwner, kOwner.uid},
-        {"root", kOwner.uid, 0664, std::nullopt, kOwner.uid},
-        {"root over a read-only file", kOwner.uid, 0444, std::nullopt, kOwner.uid},
-        {"root, odd bits", kOwner.uid, 02640, std::nullopt, kOwner.uid},
+        {"the owner", kOwner.uid, 0664, kOwner, kOwner.uid, 0664},
+        {"a group member", kOwner.uid, 0664, kMember, kMember.uid, 0664},
+        {"a group member, owner may only read", kOwner.uid, 0460, kMember, kMember.uid, 0660},
+        {"the owner after a member", kMember.uid, 0664, kOwner, kOwner.uid, 0664},
+        {"root", kOwner.uid, 0664, std::nullopt, kOwner.uid, 0664},
+        {"root over a read-only file", kOwner.uid, 0444, std::nullopt, kOwner.uid, 0444},
+        {"root, odd bits", kOwner.uid, 02640, std::nullopt, kOwner.uid, 02640},
     };
     const QString data = in(QStringLiteral("Fenro.tuq"));
     const QString ptr = in(QStringLiteral("Matptr.tuq"));
@@ -148,7 +150,7 @@ TEST_F(SharedFiles, ASaveKeepsOwnerGroupAndModeWhoeverSaves) {
             const struct stat st = StatOf(f);
             EXPECT_EQ(st.st_uid, r.ownerAfter) << f.toStdString();
             EXPECT_EQ(st.st_gid, kPlant) << f.toStdString();
-            EXPECT_EQ(st.st_mode & 07777, r.mode) << f.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, r.modeAfter) << f.toStdString();
         }
         EXPECT_NE(StatOf(data).st_ino, before.st_ino); // really replaced
         EXPECT_EQ(QDir(plant).entryList(QDir::Files | QDir::Hidden).size(), 2) << run.err.toStdString();
