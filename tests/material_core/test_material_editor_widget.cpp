@@ -290,6 +290,36 @@ int rowOf(TEditMaterialFrm& f, const QString& symbol) {
     return 0;
 }
 
+// The change log gets the analysis a cell keeps: a negative value is logged as the 0 the cell
+// shows, and a value above 100, refused with the old text put back, is not logged at all.
+TEST_F(EditFormOnScreen, AnAnalysisIsLoggedAsTheCellKeepsIt) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    const int mn = rowOf(f, Q("MN")), si = rowOf(f, Q("SI"));
+    ASSERT_GT(mn, 0);
+    ASSERT_GT(si, 0);
+    const QString siBefore = f.grdChemElements->Cells(1, si);
+    const QStringList before = fileLines(monthly());
+    EXPECT_TRUE(f.grdChemElements->SetCellValidated(1, mn, Q("-2")));
+    EXPECT_EQ(f.grdChemElements->Cells(1, mn), Q("0"));
+    QStringList after = fileLines(monthly());
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.last().mid(18, 2), Q("08")) << after.last().toStdString();
+    // ... MN      0.35000   0.00000         0: symbol, old value, new value, quantity.
+    const QStringList fields = after.last().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_GE(fields.size(), 4) << after.last().toStdString();
+    EXPECT_TRUE(fields[fields.size() - 4].endsWith(Q("MN"))) << after.last().toStdString();
+    EXPECT_EQ(fields[fields.size() - 2], Q("0.00000")) << after.last().toStdString();
+
+    f.grdChemElements->SetCellValidated(1, si, Q("150"));
+    EXPECT_EQ(f.grdChemElements->Cells(1, si), siBefore);
+    EXPECT_TRUE(shownContains(Q("70"))) << dlg->texts().join(Q(" | ")).toStdString();
+    EXPECT_EQ(fileLines(monthly()).size(), after.size());
+    dlg->answers.push_back(platform::Answer::No);
+    f.reject();
+}
+
 TEST_F(EditFormOnScreen, SavingWritesTheRecordTheSortOutputAndMovesOn) {
     TEditMaterialFrm f;
     f.SetMode(emEdit);
