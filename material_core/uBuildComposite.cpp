@@ -254,22 +254,35 @@ void TBuildCompositeFrm::bindGrid() {
                 Valid = false;
                 return;
             }
-            Value = name;
             QString lot = g->Cells(colLot, ARow);
-            if (!lot.trimmed().isEmpty()) {
-                QString n2 = name;
-                if (TfLookupList::MaterialExists(letter, n2, lot)) {
-                    Value = TrimRight(n2);
-                    g->SetCells(colLot, ARow, TrimRight(lot));
-                    SetMaterial(TrimRight(n2), TrimRight(lot), ARow);
-                    if (g->Cells(colPct, ARow).trimmed().isEmpty())
-                        g->SetCells(colPct, ARow, QStringLiteral("0"));
-                }
+            if (lot.trimmed().isEmpty()) {
+                // No lot yet: the row holds no material until its lot is entered.
+                Value = name;
+                FmrgList[size_t(ARow)] = Tmrgitem();
+                return;
             }
+            // With a lot the row names a material: that pair must be on file, or the row
+            // would keep averaging the material it held before.
+            QString n2 = name;
+            if (!TfLookupList::MaterialExists(letter, n2, lot)) {
+                g->InvalidEntryTitle = QStringLiteral("Enter a Valid Material/Lot");
+                g->InvalidEntryText = QStringLiteral("Not found");
+                Valid = false;
+                return;
+            }
+            Value = TrimRight(n2);
+            g->SetCells(colLot, ARow, TrimRight(lot));
+            SetMaterial(TrimRight(n2), TrimRight(lot), ARow);
+            if (g->Cells(colPct, ARow).trimmed().isEmpty()) g->SetCells(colPct, ARow, QStringLiteral("0"));
             return;
         }
         if (ACol == colLot) {
-            if (Value.trimmed().isEmpty()) return;
+            if (Value.trimmed().isEmpty()) {
+                // Without a lot the row holds no material and contributes nothing.
+                FmrgList[size_t(ARow)] = Tmrgitem();
+                g->SetCells(colPct, ARow, QString());
+                return;
+            }
             QString name = g->Cells(colName, ARow), lot = Value;
             if (TfLookupList::MaterialExists(letter, name, lot)) {
                 g->SetCells(colName, ARow, TrimRight(name));
@@ -281,6 +294,8 @@ void TBuildCompositeFrm::bindGrid() {
                 g->InvalidEntryTitle = QStringLiteral("Enter a Valid Material/Lot");
                 g->InvalidEntryText = QStringLiteral("Not found");
                 Valid = false;
+            } else {
+                FmrgList[size_t(ARow)] = Tmrgitem();
             }
             return;
         }

@@ -168,9 +168,12 @@ TChemCellCheck ChemCellCheck(const std::vector<TChemRow>& Rows, int Row, int Bal
         }
         c.BlankInvalidEntry = true;
         c.CellText = OldText;
+        c.OldTextBack = true;
     }
-    // 7.
-    if (c.Valid) c.LogCode = 8;
+    // 7. The change log gets the value the cell keeps; a cell given its old text back has
+    // not changed.
+    matlg.fNewVal = TDM::ZynStrFloat(c.CellText);
+    if (c.Valid && !c.OldTextBack) c.LogCode = 8;
     return c;
 }
 

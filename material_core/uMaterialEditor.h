@@ -97,12 +97,13 @@ struct TChemCellCheck {
     bool Recalculate = false;                    // the balance is recalculated
     bool ErrorShown = false;                     // an error was shown for this selection
     bool BlankInvalidEntry = false;              // the grid's invalid-entry texts are blanked
-    int LogCode = 0;
+    bool OldTextBack = false;                    // the cell keeps its text before editing
+    int LogCode = 0;                             // 8 for a change the log gets, else 0
 };
 // Row (1-based) of Rows is being changed from OldText to NewText; BalRow the balance row;
 // ErrorShown whether an error was shown for this selection already. Fills matlg's fOldVal,
-// fNewVal and chemSymbol. A value above 100 brings the old text back (the error once per
-// selection).
+// fNewVal (the value the cell keeps) and chemSymbol. A value above 100 brings the old text
+// back (the error once per selection) and logs nothing.
 TChemCellCheck ChemCellCheck(const std::vector<TChemRow>& Rows, int Row, int BalRow, const QString& OldText,
                              const QString& NewText, bool ErrorShown);
 

@@ -74,25 +74,53 @@ void TMatUtilBase::SetupGridMatlNames(const QString&, const QString&) {
     if (FgrdMaterialList) FgrdMaterialList->SetRowCount(MaxListRows + 1);
 }
 
+bool TMatUtilBase::RowQuantity(const QString& Text, float& Qty) const {
+    const QString s = Text.trimmed();
+    Qty = 0;
+    if (s.isEmpty()) return false;
+    if (DecimalMode()) return TDM::ZynStrFloat(s, FQtyDecimals, Qty);
+    int i = 0;
+    if (!TDM::ZynStrInt(s, i)) return false;
+    Qty = float(i);
+    return true;
+}
+
 int TMatUtilBase::SumTransferQty() {
     FtotTransferQty = 0;
     FtotTransferQtyF = 0;
     if (FgrdMaterialList) {
         const int last = std::min(MaxListRows, FgrdMaterialList->RowCount() - 1);
         for (int r = 1; r <= last; ++r) {
-            const QString s = FgrdMaterialList->Cells(4, r).trimmed();
-            if (s.isEmpty()) continue;
-            if (DecimalMode()) {
-                float f = 0;
-                if (TDM::ZynStrFloat(s, f) && f > 0) FtotTransferQtyF += f;
-            } else {
-                int i = 0;
-                if (TDM::ZynStrInt(s, i) && i > 0) FtotTransferQty += i;
-            }
+            // Each quantity as the save takes it, so that the total shown is the one saved.
+            float q = 0;
+            if (!RowQuantity(FgrdMaterialList->Cells(4, r), q) || !(q > 0)) continue;
+            if (DecimalMode())
+                FtotTransferQtyF += q;
+            else
+                FtotTransferQty += int(q);
         }
     }
     FDirtyFlag = true;
     return FtotTransferQty;
+}
+
+int TMatUtilBase::QuantityWithoutName() const {
+    if (!FgrdMaterialList) return 0;
+    const int last = std::min(MaxListRows, FgrdMaterialList->RowCount() - 1);
+    for (int r = 1; r <= last; ++r) {
+        float q = 0;
+        if (RowQuantity(FgrdMaterialList->Cells(4, r), q) && q > 0 &&
+            FgrdMaterialList->Cells(1, r).trimmed().isEmpty())
+            return r;
+    }
+    return 0;
+}
+
+bool TMatUtilBase::QuantityHasName(int ARow, float Qty) {
+    if (!FgrdMaterialList || !(Qty > 0) || !FgrdMaterialList->Cells(1, ARow).trimmed().isEmpty()) return true;
+    FgrdMaterialList->InvalidEntryTitle = QStringLiteral("Enter a Material Name");
+    FgrdMaterialList->InvalidEntryText = QStringLiteral("A quantity needs a material");
+    return false;
 }
 
 QString TMatUtilBase::QtyText(int Whole, float Dec) const {
@@ -365,6 +393,17 @@ bool TMatUtilBase::ExecuteWithOverdrawWarning(const QString& What) {
 
 bool TMatUtilBase::Process() {
     if (!FParentMaterial) return false;
+    // A quantity in a row without a material would make a record no list shows.
+    if (const int row = QuantityWithoutName()) {
+        platform::dialogs().message(
+            QStringLiteral("Row %1 has a transfer quantity but no material name; nothing was saved.").arg(row),
+            platform::MsgKind::Error);
+        if (FgrdMaterialList) {
+            FgrdMaterialList->Row = row;
+            FgrdMaterialList->Col = 1;
+        }
+        return false;
+    }
     // Other programs may have saved the file since it was loaded: the changes go onto the
     // file as it is now, reloaded under its update lock, so that what they saved stays.
     rec::TFileUpdateLock update(FDataFile);
@@ -395,9 +434,8 @@ bool TMatUtilBase::Process() {
     bool result = false;
     const int last = FgrdMaterialList ? std::min(MaxListRows, FgrdMaterialList->RowCount() - 1) : 0;
     for (int r = 1; r <= last; ++r) {
-        const QString s = FgrdMaterialList->Cells(4, r).trimmed();
         float q = 0;
-        if (s.isEmpty() || !TDM::ZynStrFloat(s, FQtyDecimals, q) || !(q > 0)) continue;
+        if (!RowQuantity(FgrdMaterialList->Cells(4, r), q) || !(q > 0)) continue;
         if (!ProcessMaterial(FgrdMaterialList->Cells(1, r), FgrdMaterialList->Cells(2, r), q,
                              FgrdMaterialList->Cells(5, r), slots))
             return false;

@@ -159,6 +159,15 @@ public:
 
 protected:
     QString QtyText(int Whole, float Dec) const;
+    // A transfer quantity text as the save takes it: in decimal mode a number rounded to the
+    // quantity decimals, else a whole number. False when the text is blank or no number.
+    bool RowQuantity(const QString& Text, float& Qty) const;
+    // The first list row (1-based) with a positive transfer quantity but no material name; 0
+    // when there is none.
+    int QuantityWithoutName() const;
+    // The row a transfer quantity is typed into needs a material name: True when it has one
+    // or the quantity is not positive; otherwise the grid's invalid-entry texts say so.
+    bool QuantityHasName(int ARow, float Qty);
     // The F2 lists of the utilities, with their search box: one material of the inventory
     // (Name, Lot; false when nothing was chosen), several materials (name and lot each), a
     // location code (empty when nothing was chosen).

@@ -175,28 +175,25 @@ void TMatUtilMergeMatls::AverageSources(TFenroTuqs&, const std::vector<TFenroTuq
         }
         putNew(*S, q);
         getavg();
-        // The result is the running average from now on.
-        old_nel = new_nel;
+        // The result is the running average from now on. getavg lists the balance element
+        // with the others; the running average keeps it apart, as its balance, so that the
+        // record's balance is the averaged amount and not what the others leave over.
+        old_nel = 0;
+        old_balan = 0;
         for (int k = 0; k < new_nel; ++k) {
-            old_ele[size_t(k)] = new_ele[size_t(k)];
-            old_anal[size_t(k)] = new_anal[size_t(k)];
+            if (IsSameText(new_ele[size_t(k)], old_bal)) {
+                old_balan = new_anal[size_t(k)];
+                continue;
+            }
+            old_ele[size_t(old_nel)] = new_ele[size_t(k)];
+            old_anal[size_t(old_nel)] = new_anal[size_t(k)];
+            ++old_nel;
         }
         old_weight = new_weight;
         old_act_cost = new_act_cost;
         old_opt_cost = new_opt_cost;
         old_std_cost = new_std_cost;
         old_mrecv = new_mrecv;
-        // Its balance from the averaged analyses, on a scratch copy of the source.
-        TFenroTuq scratch;
-        scratch.Assign(*S);
-        scratch.SetNel(quint16(old_nel));
-        for (int k = 1; k <= old_nel; ++k) {
-            scratch.SetElmt(k, old_ele[size_t(k - 1)]);
-            scratch.SetAnal(k, old_anal[size_t(k - 1)]);
-        }
-        scratch.SetBal(old_bal);
-        CmpBal(scratch, formulas(), plant());
-        old_balan = scratch.Balan();
     }
     if (first) return;
     M.SetQuant(old_weight);

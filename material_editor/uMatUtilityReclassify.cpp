@@ -84,13 +84,20 @@ void TMatUtilReclassify::MaterialListCellValidate(int ACol, int ARow, QString& V
     int qi = 0;
     if (DecimalMode()) {
         if (!TDM::ZynStrFloat(Value, FQtyDecimals, qf) || qf < 0) return;
+        if (!QuantityHasName(ARow, qf)) return;
         CheckWarnMultofUnit(ARow, qf);
     } else {
         if (!TDM::ZynStrInt(Value, qi) || qi < 0) return;
+        if (!QuantityHasName(ARow, float(qi))) return;
         CheckWarnMultofUnit(ARow, qi);
     }
     SubTractTotQty();
     Valid = true;
+}
+
+void TMatUtilReclassify::Recount() {
+    SumTransferQty();
+    SubTractTotQty();
 }
 
 bool TMatUtilReclassify::ProcessMaterial(const QString& Name, const QString& Lot, float Qty, const QString& Location,
@@ -125,7 +132,9 @@ bool TMatUtilReclassify::ProcessMaterial(const QString& Name, const QString& Lot
 void TMatUtilReclassify::Handle_F1_Key() { ZynHelp(78, QStringLiteral("c")); }
 
 void TMatUtilReclassify::Handle_Delete_Key_nGrid() {
-    if (FgrdMaterialList) DeleteGridRow(*FgrdMaterialList, true);
+    if (!FgrdMaterialList) return;
+    DeleteGridRow(*FgrdMaterialList, true);
+    Recount(); // the deleted row's quantity no longer counts
 }
 
 void TMatUtilReclassify::CanEditCell(int, int ACol, bool& CanEdit) {
@@ -188,6 +197,7 @@ void TMatUtilReclassify::TakeChosenMaterials(const std::vector<std::pair<QString
         }
         ++row;
     }
+    Recount(); // quantities of the rows written over no longer count
     if (leftOut > 0)
         platform::dialogs().message(
             QStringLiteral("The list holds %1 rows: %2 of the chosen materials were left out.")

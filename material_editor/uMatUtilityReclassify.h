@@ -44,6 +44,8 @@ public:
 
 private:
     void ShowRowMaterial(int ARow, const TFenroTuq& t);
+    // The total of the list and the original's results shown again.
+    void Recount();
 
     std::unique_ptr<TFenroTuqs> FAvgFenroTuqs;
     std::unique_ptr<TFenroOptions> FAvgOptions;

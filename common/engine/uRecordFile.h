@@ -506,11 +506,15 @@ bool SavePair(const QString& dataFile, int dataRecordLength, const std::function
 // result is the outcome of the last item. zeroLengthResult is the result for a file of no
 // records at all. readFailure makes the message for an item (or the file) that cannot be
 // read from the system's error text. With reportShortFile, a file shorter than its header
-// record is reported through readFailure instead and gives False.
+// record is reported through readFailure instead and gives False. With cutRecordFails, bytes
+// after the last whole item are the last item read and it fails: reported through
+// readFailure after the whole items, the result False and the collection not saved over the
+// file (LoadFailed), which would drop those bytes; without it they are reported by
+// ReportPartialRecord and left out.
 template <class Item>
 bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnoreNonExist, int R, int k,
                bool zeroLengthResult, const std::function<QString(const QString&)>& readFailure,
-               const Report& report, bool reportShortFile = false) {
+               const Report& report, bool reportShortFile = false, bool cutRecordFails = false) {
     coll.Clear();
     coll.LoadFailed = false;
     coll.LoadedStamp = FileStamp();
@@ -535,9 +539,18 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
         coll.LoadFailed = true;
         return false;
     }
-    ReportPartialRecord(in, AFileName, report);
+    const bool cut = cutRecordFails && in.tailBytes() > 0;
+    const auto failCut = [&] {
+        report(readFailure(QStringLiteral("%1 bytes at the end do not make a whole record").arg(in.tailBytes())));
+        coll.IsLoaded = false;
+        coll.LoadFailed = true;
+        coll.LoadedStamp = FileStamp();
+        return false;
+    };
+    if (!cutRecordFails) ReportPartialRecord(in, AFileName, report);
     coll.LoadedStamp = in.stamp();
     if (in.recordCount() == 0) {
+        if (cut) return failCut();
         coll.IsLoaded = zeroLengthResult;
         return zeroLengthResult;
     }
@@ -554,6 +567,7 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
             result = false;
             coll.LoadFailed = true;
         });
+    if (cut) return failCut();
     coll.IsLoaded = result;
     if (coll.LoadFailed) coll.LoadedStamp = FileStamp();
     return result;

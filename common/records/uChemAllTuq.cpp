@@ -49,6 +49,8 @@ bool TChemAllTuqs::Execute(const QString& AFileName, bool bIgnoreNonExist) {
 
 bool TChemAllTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExist) {
     Clear();
+    LoadFailed = false;
+    LoadedStamp = rec::FileStamp();
     bool result = false;
     {
         rec::LoadLock folder(AFileName);
@@ -64,9 +66,10 @@ bool TChemAllTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExi
         if (!in.open(AFileName, folder)) {
             platform::ShowMessage(rec::ReadErrorMessage(FileName));
             IsLoaded = false;
+            LoadFailed = true;
             return false;
         }
-        rec::ReportPartialRecord(in, FileName, platform::ShowMessage);
+        LoadedStamp = in.stamp();
         reserve(int(qMax<qint64>(0, in.itemCount() - 1)));
         bool elementList = true;
         in.forEachItem(
@@ -89,11 +92,20 @@ bool TChemAllTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExi
             },
             [&](const QString&) {
                 platform::ShowMessage(rec::ReadErrorMessage(FileName));
+                LoadFailed = true;
                 if (elementList)
                     elementList = false;
                 else
                     result = false;
             });
+        if (in.tailBytes() > 0) {
+            // Bytes after the last whole record are the last record read, and it fails; the
+            // heats are then not saved over the file, which would drop those bytes.
+            platform::ShowMessage(rec::ReadErrorMessage(FileName));
+            result = false;
+            LoadFailed = true;
+        }
+        if (LoadFailed) LoadedStamp = rec::FileStamp();
         IsLoaded = result;
     } // the folder's read lock ends before the purge may save
     if (result) PurgeOldBurns();
@@ -103,6 +115,10 @@ bool TChemAllTuqs::LoadFromDataFile(const QString& AFileName, bool bIgnoreNonExi
 bool TChemAllTuqs::SaveToDataFile(const QString& AFileName, bool bAskOverwrite) {
     if (!rec::MayWrite(AFileName, bAskOverwrite)) return false;
     rec::RecordFileWriter out(AFileName, R);
+    if (LoadFailed) {
+        rec::RefuseFailedLoad(FileName, out, rec::WriteErrorMessage(AFileName), platform::ShowMessage);
+        return false;
+    }
     unsigned char* list = out.open() ? out.nextItem(1) : nullptr;
     if (!list) {
         platform::ShowMessage(rec::WriteErrorMessage(AFileName));

@@ -24,7 +24,8 @@ bool TMfpPtrTuqs::Execute(const QString& AFileName, bool IgnoreNonExist) {
 bool TMfpPtrTuqs::LoadFromDataFile(const QString& AFileName, bool IgnoreNonExist) {
     const auto readFailure = [this](const QString&) { return rec::ReadErrorMessage(FileName); };
     return rec::LoadItems<TMfpPtrTuq>(*this, AFileName, IgnoreNonExist, R, 1, /*zeroLengthResult=*/false,
-                                      readFailure, platform::ShowMessage);
+                                      readFailure, platform::ShowMessage, /*reportShortFile=*/false,
+                                      /*cutRecordFails=*/true);
 }
 
 bool TMfpPtrTuqs::SaveToDataFile(const QString& AFileName, bool AskOverwrite) {

@@ -20,7 +20,8 @@ bool TPspPtrTuqs::Execute(const QString& AFileName, bool IgnoreNonExist) {
 bool TPspPtrTuqs::LoadFromDataFile(const QString& AFileName, bool IgnoreNonExist) {
     const auto readFailure = [this](const QString&) { return rec::ReadErrorMessage(FileName); };
     const bool ok = rec::LoadItems<TPspPtrTuq>(*this, AFileName, IgnoreNonExist, R, 1, /*zeroLengthResult=*/false,
-                                               readFailure, LogAndShow, /*reportShortFile=*/true);
+                                               readFailure, LogAndShow, /*reportShortFile=*/true,
+                                               /*cutRecordFails=*/true);
     IsLoaded = ok;
     return ok;
 }

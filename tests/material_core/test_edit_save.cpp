@@ -38,23 +38,27 @@ TEST(EditChemistry, CellCheckTable) {
         Errs errs;
         bool recalc;
         bool shownAfter;
+        int log;      // the change-log code, 0 for none
+        float logged; // the new value the log gets: the one the cell keeps
     } cases[] = {
-        {1, "0.1", "0.3", false, "0.3", {}, true, false},
-        {1, "0.1", "-2", false, "0", {}, true, false}, // negative becomes 0
-        {1, "0.1", "", false, "", {}, true, false},    // blank reads 0
-        {1, "0.1", "100", false, "100", {}, true, false},
-        {1, "0.1", "100.5", false, "0.1", {{70, "2"}}, false, true}, // old text back
-        {1, "0.1", "150", true, "0.1", {}, false, true},             // once per selection
-        {4, "0", "2", false, "0", {{68, "2"}}, false, false},        // pseudo-element
+        {1, "0.1", "0.3", false, "0.3", {}, true, false, 8, 0.3f},
+        {1, "0.1", "-2", false, "0", {}, true, false, 8, 0.0f}, // negative becomes 0
+        {1, "0.1", "", false, "", {}, true, false, 8, 0.0f},    // blank reads 0
+        {1, "0.1", "100", false, "100", {}, true, false, 8, 100.0f},
+        {1, "0.1", "100.5", false, "0.1", {{70, "2"}}, false, true, 0, 0.1f}, // old text back
+        {1, "0.1", "150", true, "0.1", {}, false, true, 0, 0.1f},             // once per selection
+        {4, "0", "2", false, "0", {{68, "2"}}, false, false, 8, 0.0f},        // pseudo-element
     };
     for (const Case& c : cases) {
+        matlg.fNewVal = -1;
         const TChemCellCheck r = ChemCellCheck(rows, c.row, 3, c.old, c.typed, c.shownBefore);
         EXPECT_TRUE(r.Valid) << c.typed;
         EXPECT_EQ(r.CellText, QString::fromLatin1(c.cell)) << c.typed;
         EXPECT_EQ(r.Errors, c.errs) << c.typed;
         EXPECT_EQ(r.Recalculate, c.recalc) << c.typed;
         EXPECT_EQ(r.ErrorShown, c.shownAfter) << c.typed;
-        EXPECT_EQ(r.LogCode, 8) << c.typed;
+        EXPECT_EQ(r.LogCode, c.log) << c.typed;
+        EXPECT_FLOAT_EQ(matlg.fNewVal, c.logged) << c.typed;
     }
     // The log record carries the symbol and both values.
     ChemCellCheck(rows, 2, 3, "0.5", "0.75", false);

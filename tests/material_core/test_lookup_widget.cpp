@@ -130,6 +130,27 @@ TEST_F(LookupOnScreen, SeveralAtOnceByTheirCheckBoxes) {
     EXPECT_EQ(f.SelectionList()[1]->str2, f.grdLookup->Cells(2, 4));
 }
 
+// The several-at-once list has its check boxes in the first column: its search box looks at
+// the name column, or at the lot column when Lot is chosen, not at the check boxes.
+TEST_F(LookupOnScreen, SeveralAtOnceSearchesTheNameAndLotColumns) {
+    TfLookupList f;
+    f.setSearchBox(true);
+    QString byName, byLot;
+    whenShown([&](TfLookupList& w) {
+        platform::DataGrid* g = w.grdLookup;
+        QTest::keyClicks(w.edtSearch, Q("bushl"));
+        byName = g->Cells(1, g->Row()).trimmed();
+        w.edtSearch->clear();
+        w.rbLot->click();
+        QTest::keyClicks(w.edtSearch, Q("l1004"));
+        byLot = g->Cells(1, g->Row()).trimmed() + Q("/") + g->Cells(2, g->Row()).trimmed();
+        QTest::keyClick(focus(w), Qt::Key_Escape);
+    });
+    f.LookupData(14, QString());
+    EXPECT_EQ(byName, Q("BUSHL"));
+    EXPECT_EQ(byLot, Q("SHRED/L1004"));
+}
+
 TEST_F(LookupOnScreen, LotListReturnsTheLotAndKeysOfTheWindow) {
     TfLookupList f;
     f.setSearchBox(true);

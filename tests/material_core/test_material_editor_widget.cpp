@@ -290,6 +290,36 @@ int rowOf(TEditMaterialFrm& f, const QString& symbol) {
     return 0;
 }
 
+// The change log gets the analysis a cell keeps: a negative value is logged as the 0 the cell
+// shows, and a value above 100, refused with the old text put back, is not logged at all.
+TEST_F(EditFormOnScreen, AnAnalysisIsLoggedAsTheCellKeepsIt) {
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    const int mn = rowOf(f, Q("MN")), si = rowOf(f, Q("SI"));
+    ASSERT_GT(mn, 0);
+    ASSERT_GT(si, 0);
+    const QString siBefore = f.grdChemElements->Cells(1, si);
+    const QStringList before = fileLines(monthly());
+    EXPECT_TRUE(f.grdChemElements->SetCellValidated(1, mn, Q("-2")));
+    EXPECT_EQ(f.grdChemElements->Cells(1, mn), Q("0"));
+    QStringList after = fileLines(monthly());
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.last().mid(18, 2), Q("08")) << after.last().toStdString();
+    // ... MN      0.35000   0.00000         0: symbol, old value, new value, quantity.
+    const QStringList fields = after.last().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_GE(fields.size(), 4) << after.last().toStdString();
+    EXPECT_TRUE(fields[fields.size() - 4].endsWith(Q("MN"))) << after.last().toStdString();
+    EXPECT_EQ(fields[fields.size() - 2], Q("0.00000")) << after.last().toStdString();
+
+    f.grdChemElements->SetCellValidated(1, si, Q("150"));
+    EXPECT_EQ(f.grdChemElements->Cells(1, si), siBefore);
+    EXPECT_TRUE(shownContains(Q("70"))) << dlg->texts().join(Q(" | ")).toStdString();
+    EXPECT_EQ(fileLines(monthly()).size(), after.size());
+    dlg->answers.push_back(platform::Answer::No);
+    f.reject();
+}
+
 TEST_F(EditFormOnScreen, SavingWritesTheRecordTheSortOutputAndMovesOn) {
     TEditMaterialFrm f;
     f.SetMode(emEdit);
@@ -690,6 +720,74 @@ TEST_F(CompositeOnScreen, RowsOfSixtyAndFortyPercentAverageTheirCarbon) {
     EXPECT_NEAR(r.Anal(c), 0.4f, 1e-5f);
     EXPECT_EQ(r.Bal().trimmed(), Q("FE"));
     EXPECT_NEAR(r.Balan(), 99.6f, 1e-4f);
+}
+
+// A row whose name or lot changes holds the material of the new pair or none: a pair that is
+// not on file is refused, and a row left without a lot contributes nothing, so the composite
+// never averages the material the row held before.
+TEST_F(CompositeOnScreen, ARowChangedToAnotherPairHoldsThatPairOrNone) {
+    {
+        TFenroTuqs mats; // CMPC is on file with lot L2 only
+        ASSERT_TRUE(mats.LoadFromDataFile(dm->DatFile()));
+        TFenroTuq* m = mats.Add();
+        m->SetDefaults();
+        m->SetName_X(Q("CMPC"));
+        m->SetLot(Q("L2"));
+        m->SetNel(1);
+        m->SetElmt(1, Q("C"));
+        m->SetAnal(1, 0.5f);
+        m->SetBal(Q("FE"));
+        m->SetBalan(99.5f);
+        ASSERT_TRUE(mats.SaveToDataAndPtrFile(dm->DatFile(), dm->PtrFile()));
+    }
+    using F = TBuildCompositeFrm;
+    struct Case {
+        const char* what;
+        int col;
+        const char* text;
+        bool accepted;
+        const char* name; // the row afterwards
+        const char* lot;
+        const char* pct;
+        float carbon; // the composite's carbon; -1: OK refuses (nothing contributes)
+    } cases[] = {
+        {"another name on file with the lot", F::colName, "cmpb", true, "CMPB", "L1", "100", 0.7f},
+        {"a name on file, but not with this lot", F::colName, "CMPC", false, "CMPA", "L1", "100", 0.2f},
+        {"a lot not on file with the name", F::colLot, "L2", false, "CMPA", "L1", "100", 0.2f},
+        {"the lot blanked", F::colLot, "", true, "CMPA", "", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::DataGrid chem;
+        chem.SetColCount(2);
+        chem.SetRowCount(2);
+        chem.SetCells(0, 1, Q("C"));
+        chem.SetCells(1, 1, Q("0.9"));
+        TBuildCompositeFrm f;
+        f.SetParentChems(&opts, Q("PARENT"), Q("P1"), chem, Q("FE"));
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        platform::DataGrid* g = f.grdAssignMatCodes;
+        EXPECT_TRUE(g->SetCellValidated(F::colName, 1, Q("CMPA")));
+        EXPECT_TRUE(g->SetCellValidated(F::colLot, 1, Q("L1")));
+        EXPECT_TRUE(g->SetCellValidated(F::colPct, 1, Q("100")));
+        EXPECT_EQ(g->SetCellValidated(c.col, 1, QString::fromLatin1(c.text)), c.accepted);
+        EXPECT_EQ(g->Cells(F::colName, 1), QString::fromLatin1(c.name));
+        EXPECT_EQ(g->Cells(F::colLot, 1), QString::fromLatin1(c.lot));
+        EXPECT_EQ(g->Cells(F::colPct, 1), QString::fromLatin1(c.pct));
+        dlg->clear();
+        f.btnOKClick();
+        if (c.carbon < 0) {
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(shownContains(Q("INVALID: The total percent 0 must be in range [1..100%]")));
+            f.reject();
+            continue;
+        }
+        ASSERT_EQ(f.result(), int(QDialog::Accepted));
+        const TFenroTuq& r = *f.pResultMrgMat();
+        EXPECT_NEAR(r.Anal(r.ElmtIdx(Q("C"))), c.carbon, 1e-5f);
+        EXPECT_EQ(r.Coment(2).mid(23, 16).trimmed(), Q("Fenro>") + QString::fromLatin1(c.name));
+    }
 }
 
 TEST_F(CompositeOnScreen, ATotalAboveOneHundredKeepsTheDialogOpen) {

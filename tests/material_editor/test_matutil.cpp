@@ -304,6 +304,45 @@ TEST(MatUtilSplitLot, SublotsToppedUpOrCopiedFromTheOriginal) {
     EXPECT_FALSE(u.DirtyFlag());
 }
 
+// The total shown for the original takes each quantity as the save does, rounded to the
+// quantity decimals, so that what the original shows is what it keeps.
+TEST(MatUtilSplitLot, TotalShownIsTheTotalSaved) {
+    struct Case {
+        int decimals;
+        std::vector<const char*> qtys; // sublots 1, 2, ...
+        const char* shown;             // the original's available quantity shown
+        float orig;                    // and saved
+        std::vector<float> sublots;    // the sublots' quantities saved (sublot 2 held 5)
+    } cases[] = {
+        {2, {"30.555"}, "69.44", 69.44f, {30.56f}},
+        {2, {"30.555", "10.004"}, "59.44", 59.44f, {30.56f, 15.0f}},
+        {1, {"12.26"}, "87.7", 87.7f, {12.3f}},
+        {0, {"30", "1,200"}, "-1130", -1130.0f, {30.0f, 1205.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qtys.front());
+        platform::ScopedScriptedDialogs dlg;
+        SplitFixture f;
+        f.write("L1");
+        TMatUtilSplitLot u(c.decimals);
+        ASSERT_TRUE(f.pick(u, "L1"));
+        for (size_t i = 0; i < c.qtys.size(); ++i) EXPECT_TRUE(f.enter(u, int(i) + 1, c.qtys[i]));
+        EXPECT_EQ(f.top.Cells(3, 1), c.shown);
+        EXPECT_EQ(f.top.Cells(4, 1), c.shown);
+        dlg->answers = {platform::Answer::Yes, platform::Answer::Yes};
+        ASSERT_TRUE(u.Execute());
+        TFenroTuqs after;
+        ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
+        EXPECT_NEAR(after.GetItemsByNameLot("SHRED", "L1")->Quant(), c.orig, 1e-3);
+        EXPECT_NEAR(after.GetItemsByNameLot("SHRED", "L1")->Bquant(), c.orig, 1e-3);
+        for (size_t i = 0; i < c.sublots.size(); ++i) {
+            const TFenroTuq* s = after.GetItemsByNameLot("SHRED", "L1/" + QString::number(i + 1));
+            ASSERT_TRUE(s);
+            EXPECT_NEAR(s->Quant(), c.sublots[i], 1e-3);
+        }
+    }
+}
+
 // A sublot name longer than the lot field is refused, never cut to another sublot's name.
 TEST(MatUtilSplitLot, SublotTooLongForTheLotFieldIsRefused) {
     platform::ScopedScriptedDialogs dlg;
@@ -482,6 +521,80 @@ TEST(MatUtilReclassify, ChoiceDeleteAndWarning) {
               "Warning: The Total Transfer Quantity to Reclassify,\r exceeds the Available Quantity of the Original "
               "Material, Continue?");
     EXPECT_TRUE(readAll(f.dat()) == before);
+}
+
+// A transfer quantity in a row without a material name would make a record without name and
+// lot that no list shows: the cell refuses it, and the save refuses a list that holds one.
+TEST(MatUtilReclassify, AQuantityNeedsAMaterialName) {
+    for (int decimals : {0, 2}) {
+        SCOPED_TRACE(decimals);
+        platform::ScopedScriptedDialogs dlg;
+        ReclassFixture f;
+        f.writeAll();
+        TMatUtilReclassify u(decimals);
+        ASSERT_TRUE(f.open(u));
+        QString v = "5";
+        EXPECT_FALSE(f.edit(u, 4, 2, v)); // no name in row 2
+        EXPECT_EQ(f.list.InvalidEntryTitle, "Enter a Material Name");
+        v = "0";
+        EXPECT_TRUE(f.edit(u, 4, 2, v)); // nothing to move: accepted
+        // A named row is fine; a quantity that reached a nameless row unchecked stops the save.
+        v = "Turn";
+        EXPECT_TRUE(f.edit(u, 1, 1, v));
+        v = "T1";
+        EXPECT_TRUE(f.edit(u, 2, 1, v));
+        v = "10";
+        EXPECT_TRUE(f.edit(u, 4, 1, v));
+        f.list.SetCells(2, 3, "LOT3");
+        f.list.SetCells(4, 3, "5");
+        const QByteArray dat = readAll(f.dat()), ptr = readAll(f.ptr());
+        dlg->clear();
+        dlg->answers = {platform::Answer::Yes};
+        EXPECT_FALSE(u.Execute());
+        EXPECT_EQ(dlg->texts().last(), "Row 3 has a transfer quantity but no material name; nothing was saved.");
+        EXPECT_TRUE(readAll(f.dat()) == dat);
+        EXPECT_TRUE(readAll(f.ptr()) == ptr);
+        EXPECT_EQ(f.list.Row, 3);
+        // Without it the list saves.
+        f.list.SetCells(4, 3, "");
+        dlg->answers = {platform::Answer::Yes};
+        ASSERT_TRUE(u.Execute());
+        TFenroTuqs after;
+        ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
+        EXPECT_EQ(after.GetItemsByNameLot("Turn", "T1")->Quant(), 20);
+        EXPECT_EQ(after.GetItemsByNameLot("SHRED", "L1")->Quant(), 90);
+        EXPECT_FALSE(after.GetItemsByNameLot("", "LOT3"));
+    }
+}
+
+// Deleting a row or writing chosen materials over rows drops their quantities from the total
+// at once: the original's results show the rows as they are now.
+TEST(MatUtilReclassify, DeleteAndChoiceRecountTheTotal) {
+    platform::ScopedScriptedDialogs dlg;
+    ReclassFixture f;
+    f.writeAll();
+    TMatUtilReclassify u(0);
+    ASSERT_TRUE(f.open(u));
+    QString v;
+    for (auto [row, qty] : {std::pair{1, "20"}, std::pair{2, "30"}}) {
+        v = "Turn";
+        EXPECT_TRUE(f.edit(u, 1, row, v));
+        v = "T1";
+        EXPECT_TRUE(f.edit(u, 2, row, v));
+        v = qty;
+        EXPECT_TRUE(f.edit(u, 4, row, v));
+    }
+    EXPECT_EQ(f.top.Cells(3, 1), "50");
+    f.list.Row = 1;
+    u.Handle_Delete_Key_nGrid();
+    EXPECT_EQ(f.top.Cells(3, 1), "70");
+    EXPECT_EQ(f.top.Cells(4, 1), "70");
+    EXPECT_EQ(u.TotTransferQty(), 30);
+    f.list.Row = 1; // row 1 holds the former row 2 now
+    u.TakeChosenMaterials({{"SHRED", "L1/2"}});
+    EXPECT_EQ(f.list.Cells(4, 1), "");
+    EXPECT_EQ(f.top.Cells(3, 1), "100");
+    EXPECT_EQ(u.TotTransferQty(), 0);
 }
 
 TEST(MatUtilReclassify, FullDiskLeavesBothFiles) {

@@ -176,6 +176,95 @@ TEST_F(TransferTest, MergeAveragesTheSourcesIntoANewMaterial) {
     EXPECT_TRUE(found);
 }
 
+// The merged record keeps its balance element apart from the other elements: its balance is
+// the sources' balances averaged by the weights taken, and the element list holds only the
+// others, however many sources there are.
+TEST_F(TransferTest, MergeKeepsTheBalanceElementApart) {
+    struct Src {
+        const char* name;
+        const char* qty;
+        std::vector<std::pair<const char*, float>> anal;
+        const char* bal;
+        float balan;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Src> sources;
+        std::vector<std::pair<const char*, float>> anal; // the merged record's list, in plant order
+        const char* bal;
+        float balan;
+    } cases[] = {
+        {"two sources",
+         {{"A", "100", {{"C", 0.2f}}, "FE", 99.8f}, {"B", "300", {{"C", 0.6f}, {"MN", 1.0f}}, "FE", 98.4f}},
+         {{"C", 0.5f}, {"MN", 0.75f}},
+         "FE",
+         98.75f},
+        {"three sources: the running balance goes on from one to the next",
+         {{"A", "100", {{"C", 0.2f}}, "FE", 99.8f},
+          {"B", "100", {{"C", 0.6f}}, "FE", 99.4f},
+          {"C", "200", {{"SI", 2.0f}}, "FE", 98.0f}},
+         {{"C", 0.2f}, {"SI", 1.0f}},
+         "FE",
+         98.8f},
+        {"a balance element stored among the elements counts once",
+         {{"A", "100", {{"C", 0.2f}, {"FE", 99.8f}}, "FE", 99.8f}, {"B", "100", {{"C", 0.4f}}, "FE", 99.6f}},
+         {{"C", 0.3f}},
+         "FE",
+         99.7f},
+        {"another balance element: the last source's; the first's iron is an element",
+         {{"A", "100", {{"C", 1.0f}}, "FE", 99.0f}, {"B", "100", {{"C", 1.0f}}, "CU", 99.0f}},
+         {{"C", 1.0f}, {"FE", 49.5f}},
+         "CU",
+         49.5f},
+        {"one source: its own chemistry",
+         {{"A", "50", {{"C", 0.3f}, {"MN", 0.8f}}, "FE", 98.9f}},
+         {{"C", 0.3f}, {"MN", 0.8f}},
+         "FE",
+         98.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFenroTuqs t;
+        for (const Src& s : c.sources) {
+            TFenroTuq* r = t.Add();
+            r->SetNptr(1);
+            r->SetName_X(QString::fromLatin1(s.name));
+            r->SetLot(Q("L1"));
+            r->SetQuant(1000);
+            r->SetBquant(1000);
+            r->SetPunit(1);
+            r->SetCost(1);
+            int k = 0;
+            for (const auto& [e, v] : s.anal) {
+                r->SetElmt(++k, QString::fromLatin1(e));
+                r->SetAnal(k, v);
+            }
+            r->SetNel(quint16(k));
+            r->SetBal(QString::fromLatin1(s.bal));
+            r->SetBalan(s.balan);
+        }
+        ASSERT_TRUE(t.SaveToDataAndPtrFile(dat(), ptr()));
+        top = TMatUtilGrid(7, 2);
+        list = TMatUtilGrid(7, 2);
+        TMatUtilMergeMatls u(2);
+        u.Setup(&top, &list, dat(), ptr());
+        int r = 0;
+        for (const Src& s : c.sources) row(u, ++r, s.name, "L1", s.qty);
+        EXPECT_TRUE(cell(u, top, 1, 1, "MERGED", true));
+        EXPECT_TRUE(cell(u, top, 2, 1, "M1", true));
+        dlg->answers = {Answer::Yes};
+        ASSERT_TRUE(u.Execute());
+        const TFenroTuq m = read("MERGED", "M1");
+        ASSERT_EQ(m.Nel(), c.anal.size());
+        for (size_t k = 0; k < c.anal.size(); ++k) {
+            EXPECT_EQ(m.Elmt(int(k) + 1).trimmed(), QString::fromLatin1(c.anal[k].first));
+            EXPECT_NEAR(m.Anal(int(k) + 1), c.anal[k].second, 1e-4);
+        }
+        EXPECT_EQ(m.Bal().trimmed(), QString::fromLatin1(c.bal));
+        EXPECT_NEAR(m.Balan(), c.balan, 1e-3);
+    }
+}
+
 TEST_F(TransferTest, OneToManyMovesWeightAndAveragesCosts) {
     struct Case {
         bool sp48;

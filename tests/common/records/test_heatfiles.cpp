@@ -5,11 +5,13 @@
 #include "platform/FormatSettings.h"
 #include "records/uChemAllTuq.h"
 #include "records/uMfpPtrTuq.h"
+#include "records/uPspPtrTuq.h"
 #include "util/uJxUtils.h"
 #include "util/uLogFile.h"
 
 #include <QDir>
 #include <cstring>
+#include <functional>
 
 using testing_support::ExpectSameBytes;
 using testing_support::ReadAll;
@@ -175,17 +177,14 @@ TEST_F(InventoryPointerFile, MissingHeaderOnlyDamagedAndUnwritableFiles) {
     EXPECT_FALSE(p.LoadFromDataFile(path("mfpptr.tuq"), false));
     EXPECT_FALSE(p.IsLoaded);
 
-    // A cut entry at the end is reported and left out; the whole ones load.
+    // A cut entry at the end is the last entry read, and it fails; the whole ones load.
     Image img(50, 2);
     img.i32(1, 0, 42);
     ASSERT_TRUE(WriteAll(path("cut.tuq"), img.bytes() + QByteArray(20, 'x')));
     dlg->clear();
-    EXPECT_TRUE(p.LoadFromDataFile(path("cut.tuq"), false));
+    EXPECT_FALSE(p.LoadFromDataFile(path("cut.tuq"), false));
     EXPECT_EQ(p.Count(), 1);
-    EXPECT_EQ(dlg->texts(),
-              QStringList{QStringLiteral("Error reading %1: 20 bytes at the end do not make a whole "
-                                         "record; they are left out.")
-                              .arg(path("cut.tuq"))});
+    EXPECT_EQ(dlg->texts(), QStringList{QStringLiteral("Error reading %1.").arg(path("cut.tuq"))});
 
     // A folder in place of the file: read and write messages, no exception.
     ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("dir.tuq")));
@@ -235,6 +234,64 @@ void layHeat(Image& img, int record, const char* heat, const char* date, const c
     img.text(record, 318, 8, "01/02/26");
     img.text(record, 326, 8, "10:11:12");
     img.text(record, 334, 169, "spare text");
+}
+
+// ---- a record cut at the end ----
+
+class CutLastRecord : public TempDirTest {};
+
+// A file of these kinds whose last record is cut short reads its whole records, reports the
+// cut one as a record that cannot be read ("Error reading <name>.") and gives False, the
+// outcome of the last record read; what it read is not saved over the file, so the cut bytes
+// stay until someone looks at them.
+TEST_F(CutLastRecord, FailsAsTheLastRecordReadAndIsNotSavedOver) {
+    struct Kind {
+        const char* what;
+        QByteArray whole; // header and whole records
+        int items;        // the items they hold
+        std::function<bool(const QString&)> load;
+        std::function<int()> count;
+        std::function<bool(const QString&)> save;
+    };
+    TMfpPtrTuqs mfp;
+    TPspPtrTuqs psp;
+    TChemAllTuqs heats;
+    Image heatFile = heatImage({"C"}, 2);
+    layHeat(heatFile, 2, "H1", "03/09/26", "08:00:00", "u");
+    layHeat(heatFile, 3, "H2", "03/09/26", "08:00:00", "u");
+    const Kind kinds[] = {
+        {"inventory pointer", Image(50, 3).bytes(), 2, [&](const QString& f) { return mfp.LoadFromDataFile(f, false); },
+         [&] { return mfp.Count(); }, [&](const QString& f) { return mfp.SaveToDataFile(f, false); }},
+        {"purchase-specification pointer", Image(100, 3).bytes(), 2,
+         [&](const QString& f) { return psp.LoadFromDataFile(f, false); }, [&] { return psp.Count(); },
+         [&](const QString& f) { return psp.SaveToDataFile(f, false); }},
+        {"heat chemistry", heatFile.bytes(), 2, [&](const QString& f) { return heats.LoadFromDataFile(f, false); },
+         [&] { return heats.Count(); }, [&](const QString& f) { return heats.SaveToDataFile(f, false); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const QString file = path("cut.tuq");
+        const QString reading = QStringLiteral("Error reading %1.").arg(file);
+        const QString writing = QStringLiteral("Error writing %1.").arg(file);
+        // The whole file loads; then the same with a cut record after it.
+        ASSERT_TRUE(WriteAll(file, k.whole));
+        dlg->clear();
+        EXPECT_TRUE(k.load(file));
+        EXPECT_EQ(dlg->count(), 0);
+        const QByteArray cut = k.whole + QByteArray(30, 'x');
+        ASSERT_TRUE(WriteAll(file, cut));
+        EXPECT_FALSE(k.load(file));
+        EXPECT_EQ(k.count(), k.items);
+        EXPECT_EQ(dlg->texts(), QStringList{reading});
+        dlg->clear();
+        EXPECT_FALSE(k.save(file));
+        EXPECT_EQ(ReadAll(file), cut);
+        EXPECT_EQ(dlg->texts(), QStringList{writing});
+        // A load that reads a sound file again saves as before.
+        ASSERT_TRUE(WriteAll(file, k.whole));
+        EXPECT_TRUE(k.load(file));
+        EXPECT_TRUE(k.save(file));
+    }
 }
 
 // The log clock fixed at one moment for a test.
@@ -370,9 +427,9 @@ TEST_F(HeatChemistryFile, TruncatedAndDamagedFilesKeepWhatReads) {
     } cases[] = {
         {0, false, 0, 0},         // empty: nothing to read
         {512, false, 0, 0},       // the header alone
-        {700, false, 0, 1},       // the element list cut
-        {1024, false, 0, 0},      // no heats
-        {1536 + 300, true, 1, 1}, // the second heat cut
+        {700, false, 0, 1},        // the element list cut
+        {1024, false, 0, 0},       // no heats
+        {1536 + 300, false, 1, 1}, // the second heat cut: the last heat read fails
         {2048, true, 2, 0},       // whole
     };
     for (const auto& k : cases) {
