@@ -166,7 +166,9 @@ TEST_F(CompositeTest, WaterIsH20UnlessThePlantLacksIt) {
         EXPECT_EQ(parent.Anal(i), 1.5f) << what;
         // The other spelling, when held, keeps its own value.
         const char* other = QByteArray(c.gets).toUpper() == "H20" ? "H2O" : "H20";
-        if (parent.ElmtIdx(other) > 0) EXPECT_EQ(Val(parent, other), 0.5f) << what;
+        if (parent.ElmtIdx(other) > 0) {
+            EXPECT_EQ(Val(parent, other), 0.5f) << what;
+        }
     }
 }
 

@@ -318,18 +318,18 @@ TEST_F(GtSortTest, BytesSortByTheCharactersTheyStandFor) {
     TFenroTuqs mats;
     ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Fenro.tuq"))));
     // In the order of their character codes: 5A, 81 (no character of its own), E9, 152, 160,
-    // 2122, 20AC; in byte order 0x80 would come first.
+    // 20AC, 2122; in byte order "€" (0x80) would come first and "Š" (0x8A) before "Œ" (0x8C).
     const QStringList names = {QStringLiteral("Z1"),        QString(QChar(0x81)) + QStringLiteral("X"),
                                QStringLiteral("\u00e9A"),   QStringLiteral("\u0152A"),
-                               QStringLiteral("\u0160A"),   QStringLiteral("\u2122A"),
-                               QStringLiteral("\u20acA")};
+                               QStringLiteral("\u0160A"),   QStringLiteral("\u20acA"),
+                               QStringLiteral("\u2122A")};
     for (int i = int(names.size()) - 1; i >= 0; --i) {
         TFenroTuq& m = *mats.Add();
         m = ListedMaterial();
         m.SetName_X(names[i]);
         m.SetLot(QStringLiteral("L1"));
     }
-    // Two lots of one name: by the lot's characters.
+    // Two lots of one name (between "Z1" and the rest): by the lot's characters.
     for (const QString& lot : {QStringLiteral("\u20ac1"), QStringLiteral("\u00e91")}) {
         TFenroTuq& m = *mats.Add();
         m = ListedMaterial();
@@ -347,7 +347,9 @@ TEST_F(GtSortTest, BytesSortByTheCharactersTheyStandFor) {
         }
         return got;
     };
-    const QStringList want = names + QStringList{QStringLiteral("\u00e91"), QStringLiteral("\u20ac1")};
+    QStringList want = names;
+    want.insert(1, QStringLiteral("\u00e91"));
+    want.insert(2, QStringLiteral("\u20ac1"));
     for (const QStringList& written : {QStringList(), QStringList{QStringLiteral("saved")}}) {
         ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char('n'),
                                     written.isEmpty() ? nullptr : &mats));
