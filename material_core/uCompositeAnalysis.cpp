@@ -178,10 +178,16 @@ TCompositeResult BuildCompositeAnalysis(TFenroTuq& Result, const QString& Parent
         Result.SetBalan(balan);
     }
 
-    // Expected loss: oil, else water (written "h2o"; a plant list may spell it "h20").
+    // Expected loss: oil, else water. Water is "h20" as the plants list it; "h2o" only in a
+    // plant whose list lacks "h20".
     if (ExpectedLoss > 0) {
-        if (!PlaceLoss(Result, {QStringLiteral("oil")}, ExpectedLoss))
-            PlaceLoss(Result, {QStringLiteral("h2o"), QStringLiteral("h20")}, ExpectedLoss);
+        if (!PlaceLoss(Result, {QStringLiteral("oil")}, ExpectedLoss)) {
+            const bool h20 = Shop.xDir && Shop.xDir->IsValidElement(QStringLiteral("h20"));
+            if (h20)
+                PlaceLoss(Result, {QStringLiteral("h20")}, ExpectedLoss);
+            else
+                PlaceLoss(Result, {QStringLiteral("h2o"), QStringLiteral("h20")}, ExpectedLoss);
+        }
     }
     if (parts.size() == 1) Stamp(Result, parts.front());
 

@@ -65,10 +65,11 @@ TMaterialShown MaterialShown(const TFenroTuq& Mat, const TInvQtyOpt& InvQty, int
     S.Intermediate = Mat.Matusc().contains(QLatin1Char('I'));
     S.Final = Mat.Matusc().contains(QLatin1Char('F'));
     S.SolveForUnits = YesNo(Mat.Runits());
-    // A flag other than y or n shows no choice, as "Solve for Units" does: the previous record's
-    // choice would otherwise be shown (and saved) for this one.
+    // A flag other than y or n shows no choice, as "Solve for Units" does, and so does an
+    // accuracy beyond the list: the previous record's choice would otherwise be shown (and
+    // saved) for this one.
     S.AvailForUse = YesNo(Mat.Wa());
-    if (Mat.Acurcy() < AccuracyChoices) S.Accuracy = Mat.Acurcy();
+    S.Accuracy = Mat.Acurcy() < AccuracyChoices ? int(Mat.Acurcy()) : -1;
     return S;
 }
 

@@ -25,7 +25,7 @@ struct TMaterialShown {
     QString FurCodes;
     float Balan = 0, Reopt = 0;
     bool Charge = false, Intermediate = false, Final = false;
-    // Choice positions: 0 Yes, 1 No, -1 no choice; accuracy -1 keeps the previous choice.
+    // Choice positions: 0 Yes, 1 No, -1 no choice; the accuracy's list position, -1 no choice.
     int SolveForUnits = -1;
     int AvailForUse = -1;
     int Accuracy = -1;

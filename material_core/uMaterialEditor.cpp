@@ -177,6 +177,10 @@ TChemCellCheck ChemCellCheck(const std::vector<TChemRow>& Rows, int Row, int Bal
     return c;
 }
 
+QString BalanceAnalysisText(double Value) {
+    return platform::FormatFloatPattern(QStringLiteral("0.00000"), Value);
+}
+
 TChemBalance CheckChemAnalysis(const std::vector<TChemRow>& Rows, int BalRow, bool ErrorShown) {
     TChemBalance b;
     double sum = 0;
@@ -185,12 +189,12 @@ TChemBalance CheckChemAnalysis(const std::vector<TChemRow>& Rows, int BalRow, bo
         sum += ChemValue(Rows[i].Text);
     }
     if (sum <= 100) {
-        b.Text = FloatToStr(100 - sum);
+        b.Text = BalanceAnalysisText(100 - sum);
         return b;
     }
     b.Exceeded = true;
     b.ShowError = !ErrorShown;
-    b.Text = QStringLiteral("0");
+    b.Text = BalanceAnalysisText(0);
     return b;
 }
 
@@ -264,7 +268,8 @@ void CopyFieldsToRecord(const TEditFields& F, TFenroTuq& Mat, const QDateTime& N
     Mat.SetRank(TrimRight(F.Rank));
     Mat.SetPrityp(TrimRight(F.Po));
     Mat.SetReopt(num(F.Reopt));
-    Mat.SetAcurcy(quint16(F.Accuracy < 0 ? 0 : F.Accuracy));
+    // No accuracy shown (a stored one beyond the list): the record keeps what it holds.
+    if (F.Accuracy >= 0) Mat.SetAcurcy(quint16(F.Accuracy));
     Mat.SetMrecv(num(F.Mrecv));
     Mat.SetLoc(TrimRight(F.Loc));
     for (int k = 1; k <= 5; ++k)
@@ -318,6 +323,9 @@ bool HelpTopicOf(const QString& Control, TEditMode Mode, TEditViewType ViewType,
         {QStringLiteral("edtAccountNr"), 24},        {QStringLiteral("edtMaterialType"), 25},
         {QStringLiteral("edtActualCost"), 26},       {QStringLiteral("edtOptimizationCost"), 27},
         {QStringLiteral("edtStandardCost"), 28},     {QStringLiteral("edtMaterialUsageCode"), 29},
+        // The usage code itself takes no focus: its three boxes stand for it.
+        {QStringLiteral("cbCharge"), 29},            {QStringLiteral("cbIntermediate"), 29},
+        {QStringLiteral("cbFinal"), 29},
         {QStringLiteral("edtMinSolveUsage"), 30},    {QStringLiteral("edtMaxUsage"), 31},
         {QStringLiteral("cmbAvailforUse"), 32},      {QStringLiteral("edtPrintOrder"), 33},
         {QStringLiteral("edtFurnaceCodes"), 34},     {QStringLiteral("edtTagTallyNumber"), 35},
@@ -513,6 +521,9 @@ void TEditMaterialFrm::BuildWindow() {
     cbCharge = new QCheckBox(QStringLiteral("Charge"), usage);
     cbIntermediate = new QCheckBox(QStringLiteral("Intermediate"), usage);
     cbFinal = new QCheckBox(QStringLiteral("Final"), usage);
+    cbCharge->setObjectName(QStringLiteral("cbCharge"));
+    cbIntermediate->setObjectName(QStringLiteral("cbIntermediate"));
+    cbFinal->setObjectName(QStringLiteral("cbFinal"));
     usageL->addWidget(cbCharge);
     usageL->addWidget(cbIntermediate);
     usageL->addWidget(cbFinal);
@@ -940,7 +951,7 @@ void TEditMaterialFrm::SetDefaultFieldsAdd() {
     edtAvailableQuantity->setText(PlainNumber(r.Quant()));
     edtUnitWeight->setText(PlainNumber(r.UnitWeight()));
     edtMaterialRecovery->setText(PlainNumber(r.Mrecv()));
-    edtBalanceAnalysis->setText(PlainNumber(r.Balan()));
+    edtBalanceAnalysis->setText(BalanceAnalysisText(r.Balan()));
     cmbAvailforUse->setCurrentIndex(r.Wa().trimmed().toLower() == QLatin1String("y") ? 0 : 1);
     cmbSolveForUnits->setCurrentIndex(r.Runits().trimmed().toLower() == QLatin1String("y") ? 0 : 1);
     dtpDateReceived->setText(ZynUser_Date(r.Drec(), ZynIni.Date_Style()));
@@ -956,7 +967,7 @@ void TEditMaterialFrm::SetDefaultFieldsAdd() {
     for (int i = 1; i <= n; ++i) {
         g->SetCells(0, i, DirectTuq.Vele(i));
         if (IsSameText(DirectTuq.Vele(i).trimmed(), FBalanceElement.trimmed())) {
-            g->SetCells(1, i, PlainNumber(r.Balan()));
+            g->SetCells(1, i, BalanceAnalysisText(r.Balan()));
             Fbal_row = i;
         } else {
             g->SetCells(1, i, QStringLiteral("0"));
@@ -1171,7 +1182,7 @@ TFenroTuq* TEditMaterialFrm::ShowRecord(int index) {
         edtMaterialDesc->setText(s.Description);
         edtMaterialComment1->setText(s.Comment1);
         edtMaterialComment2->setText(s.Comment2);
-        edtBalanceAnalysis->setText(PlainNumber(s.Balan));
+        edtBalanceAnalysis->setText(BalanceAnalysisText(s.Balan));
         edtReOrderPoint->setText(PlainNumber(s.Reopt));
         edtFurnaceCodes->setText(s.FurCodes);
         cbCharge->setChecked(s.Charge);
@@ -1180,7 +1191,7 @@ TFenroTuq* TEditMaterialFrm::ShowRecord(int index) {
         UpdateMaterialUsageCode();
         cmbSolveForUnits->setCurrentIndex(s.SolveForUnits);
         cmbAvailforUse->setCurrentIndex(s.AvailForUse);
-        if (s.Accuracy >= 0) cmbSolutionAccuracy->setCurrentIndex(s.Accuracy);
+        cmbSolutionAccuracy->setCurrentIndex(s.Accuracy);
         ShowChemistry(*rec);
         FDirtyFlag = false;
         FOriginalName = edtMaterialName->text();
@@ -1879,7 +1890,7 @@ void TEditMaterialFrm::BuildComposite() {
         xMat = FMaterialList.Items(FCurrentRecIdx)->pMaterialData;
     const TFenroTuq& r = *f.pResultMrgMat();
     PopulateCompositeChemValues(r, r.Bal(), r.Balan());
-    edtBalanceAnalysis->setText(TDM::ZynFloatStr(r.Balan()));
+    edtBalanceAnalysis->setText(BalanceAnalysisText(r.Balan()));
     edtMaterialComment2->setText(TrimRight(r.Coment(2)));
     ShowCompChemAlert(true);
     FDirtyFlag = true;
@@ -2140,7 +2151,7 @@ void TEditMaterialFrm::Handle_F1_Key() {
     QWidget* f = QApplication::focusWidget();
     // A cell editor of the grid stands for the grid.
     while (f && f != this && !f->objectName().startsWith(QLatin1String("edt")) &&
-           !f->objectName().startsWith(QLatin1String("cmb")) &&
+           !f->objectName().startsWith(QLatin1String("cmb")) && !f->objectName().startsWith(QLatin1String("cb")) &&
            f->objectName() != QLatin1String("dtpDateReceived") && f != grdChemElements)
         f = f->parentWidget();
     int topic = 0;

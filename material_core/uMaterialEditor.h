@@ -107,7 +107,10 @@ struct TChemCellCheck {
 TChemCellCheck ChemCellCheck(const std::vector<TChemRow>& Rows, int Row, int BalRow, const QString& OldText,
                              const QString& NewText, bool ErrorShown);
 
-// The balance: 100 minus the analyses of every row but BalRow. Above 100 the balance is "0"
+// The balance analysis as its field shows it: five decimals ("100.00000", "99.83000").
+QString BalanceAnalysisText(double Value);
+
+// The balance: 100 minus the analyses of every row but BalRow. Above 100 the balance is 0
 // and error 65 of file "2" is due once per selection.
 struct TChemBalance {
     QString Text;           // the balance analysis field and the balance row

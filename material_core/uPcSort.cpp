@@ -7,6 +7,8 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -62,32 +64,35 @@ const KeyColumns* keyOf(QChar k) {
 }
 
 // The same order for the listing's byte lines: the keys are the same columns of the bytes
-// with the position, compared byte by byte (for text of one byte per character, the order of
-// StrictAsciiSort).
+// with the position, compared by the characters the bytes stand for (the order StrictAsciiSort
+// gives the same lines read as text).
 void sortBytesByColumns(QList<QByteArray>& lines, int c1, int w1, int c2, int w2) {
     const int n = int(lines.size());
     const QByteArray last = QByteArray::number(n > 0 ? n - 1 : 0);
     const int posWidth = qMax(6, int(last.size()));
     const int width = w1 + w2 + 1 + posWidth;
-    QByteArray keys(qsizetype(width) * n, ' ');
-    auto put = [](char* dst, const QByteArray& line, int col, int w) {
+    std::u16string keys(size_t(width) * size_t(n), u' ');
+    auto put = [](char16_t* dst, const QByteArray& line, int col, int w) {
         const qsizetype from = col - 1;
         const qsizetype have = std::clamp<qsizetype>(line.size() - from, 0, w);
-        if (have > 0) std::memcpy(dst + (w - have), line.constData() + from, size_t(have)); // "%<w>s"
+        for (qsizetype j = 0; j < have; ++j) // "%<w>s"
+            dst[w - have + j] = platform::ansiCharCode(static_cast<unsigned char>(line.at(from + j)));
     };
     for (int i = 0; i < n; ++i) {
-        char* k = keys.data() + qsizetype(i) * width;
+        char16_t* k = keys.data() + size_t(i) * size_t(width);
         put(k, lines.at(i), c1, w1);
         put(k + w1, lines.at(i), c2, w2);
         const QByteArray pos = QByteArray::number(i);
-        std::memcpy(k + width - pos.size(), pos.constData(), size_t(pos.size()));
+        for (qsizetype j = 0; j < pos.size(); ++j)
+            k[width - pos.size() + j] = char16_t(pos.at(j));
     }
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
-    const char* base = keys.constData();
+    const std::u16string_view all(keys);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return std::memcmp(base + qsizetype(a) * width, base + qsizetype(b) * width, size_t(width)) < 0;
+        return all.substr(size_t(a) * size_t(width), size_t(width)) <
+               all.substr(size_t(b) * size_t(width), size_t(width));
     });
     QList<QByteArray> sorted;
     sorted.reserve(n);

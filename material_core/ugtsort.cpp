@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -267,15 +268,14 @@ QByteArray lineOf(const ListingFields& f, int index, const QByteArray& time, boo
     return l;
 }
 
-// A sort key of a listing line: the key columns' bytes as big-endian numbers (compared as
-// the bytes are), then the line's place.
+// A sort key of a listing line: the key columns' character codes (the code page's bytes read
+// as the characters they stand for, four 16-bit codes to a number, so that numbers compare
+// as the texts do), then the line's place.
 struct LineKey {
-    quint64 a, b;
-    quint32 c, line;
+    std::array<quint64, 5> codes;
+    quint32 line;
     bool operator<(const LineKey& o) const {
-        if (a != o.a) return a < o.a;
-        if (b != o.b) return b < o.b;
-        if (c != o.c) return c < o.c;
+        if (codes != o.codes) return codes < o.codes;
         return line < o.line;
     }
 };
@@ -347,7 +347,7 @@ bool listSaved(Listing& out, const TFenroTuqs& Saved, const QByteArray& time, bo
 }
 
 // Writes the listing into f in the order of the key columns (c1, w1) and (c2, w2), as
-// TPCSORT::pc_sort orders the listing file: by the columns' bytes, then by place. Every line
+// TPCSORT::pc_sort orders the listing file: by the columns' characters, then by place. Every line
 // reaches past both columns.
 bool writeSorted(const Listing& l, int c1, int w1, int c2, int w2, platform::AtomicFile& f) {
     const QByteArray& listing = l.bytes;
@@ -359,13 +359,14 @@ bool writeSorted(const Listing& l, int c1, int w1, int c2, int w2, platform::Ato
         const char* line = listing.constData() + starts[size_t(i)];
         std::memcpy(k, line + c1 - 1, size_t(w1));
         std::memcpy(k + w1, line + c2 - 1, size_t(w2));
-        auto be = [&](int at, int bytes) {
+        LineKey& key = keys[size_t(i)];
+        for (int q = 0; q < 5; ++q) {
             quint64 v = 0;
-            for (int j = 0; j < bytes; ++j)
-                v = (v << 8) | k[at + j];
-            return v;
-        };
-        keys[size_t(i)] = {be(0, 8), be(8, 8), quint32(be(16, 4)), quint32(i)};
+            for (int j = 0; j < 4; ++j)
+                v = (v << 16) | platform::ansiCharCode(k[q * 4 + j]);
+            key.codes[size_t(q)] = v;
+        }
+        key.line = quint32(i);
     }
     std::sort(keys.begin(), keys.end());
     // The lines in their new order go out through a small buffer (no second copy of the

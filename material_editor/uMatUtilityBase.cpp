@@ -384,9 +384,9 @@ void TMatUtilBase::LookupRowLocation() {
 bool TMatUtilBase::ExecuteWithOverdrawWarning(const QString& What) {
     if (!TMatUtilBase::Execute()) return false;
     if (FParentRec.AvailQtyResultF >= 0) return Process();
-    if (platform::dialogs().confirm(QStringLiteral("Warning: The Total Transfer Quantity ") + What +
-                                    QLatin1Char(',') + QLatin1Char('\r') +
-                                    QStringLiteral(" exceeds the Available Quantity of the Original Material, Continue?")))
+    if (platform::dialogs().warningConfirm(
+            QStringLiteral("Warning: The Total Transfer Quantity ") + What + QLatin1Char(',') + QLatin1Char('\r') +
+            QStringLiteral(" exceeds the Available Quantity of the Original Material, Continue?")))
         return Process();
     return false;
 }

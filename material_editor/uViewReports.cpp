@@ -342,8 +342,11 @@ QStringList ViewSelectedMatlLines(const TFenroTuq& m, const QDateTime& Now, cons
                {QStringLiteral("1"), timeText(Now)});
     out << kBlank;
 
-    const QString Q = inv(m.Quant()), B = inv(m.Bquant()), R = inv(m.Res()), AC = inv(m.Cost()),
-                  OC = inv(m.Ocost()), UW = inv(m.UnitWeight()), SC = inv(m.Stcost());
+    // Quantities in the inventory's format; costs per pound or gram with their five decimals
+    // whatever the quantity format (a whole-number site would print 0.12 as "0").
+    const QString Q = inv(m.Quant()), B = inv(m.Bquant()), R = inv(m.Res()), UW = inv(m.UnitWeight());
+    const QString AC = pattern("######0.00000", m.Cost()), OC = pattern("######0.00000", m.Ocost()),
+                  SC = pattern("######0.00000", m.Stcost());
     const QString RP = pattern("######0.##", m.Reopt());
     const QString MIN = pattern("#,###,##0.##", m.Minuse()), MAX = pattern("#,###,##0.##", m.Maxuse()),
                   MR = pattern("#,###,##0.##", m.Mrecv());

@@ -14,6 +14,8 @@
 #include "records/uLicenseTuq.h"
 #include "util/uJxUtils.h"
 
+#include "ToolUsage.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -52,8 +54,10 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
+    const QString usage = QStringLiteral("usage: dump-grades DATA_DIR\n");
+    if (tools::UnknownOption(args.mid(1), usage)) return 2;
     if (args.size() != 2) {
-        err << "usage: dump-grades DATA_DIR\n";
+        err << usage;
         return 2;
     }
     const QString dir = args.at(1) + QLatin1Char('/');

@@ -19,6 +19,8 @@
 #include "records/uMatPtrTuq.h"
 #include "util/uJxUtils.h"
 
+#include "ToolUsage.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -82,14 +84,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
+    const QString usage = QStringLiteral("usage: dump-materials DATA_FILE POINTER_FILE\n"
+                                         "       dump-materials --digest DATA_FILE\n");
+    if (tools::UnknownOption(args.mid(1), usage, {"--digest"})) return 2;
     if (args.size() == 3 && args.at(1) == QLatin1String("--digest")) {
         const int rc = DumpDigests(args.at(2), out);
         out.flush();
         return rc;
     }
-    if (args.size() != 3) {
-        QTextStream(stderr) << "usage: dump-materials DATA_FILE POINTER_FILE\n"
-                               "       dump-materials --digest DATA_FILE\n";
+    if (args.size() != 3 || args.at(1) == QLatin1String("--digest")) {
+        QTextStream(stderr) << usage;
         return 2;
     }
     TFenroTuqs mats;

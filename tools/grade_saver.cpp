@@ -24,6 +24,8 @@
 #include "uMain.h"
 #include "udmHelpKludge.h"
 
+#include "ToolUsage.h"
+
 #include <QApplication>
 #include <QTextStream>
 
@@ -64,12 +66,14 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
     args.removeFirst();
     QTextStream out(stdout);
+    const QString usage = QStringLiteral("usage: grade-saver edit CODE ROUNDS [TAG] | copy FROM TO\n");
+    if (tools::UnknownOption(args, usage)) return 2;
     platform::setDialogs(std::make_unique<PrintedDialogs>());
     const QString cmd = args.value(0);
     const bool edit = cmd == QLatin1String("edit") && (args.size() == 3 || args.size() == 4);
     const bool copy = cmd == QLatin1String("copy") && args.size() == 3;
     if (!edit && !copy) {
-        QTextStream(stderr) << "usage: grade-saver edit CODE ROUNDS [TAG] | copy FROM TO\n";
+        QTextStream(stderr) << usage;
         return 2;
     }
     TfMain main{QStringList()};

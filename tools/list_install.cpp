@@ -15,6 +15,8 @@
 #include "config/uZynComTuq.h"
 #include "config/uZynIni.h"
 
+#include "ToolUsage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -157,8 +159,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
+    const QString usage = QStringLiteral("usage: list-install FOLDER\n");
+    if (tools::UnknownOption(args.mid(1), usage)) return 2;
     if (args.size() != 2) {
-        QTextStream(stderr) << "usage: list-install FOLDER\n";
+        QTextStream(stderr) << usage;
         return 2;
     }
     const QString root = QDir(args.at(1)).absolutePath();

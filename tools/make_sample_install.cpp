@@ -1,6 +1,7 @@
 // make-sample-install FOLDER: writes a sample installation into FOLDER.
 #include "SampleGradeLogs.h"
 #include "SampleInstall.h"
+#include "ToolUsage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +11,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
+    const QString usage = QStringLiteral("usage: make-sample-install FOLDER\n");
+    if (tools::UnknownOption(args.mid(1), usage)) return 2;
     if (args.size() != 2) {
-        err << "usage: make-sample-install FOLDER\n";
+        err << usage;
         return 2;
     }
     QString why;

@@ -58,6 +58,8 @@
 #include "util/uJxUtils.h"
 #include "ugtsort.h"
 
+#include "ToolUsage.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -458,12 +460,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
+    QStringList names;
+    for (const auto& [name, run] : commands())
+        names << name;
+    const QString usage =
+        QStringLiteral("usage: matcore-host COMMAND [ARGS]   commands: ") + names.join(QStringLiteral(", ")) + "\n";
+    if (tools::UnknownOption(args, usage)) return 2;
     if (args.isEmpty() || commands().find(args.first()) == commands().end()) {
-        QStringList names;
-        for (const auto& [name, run] : commands())
-            names << name;
-        QTextStream(stderr) << "usage: matcore-host COMMAND [ARGS]   commands: "
-                            << names.join(QStringLiteral(", ")) << "\n";
+        QTextStream(stderr) << usage;
         return 2;
     }
 

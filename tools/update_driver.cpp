@@ -41,6 +41,8 @@
 #include "uMatlReceiveRows.h"
 #include "util/uJxUtils.h"
 
+#include "ToolUsage.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -333,6 +335,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::setDialogs(std::make_unique<PrintedDialogs>());
     const QStringList a = app.arguments();
+    const QString usage = QStringLiteral(
+        "usage: update-driver make DIR PROCS | run DIR P PATH ROUNDS [HOLD] | count DIR P | "
+        "readpairs DIR SECONDS | writepairs DIR W SECONDS\n");
+    if (tools::UnknownOption(a.mid(1), usage)) return 2;
     const QString cmd = a.value(1);
     const QString dir = QDir(a.value(2)).absolutePath();
     if (cmd == QLatin1String("make") && a.size() == 4) return make(dir, a[3].toInt());
@@ -341,7 +347,6 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("count") && a.size() == 4) return count(dir, a[3].toInt());
     if (cmd == QLatin1String("readpairs") && a.size() == 4) return readpairs(dir, a[3].toDouble());
     if (cmd == QLatin1String("writepairs") && a.size() == 5) return writepairs(dir, a[3].toInt(), a[4].toDouble());
-    std::fprintf(stderr, "usage: update-driver make DIR PROCS | run DIR P PATH ROUNDS [HOLD] | count DIR P | "
-                         "readpairs DIR SECONDS | writepairs DIR W SECONDS\n");
+    QTextStream(stderr) << usage;
     return 2;
 }

@@ -40,6 +40,7 @@ public:
         m_kept.push_back({instruction, text, kind});
     }
     bool confirm(const QString& text) override { return m_shown->confirm(text); }
+    bool warningConfirm(const QString& text) override { return m_shown->warningConfirm(text); }
     platform::Answer abortRetryIgnore(const QString& text) override { return m_shown->abortRetryIgnore(text); }
     platform::Answer yesNoCancel(const QString& text) override { return m_shown->yesNoCancel(text); }
     platform::Answer taskAbortRetryIgnore(const QString& instruction, const QString& text) override {

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace platform {
@@ -56,6 +57,20 @@ const std::vector<AnsiEntry>& upperHalf() {
     return t;
 }
 } // namespace
+
+char16_t ansiCharCode(unsigned char byte) {
+    static const std::array<char16_t, 256> codes = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString s = fromAnsi(&c, 1);
+            const bool one = s.size() == 1 && s.at(0) != QChar::ReplacementCharacter;
+            t[size_t(b)] = one ? char16_t(s.at(0).unicode()) : char16_t(b);
+        }
+        return t;
+    }();
+    return codes[byte];
+}
 
 QByteArray toAnsi(const QString& text) {
     if (text.isEmpty()) return QByteArray();

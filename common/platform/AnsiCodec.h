@@ -15,6 +15,11 @@ QByteArray toAnsi(const QString& text);
 // the number of bytes written.
 qsizetype writeAnsi(char* out, QStringView text);
 
+// The character code (UTF-16) that fromAnsi gives for one code-page byte: the byte itself
+// except in 0x80-0x9F, where the code page puts "€", "Š", "Œ", the quotes and others. Text
+// kept as bytes sorts by these codes, as the same text in a QString does.
+char16_t ansiCharCode(unsigned char byte);
+
 // The bytes of a whole text file written in the code page. Text files are read in the code
 // page unless they begin with a byte-order mark; a text whose code-page bytes would begin
 // like one (the characters "ï»¿", "ÿþ" or "þÿ") is therefore written as UTF-8 after its mark,

@@ -633,6 +633,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressCol = c;
             m_pressRow = r;
+            fixedCellPressed(c, r);
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             ZYN_ACT(if (DblClick) DblClick(r, c));
         } else if (c == m_pressCol && r == m_pressRow) {
@@ -1471,6 +1472,7 @@ bool DataGrid::HideInplaceEdit(bool commit) {
     QPointer<QWidget> ed = m_editor;
     const int c = m_editCol, r = m_editRow;
     const QString text = EditorText();
+    const bool hadFocus = ed->hasFocus();
     QString value;
     m_inFinish = true;
     const Outcome o = applyText(c, r, text, true, value);
@@ -1481,6 +1483,14 @@ bool DataGrid::HideInplaceEdit(bool commit) {
         return false;
     }
     if (ed && m_editor == ed) cancelEdit(); // taken or failed: the editor goes (the cell holds its text)
+    // A message box of the check took the focus from the editor; the editor is gone now, so
+    // the focus comes back to the grid (else the window gives it to its first control once the
+    // box is closed). A control the check chose to focus keeps it.
+    if (hadFocus) {
+        QWidget* now = QApplication::focusWidget();
+        const bool boxGone = now && now->window() != window() && !now->window()->isVisible();
+        if (!now || now == ed || (ed && ed->isAncestorOf(now)) || boxGone) setFocus();
+    }
     return true;
 }
 
@@ -1610,9 +1620,18 @@ bool DataGrid::editorKey(QWidget* editor, QKeyEvent* e) {
         if (leave) focusNextPrevChild(m != grid::Move::BackTab);
     };
     switch (key) {
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
+        // Esc puts the cell's text back. An always-edit grid has an editor open at all
+        // times, so an Esc with nothing typed would never reach the window: that one goes on
+        // to the window (its cancel button or its own Esc) as it would from a grid at rest.
+        const bool pending = EditorText() != Cells(m_editCol, m_editRow);
         cancelEdit();
+        if (m_alwaysEdit && !pending && parentWidget()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, mods);
+            QCoreApplication::sendEvent(parentWidget(), &esc);
+        }
         return true;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         finishAndMove(grid::Move::Enter);
@@ -1691,6 +1710,23 @@ bool DataGrid::userMoveTo(int ACol, int ARow) {
     if (orow != ARow && (!ZYN_ACT(if (RowChanging) RowChanging(orow, ARow, ok)) || !ok)) return false;
     setCurrentCell(ACol, ARow);
     return true;
+}
+
+void DataGrid::fixedCellPressed(int ACol, int ARow) {
+    // A grid that selects whole rows takes a click on a row's fixed cells (its number, name
+    // or lot) as a click on that row: the row becomes the current one, in the column that was
+    // current, or the first that is not fixed.
+    if (!m_rowSelect || ARow < m_model->fixedRows || ARow >= m_model->rows) return;
+    if (!m_model->fixedCol(ACol)) return;
+    int col = Col();
+    if (col < 0 || m_model->fixedCol(col)) {
+        col = -1;
+        for (int c = 0; c < m_model->cols && col < 0; ++c)
+            if (!m_model->fixedCol(c) && !isColumnHidden(c)) col = c;
+    }
+    if (col < 0) return;
+    setFocus(Qt::MouseFocusReason);
+    userMoveTo(col, ARow);
 }
 
 bool DataGrid::addRowByUser(int ACol) {
@@ -1868,6 +1904,7 @@ void DataGrid::mousePressEvent(QMouseEvent* e) {
         return;
     }
     if (IsFixedCell(m_pressCol, m_pressRow)) {
+        fixedCellPressed(m_pressCol, m_pressRow);
         e->accept();
         return;
     }

@@ -330,6 +330,7 @@ private:
     bool navigate(grid::Move move, bool* leave);
     // A move by the user: ends the edit, asks SelectCell, CellChanging, RowChanging.
     bool userMoveTo(int ACol, int ARow);
+    void fixedCellPressed(int ACol, int ARow);
     void setCurrentCell(int ACol, int ARow);
     bool addRowByUser(int ACol);
     // The whole check of a new text; value gets what the editor should show on refusal.

@@ -60,6 +60,10 @@ void Dialogs::taskMessage(const QString& instruction, const QString& text, MsgKi
     message(JoinInstruction(instruction, text), kind);
 }
 
+bool Dialogs::warningConfirm(const QString& text) {
+    return confirm(text);
+}
+
 Answer Dialogs::taskAbortRetryIgnore(const QString& instruction, const QString& text) {
     return abortRetryIgnore(JoinInstruction(instruction, text));
 }
@@ -101,6 +105,15 @@ bool QtDialogs::confirm(const QString& text) {
     }
     return QMessageBox::question(nullptr, applicationTitle(), forDisplay(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtDialogs::warningConfirm(const QString& text) {
+    if (!haveWidgets()) {
+        toStderr("warning, answered No", text);
+        return false;
+    }
+    return QMessageBox::warning(nullptr, applicationTitle(), forDisplay(text), QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 Answer QtDialogs::abortRetryIgnore(const QString& text) {
@@ -165,6 +178,12 @@ bool ScriptedDialogs::confirm(const QString& text) {
         answers.pop_front();
     }
     return a == Answer::Yes;
+}
+
+bool ScriptedDialogs::warningConfirm(const QString& text) {
+    const bool yes = confirm(text);
+    shown.back().kind = MsgKind::Warning;
+    return yes;
 }
 
 Answer ScriptedDialogs::abortRetryIgnore(const QString& text) {

@@ -28,6 +28,9 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // An error box with Abort, Retry and Ignore.
     virtual Answer abortRetryIgnore(const QString& text) = 0;
+    // A Yes/No question in a warning box (the warning icon in place of the question mark);
+    // true only for Yes. By default a plain confirmation.
+    virtual bool warningConfirm(const QString& text);
     // A confirmation with Yes, No and Cancel. By default a Yes/No confirmation (No for No).
     virtual Answer yesNoCancel(const QString& text);
     // The same boxes as task dialogs: a main instruction above the text. By default the
@@ -59,6 +62,7 @@ class QtDialogs : public Dialogs {
 public:
     void message(const QString& text, MsgKind kind) override;
     bool confirm(const QString& text) override;
+    bool warningConfirm(const QString& text) override;
     Answer abortRetryIgnore(const QString& text) override;
     Answer yesNoCancel(const QString& text) override;
     void taskMessage(const QString& instruction, const QString& text, MsgKind kind) override;
@@ -79,6 +83,8 @@ public:
 
     void message(const QString& text, MsgKind kind) override;
     bool confirm(const QString& text) override;
+    // Recorded as a warning; answered as a confirmation.
+    bool warningConfirm(const QString& text) override;
     Answer abortRetryIgnore(const QString& text) override;
     // Recorded as a confirmation; the answer from the queue, else defaultConfirm.
     Answer yesNoCancel(const QString& text) override;

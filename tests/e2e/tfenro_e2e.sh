@@ -108,6 +108,14 @@ if [ -n "$menu" ]; then
     [ -n "$ask" ] && e2e_keys "$ask" y
     e2e_check "the split lot window closes after the save" "e2e_wait_gone '^Split Lot\$' 10"
   fi
+  # R, then Esc with nothing entered: the window closes without a question.
+  recl=$(e2e_keys_until '^Reclassify Material$' "$menu" 5 r || true)
+  e2e_check "R opens the reclassify window" '[ -n "$recl" ]'
+  if [ -n "$recl" ]; then
+    sleep 0.5
+    e2e_keys "$recl" Escape
+    e2e_check "Esc closes the reclassify window from its grid" "e2e_wait_gone '^Reclassify Material\$' 10"
+  fi
   e2e_keys_until_gone '^ZYN - Material Editor Utilities$' "$menu" 5 Escape || true
 fi
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-after.txt"

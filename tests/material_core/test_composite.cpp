@@ -135,6 +135,43 @@ TEST_F(CompositeTest, ExpectedLossGoesToOilOrWater) {
     EXPECT_EQ(Val(p2, "h2o"), 1.5f);
 }
 
+TEST_F(CompositeTest, WaterIsH20UnlessThePlantLacksIt) {
+    // The plant's sixth and seventh symbols in place of OIL; the contributor may hold water.
+    struct Case {
+        const char *plant6, *plant7, *held, *gets;
+        int nel;
+    } cases[] = {
+        {"H2O", "H20", "", "H20", 2},      // both listed: h20, appended as the plant spells it
+        {"H20", "H2O", "", "H20", 2},      // in either order
+        {"H2O", "H20", "H2O", "H20", 3},   // both listed, the result holds h2o: still h20
+        {"H2O", "H20", "H20", "H20", 2},   // held: in place
+        {"H2O", "MO", "", "H2O", 2},       // no h20 in the plant: h2o
+        {"H2O", "MO", "H2O", "H2O", 2},    // in place
+        {"MO", "V", "", "", 1},            // neither: nothing appended
+        {"MO", "V", "h20", "h20", 2},      // neither, but held: in place
+    };
+    for (const Case& c : cases) {
+        dir.SetNelmts(7);
+        dir.SetVele(6, c.plant6);
+        dir.SetVele(7, c.plant7);
+        const TFenroTuq a = *c.held ? Mat({{"C", 0.2f}, {c.held, 0.5f}}, "FE", 99.3f) : Mat({{"C", 0.2f}}, "FE", 99.8f);
+        TFenroTuq parent;
+        BuildCompositeAnalysis(parent, "FE", {{&a, "A", "", "m", 100, false}}, 100, 1.5f);
+        const std::string what = std::string(c.plant6) + "/" + c.plant7 + " held " + c.held;
+        EXPECT_EQ(parent.Nel(), c.nel) << what;
+        if (!*c.gets) continue;
+        const int i = parent.ElmtIdx(c.gets);
+        ASSERT_GT(i, 0) << what;
+        EXPECT_EQ(parent.Elmt(i).trimmed(), QString::fromLatin1(c.gets)) << what;
+        EXPECT_EQ(parent.Anal(i), 1.5f) << what;
+        // The other spelling, when held, keeps its own value.
+        const char* other = QByteArray(c.gets).toUpper() == "H20" ? "H2O" : "H20";
+        if (parent.ElmtIdx(other) > 0) {
+            EXPECT_EQ(Val(parent, other), 0.5f) << what;
+        }
+    }
+}
+
 TEST_F(CompositeTest, NegativeBalanceBecomesZero) {
     TFenroTuq parent;
     const TFenroTuq a = Mat({{"C", 60}, {"MN", 50}}, "FE", 0);

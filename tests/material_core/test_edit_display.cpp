@@ -51,6 +51,18 @@ TEST(MaterialEditDisplay, ChoicesOfFlagsOtherThanYesOrNo) {
     }
 }
 
+TEST(MaterialEditDisplay, AccuracyBeyondTheListShowsNoChoice) {
+    // The list holds "0 digits" to "3 digits"; anything stored beyond it shows no choice, so
+    // that the choice of the record shown before is neither shown nor saved for this one.
+    struct Case { quint16 stored; int choice; } cases[] = {{0, 0}, {3, 3}, {4, -1}, {9, -1}, {65535, -1}};
+    for (const auto& c : cases) {
+        TFenroTuq m;
+        m.SetWa("y");
+        m.SetAcurcy(c.stored);
+        EXPECT_EQ(MaterialShown(m, TInvQtyOpt(), 1).Accuracy, c.choice) << c.stored;
+    }
+}
+
 TEST(MaterialEditDisplay, NewRecordDefaultsFromThePlant) {
     TDirectTuq dir;
     dir.SetDef_bal(" FE ");

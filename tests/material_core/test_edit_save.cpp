@@ -85,14 +85,28 @@ TEST(EditChemistry, BalanceIsOneHundredLessTheOthers) {
     TChemBalance b =
         CheckChemAnalysis(Rows({{"C", "0.1"}, {"MN", "0.5"}, {"FE", "50"}, {"ASH!", "2"}}), 3, false);
     EXPECT_FALSE(b.Exceeded);
-    EXPECT_EQ(b.Text, QStringLiteral("97.4")); // pseudo-elements count, the old balance does not
+    EXPECT_EQ(b.Text, QStringLiteral("97.40000")); // pseudo-elements count, the old balance does not
     b = CheckChemAnalysis(Rows({{"C", "60"}, {"MN", "41"}, {"FE", "0"}}), 3, false);
     EXPECT_TRUE(b.Exceeded);
     EXPECT_TRUE(b.ShowError);
-    EXPECT_EQ(b.Text, QStringLiteral("0"));
+    EXPECT_EQ(b.Text, QStringLiteral("0.00000"));
     EXPECT_FALSE(CheckChemAnalysis(Rows({{"C", "60"}, {"MN", "41"}, {"FE", "0"}}), 3, true).ShowError);
     // Without a balance row every row counts.
-    EXPECT_EQ(CheckChemAnalysis(Rows({{"C", "0.25"}}), 0, false).Text, QStringLiteral("99.75"));
+    EXPECT_EQ(CheckChemAnalysis(Rows({{"C", "0.25"}}), 0, false).Text, QStringLiteral("99.75000"));
+}
+
+TEST(EditChemistry, TheBalanceAnalysisShowsFiveDecimals) {
+    struct Case { double value; const char* shown; } cases[] = {
+        {100, "100.00000"}, {99.83, "99.83000"}, {0, "0.00000"}, {97.123456, "97.12346"}, {0.000004, "0.00000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BalanceAnalysisText(c.value), QLatin1String(c.shown)) << c.value;
+    // What the recalculation writes into the field and the balance row.
+    struct Sum { const char* c; const char* mn; const char* shown; } sums[] = {
+        {"0.12", "0.05", "99.83000"}, {"", "", "100.00000"}, {"60", "40", "0.00000"}, {"0.00001", "", "99.99999"}};
+    for (const Sum& s : sums)
+        EXPECT_EQ(CheckChemAnalysis(Rows({{"C", s.c}, {"MN", s.mn}, {"FE", "1"}}), 3, false).Text,
+                  QLatin1String(s.shown))
+            << s.c << " " << s.mn;
 }
 
 TEST(EditChemistry, TotalsReadWithFiveDecimals) {
@@ -211,6 +225,20 @@ TEST(EditSave, FieldsGoToTheirRecordFields) {
     EXPECT_EQ(m.R_ss().trimmed(), QStringLiteral("07"));
 }
 
+TEST(EditSave, AnAccuracyNotShownKeepsTheStoredOne) {
+    // -1: the stored accuracy was beyond the list and none is shown.
+    struct Case { int shown; quint16 stored, saved; } cases[] = {{-1, 6, 6}, {-1, 0, 0}, {2, 6, 2}, {0, 3, 0}};
+    for (const auto& c : cases) {
+        TEditFields f;
+        f.Name = QStringLiteral("HMS1");
+        f.Accuracy = c.shown;
+        TFenroTuq m;
+        m.SetAcurcy(c.stored);
+        CopyFieldsToRecord(f, m, QDateTime(QDate(2026, 3, 4), QTime(9, 8, 7)), 1);
+        EXPECT_EQ(m.Acurcy(), c.saved) << c.shown << " " << c.stored;
+    }
+}
+
 TEST(EditKeys, KeyTable) {
     struct Case {
         int key;
@@ -251,6 +279,9 @@ TEST(EditKeys, HelpTopics) {
         {"edtAvailableQuantity", emEdit, evtNormal, true, 40, "c"},
         {"edtBookQuantity", emEdit, evtNormal, true, 41, "c"},
         {"edtMaterialComment2", emEdit, evtNormal, true, 35, "c"},
+        {"cbCharge", emEdit, evtNormal, true, 29, "c"},
+        {"cbIntermediate", emAdd, evtNormal, true, 29, "c"},
+        {"cbFinal", emUndefined, evtAlreadyLoadedFocused, true, 29, "c"},
         {"grdChemElements", emEdit, evtNormal, true, 11, "c"},
         {"bttnOK", emEdit, evtNormal, false, 0, "c"},
         {"edtMaterialName", emView, evtNormal, true, 83, "c"},

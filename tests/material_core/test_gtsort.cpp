@@ -3,9 +3,11 @@
 #include "MatLogTestEnv.h"
 #include "dmFenro.h"
 #include "messages/uZynLogging.h"
+#include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "records/uMatPtrTuq.h"
 #include "uPcSort.h"
+#include "util/uJxUtils.h"
 #include "uQrnCommon.h"
 #include "ugtsort.h"
 
@@ -307,6 +309,63 @@ TEST_F(GtSortTest, OutputsAreTheListingAndItsPcSortByteForByte) {
             EXPECT_EQ(out, ReadAll(file_out)) << key << lineFeed;
         }
     }
+}
+
+// Names and lots whose bytes lie in 0x80-0x9F sort by the characters they stand for ("€" is
+// U+20AC, after "é"), in the listing gtSort sorts itself, in pc_sort's and in the ordinal
+// order the lookup lists use.
+TEST_F(GtSortTest, BytesSortByTheCharactersTheyStandFor) {
+    TFenroTuqs mats;
+    ASSERT_TRUE(mats.LoadFromDataFile(home(QStringLiteral("Fenro.tuq"))));
+    // In the order of their character codes: 5A, 81 (no character of its own), E9, 152, 160,
+    // 20AC, 2122; in byte order "€" (0x80) would come first and "Š" (0x8A) before "Œ" (0x8C).
+    const QStringList names = {QStringLiteral("Z1"),        QString(QChar(0x81)) + QStringLiteral("X"),
+                               QStringLiteral("\u00e9A"),   QStringLiteral("\u0152A"),
+                               QStringLiteral("\u0160A"),   QStringLiteral("\u20acA"),
+                               QStringLiteral("\u2122A")};
+    for (int i = int(names.size()) - 1; i >= 0; --i) {
+        TFenroTuq& m = *mats.Add();
+        m = ListedMaterial();
+        m.SetName_X(names[i]);
+        m.SetLot(QStringLiteral("L1"));
+    }
+    // Two lots of one name (between "Z1" and the rest): by the lot's characters.
+    for (const QString& lot : {QStringLiteral("\u20ac1"), QStringLiteral("\u00e91")}) {
+        TFenroTuq& m = *mats.Add();
+        m = ListedMaterial();
+        m.SetName_X(QStringLiteral("ZZLOTS"));
+        m.SetLot(lot);
+    }
+    ASSERT_TRUE(mats.SaveToDataAndPtrFile(home(QStringLiteral("Fenro.tuq")), home(QStringLiteral("Matptr.tuq"))));
+    const auto ours = [&](const QByteArray& bytes) {
+        QStringList got;
+        for (const QByteArray& line : bytes.split('\n')) {
+            const QString l = platform::fromAnsi(line);
+            const QString name = l.mid(1, 10).trimmed();
+            if (names.contains(name)) got << name;
+            if (name == QLatin1String("ZZLOTS")) got << l.mid(11, 10).trimmed();
+        }
+        return got;
+    };
+    QStringList want = names;
+    want.insert(1, QStringLiteral("\u00e91"));
+    want.insert(2, QStringLiteral("\u20ac1"));
+    for (const QStringList& written : {QStringList(), QStringList{QStringLiteral("saved")}}) {
+        ASSERT_TRUE(TGTSORT::gtSort(QLatin1Char('o'), QLatin1Char('m'), QLatin1Char('n'),
+                                    written.isEmpty() ? nullptr : &mats));
+        const QByteArray sorted = ReadAll(file_out);
+        EXPECT_EQ(ours(sorted), want);
+        // pc_sort of the same listing: the same bytes.
+        file_in = user(QStringLiteral("sort.tmp"));
+        file_out = tmp.path() + QStringLiteral("/check.out");
+        ASSERT_TRUE(TPCSORT::pc_sort(QLatin1Char('n')));
+        EXPECT_EQ(ReadAll(file_out), sorted);
+    }
+    // The lookup lists' ordinal order of the same names.
+    QStringList ordinal = names;
+    std::reverse(ordinal.begin(), ordinal.end());
+    StrictAsciiSortList(ordinal);
+    EXPECT_EQ(ordinal, names);
 }
 
 // A posting hands over the materials it has just saved: the outputs made from them are the

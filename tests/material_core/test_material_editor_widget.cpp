@@ -27,8 +27,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -320,6 +322,105 @@ TEST_F(EditFormOnScreen, AnAnalysisIsLoggedAsTheCellKeepsIt) {
     f.reject();
 }
 
+// A message box is a window of its own: while it is up it is the active window and has the
+// focus. Once it is closed the window below becomes active again only when the window system
+// says so, after the code that showed the box has gone on (the test then activates it).
+class FocusTakingDialogs : public platform::ScriptedDialogs {
+public:
+    void message(const QString& text, platform::MsgKind kind) override {
+        takeFocus();
+        ScriptedDialogs::message(text, kind);
+    }
+    platform::Answer abortRetryIgnore(const QString& text) override {
+        takeFocus();
+        return ScriptedDialogs::abortRetryIgnore(text);
+    }
+
+private:
+    static void takeFocus() {
+        auto* box = new QWidget;
+        auto* ok = new QPushButton(Q("OK"), box);
+        box->show();
+        (void)QTest::qWaitForWindowExposed(box);
+        QApplication::setActiveWindow(box);
+        ok->setFocus();
+        // Closed: the box is gone, and no window is active until the window system says so.
+        box->hide();
+        box->deleteLater();
+    }
+};
+
+TEST_F(EditFormOnScreen, TheGridKeepsTheFocusAfterARefusedAnalysis) {
+    struct Installed {
+        FocusTakingDialogs* boxes = new FocusTakingDialogs;
+        std::unique_ptr<platform::Dialogs> old = platform::setDialogs(std::unique_ptr<platform::Dialogs>(boxes));
+        ~Installed() { platform::setDialogs(std::move(old)); }
+    } installed;
+    FocusTakingDialogs* boxes = installed.boxes;
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    platform::DataGrid* g = f.grdChemElements;
+    const int row = rowOf(f, Q("MN"));
+    ASSERT_GT(row, 0);
+    ASSERT_NE(row, f.BalanceRow());
+    const QString before = g->Cells(1, row);
+    struct Case { const char* typed; int error; } cases[] = {{"150", 70}, {"0.5", 0}};
+    for (const Case& c : cases) {
+        boxes->clear();
+        g->setFocus();
+        g->FocusCell(1, row);
+        QApplication::processEvents();
+        ASSERT_TRUE(g->ShowInplaceEdit());
+        g->SetEditorText(QString());
+        QTest::keyClicks(QApplication::focusWidget(), Q(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The window system gives the window back its activation.
+        QApplication::processEvents(); // the box goes
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+        if (c.error) {
+            EXPECT_TRUE(boxes->texts().join(Q(" | ")).contains(GetZynErr(c.error, Q("2")).left(20)))
+                << boxes->texts().join(Q(" | ")).toStdString();
+            EXPECT_EQ(g->Cells(1, row), before);
+        } else {
+            EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(Q(" | ")).toStdString();
+        }
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now == g || (now && g->isAncestorOf(now)))
+            << c.typed << ": " << (now ? now->metaObject()->className() : "nothing") << " in "
+            << (now && now->parentWidget() ? now->parentWidget()->objectName().toStdString() : std::string());
+    }
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, TheBalanceAnalysisShowsFiveDecimals) {
+    const QRegularExpression five(Q("^[0-9]+\\.[0-9]{5}$"));
+    TEditMaterialFrm f;
+    EXPECT_EQ(f.edtBalanceAnalysis->text(), Q("100.00000"));
+    f.SetMode(emEdit);
+    open(f);
+    ASSERT_NE(f.CurrentMaterial(), nullptr);
+    EXPECT_TRUE(five.match(f.edtBalanceAnalysis->text()).hasMatch()) << f.edtBalanceAnalysis->text().toStdString();
+    EXPECT_NEAR(f.edtBalanceAnalysis->Value(), f.CurrentMaterial()->Balan(), 1e-4);
+    const int row = rowOf(f, Q("MN"));
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(f.grdChemElements->SetCellValidated(1, row, Q("0.17")));
+    EXPECT_TRUE(five.match(f.edtBalanceAnalysis->text()).hasMatch()) << f.edtBalanceAnalysis->text().toStdString();
+    f.reject();
+    // A new record: the plant's default balance of 100.
+    TEditMaterialFrm add;
+    TFenroTuq rec;
+    rec.SetDefaults();
+    rec.SetName_X(Q("NEWMAT"));
+    rec.SetBalan(100);
+    add.EditOne(Q("NEWMAT"), Q("L1"), evtAlreadyLoadedFocused, &rec, false);
+    add.SetMode(emAdd);
+    open(add);
+    EXPECT_EQ(add.edtBalanceAnalysis->text(), Q("100.00000"));
+    add.reject();
+}
+
 TEST_F(EditFormOnScreen, SavingWritesTheRecordTheSortOutputAndMovesOn) {
     TEditMaterialFrm f;
     f.SetMode(emEdit);
@@ -407,6 +508,45 @@ TEST_F(EditFormOnScreen, NextWithUnsavedChangesStaysWhenTheSaveIsRefused) {
     // Esc does not close a form paging through a list.
     QTest::keyClick(f.edtTagTallyNumber, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
+    f.reject();
+}
+
+TEST_F(EditFormOnScreen, AnAccuracyBeyondTheListShowsNoChoiceAndIsKeptBySaving) {
+    QString name[2], lot[2];
+    {
+        TEditMaterialFrm probe;
+        probe.SetMode(emEdit);
+        open(probe);
+        ASSERT_GT(probe.MaterialList().Count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            name[i] = probe.MaterialList().Items(i)->pMaterialData->Name_X();
+            lot[i] = probe.MaterialList().Items(i)->pMaterialData->Lot();
+        }
+        probe.reject();
+    }
+    {
+        TFenroTuqs mats;
+        ASSERT_TRUE(mats.LoadFromDataFile(dm->DatFile()));
+        mats.GetItemsByNameLot(name[0], lot[0])->SetAcurcy(2);
+        mats.GetItemsByNameLot(name[1], lot[1])->SetAcurcy(6);
+        ASSERT_TRUE(mats.SaveToDataAndPtrFile(dm->DatFile(), dm->PtrFile()));
+    }
+    TEditMaterialFrm f;
+    f.SetMode(emEdit);
+    open(f);
+    EXPECT_EQ(f.cmbSolutionAccuracy->currentIndex(), 2);
+    f.seRecordNo->setValue(2);
+    ASSERT_EQ(f.edtMaterialName->text(), TrimRight(name[1]));
+    EXPECT_EQ(f.cmbSolutionAccuracy->currentIndex(), -1);
+    typeAndLeave(f.edtTagTallyNumber, Q("T6"));
+    f.bttnOK->click();
+    EXPECT_EQ(dlg->count(), 0) << dlg->texts().join(Q(" | ")).toStdString();
+    TFenroTuqs after;
+    ASSERT_TRUE(after.LoadFromDataFile(dm->DatFile()));
+    const TFenroTuq* m = after.GetItemsByNameLot(name[1], lot[1]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Tag().trimmed(), Q("T6"));
+    EXPECT_EQ(m->Acurcy(), 6);
     f.reject();
 }
 
@@ -507,11 +647,17 @@ TEST_F(EditFormOnScreen, HelpTopicOfTheFocusedField) {
     TEditMaterialFrm f;
     f.SetMode(emEdit);
     open(f);
-    f.edtBalanceElement->setFocus();
-    QApplication::processEvents();
-    QTest::keyClick(f.edtBalanceElement, Qt::Key_F1);
-    EXPECT_TRUE(shownContains(GetZynHelp(23, Q("o"), false).left(20)))
-        << dlg->texts().join(Q(" | ")).toStdString();
+    struct Case { QWidget* control; int topic; const char* file; } cases[] = {
+        {f.edtBalanceElement, 23, "o"}, {f.cbCharge, 29, "c"}, {f.cbIntermediate, 29, "c"}, {f.cbFinal, 29, "c"}};
+    for (const Case& c : cases) {
+        dlg->clear();
+        c.control->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.control->hasFocus()) << c.control->objectName().toStdString();
+        QTest::keyClick(c.control, Qt::Key_F1);
+        EXPECT_TRUE(shownContains(GetZynHelp(c.topic, Q(c.file), false).left(20)))
+            << c.control->objectName().toStdString() << ": " << dlg->texts().join(Q(" | ")).toStdString();
+    }
     f.reject();
 }
 

@@ -284,6 +284,9 @@ TEST(MatUtilSplitLot, SublotsToppedUpOrCopiedFromTheOriginal) {
     dlg->answers = {platform::Answer::Yes, platform::Answer::Yes};
     ASSERT_TRUE(u.Execute());
     EXPECT_TRUE(dlg->texts().last().startsWith("Warning: The Total Transfer Quantity to be split into Lots,\r"));
+    // A warning box, not a question; the confirmation before it is a question.
+    EXPECT_EQ(dlg->shown.back().kind, platform::MsgKind::Warning);
+    EXPECT_EQ(dlg->shown[dlg->shown.size() - 2].kind, platform::MsgKind::Confirmation);
 
     TFenroTuqs after;
     ASSERT_TRUE(after.LoadFromDataFile(f.dat()));
@@ -520,6 +523,7 @@ TEST(MatUtilReclassify, ChoiceDeleteAndWarning) {
     EXPECT_EQ(dlg->texts().value(1),
               "Warning: The Total Transfer Quantity to Reclassify,\r exceeds the Available Quantity of the Original "
               "Material, Continue?");
+    EXPECT_EQ(dlg->shown.at(1).kind, platform::MsgKind::Warning);
     EXPECT_TRUE(readAll(f.dat()) == before);
 }
 

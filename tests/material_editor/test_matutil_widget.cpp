@@ -256,6 +256,60 @@ TEST_F(MatUtilOnScreen, CloseQuestionAfterAnEntry) {
     EXPECT_EQ(dlg->count(), 0);
 }
 
+TEST_F(MatUtilOnScreen, EscInTheGridsClosesTheWindowThroughTheCloseQuestion) {
+    // Nothing entered: Esc in the grid, whose editor is always open, closes every utility
+    // without a question.
+    for (T type : {T::mfSplitLot, T::mfReclassifyMaterial, T::mfMergeMaterials, T::mfTransferWeight1toM,
+                   T::mfTransferWeightMto1}) {
+        dlg->clear();
+        bool editing = false;
+        whenShown([&](TMatlUtilFrm& w) {
+            QApplication::processEvents();
+            editing = w.grdMaterial->IsEditing() || w.grdMaterialList->IsEditing();
+            QTest::keyClick(target(&w), Qt::Key_Escape);
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(run(type), QDialog::Rejected) << int(type);
+        EXPECT_TRUE(editing) << int(type);
+        EXPECT_EQ(dlg->count(), 0) << int(type);
+    }
+    // After an entry: a first Esc takes back what is typed in the cell, the next one asks.
+    for (T type : {T::mfSplitLot, T::mfReclassifyMaterial}) {
+        dlg->clear();
+        QString cell;
+        bool openAfterFirst = false, openAfterCancel = false;
+        whenShown([&](TMatlUtilFrm& w) {
+            pickOriginal(w);
+            DataGrid* l = w.grdMaterialList;
+            enter(l, 4, 1, Q("10"));
+            EXPECT_TRUE(w.MatUtilFcn()->DirtyFlag());
+            l->FocusCell(4, 2);
+            QApplication::processEvents();
+            if (!l->IsEditing()) l->ShowInplaceEdit();
+            ::type(l, Q("12"));
+            QTest::keyClick(target(l), Qt::Key_Escape);
+            QApplication::processEvents();
+            cell = l->Cells(4, 2);
+            openAfterFirst = w.isVisible();
+            EXPECT_EQ(dlg->count(), 0);
+            dlg->answers = {Answer::Cancel};
+            QTest::keyClick(target(l), Qt::Key_Escape);
+            QApplication::processEvents();
+            openAfterCancel = w.isVisible();
+            dlg->answers = {Answer::No};
+            QTest::keyClick(target(l), Qt::Key_Escape);
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(run(type), QDialog::Rejected) << int(type);
+        EXPECT_TRUE(openAfterFirst) << int(type);
+        EXPECT_EQ(cell, QString()) << int(type);
+        EXPECT_TRUE(openAfterCancel) << int(type);
+        EXPECT_EQ(dlg->texts(), QStringList({Q("Do you want to save your changes?"),
+                                             Q("Do you want to save your changes?")}))
+            << int(type);
+    }
+}
+
 TEST_F(MatUtilOnScreen, F2ListsAndEditorLimits) {
     std::vector<int> options;
     TfLookupList::OnShown = [&](TfLookupList& f) {

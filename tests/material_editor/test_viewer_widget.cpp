@@ -220,6 +220,39 @@ TEST_F(ViewerOnScreen, SummaryGridSortsSearchesAndPassesTheRowToUsability) {
     EXPECT_EQ(usedLot, Q("L1002"));
 }
 
+TEST_F(ViewerOnScreen, AClickInTheFixedColumnsMakesTheRowCurrentForF4) {
+    // The user clicks the row's fixed cells (its number, name or lot) as the screen shows
+    // them; F4 then reports that row.
+    struct Case { bool chemistry; int col; const char* name; } cases[] = {
+        {false, colName, "HMS2"}, {false, colRecord, "LIME"}, {true, colLot, "FEMN"}, {true, colName, "BUSHL"}};
+    for (const Case& c : cases) {
+        QString reported;
+        int current = -1, wanted = -2;
+        runGrid(c.chemistry, [&](TViewMaterialsFrm& w) {
+            platform::DataGrid* g = w.grdViewMaterials;
+            ASSERT_LT(c.col, g->FixedCols());
+            wanted = rowOf(w, c.name);
+            ASSERT_GT(wanted, 0);
+            // Start elsewhere: on another row, in a column that is not fixed.
+            g->setFocus();
+            g->FocusCell(g->FixedCols(), wanted == 1 ? 2 : 1);
+            const QRect cell = g->visualRect(g->model()->index(wanted - 1, c.col));
+            const QPoint at = g->viewport()->mapTo(g, cell.center());
+            QWidget* hit = g->childAt(at);
+            ASSERT_NE(hit, nullptr);
+            QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(g, at));
+            QApplication::processEvents();
+            current = g->Row();
+            QTest::keyClick(&w, Qt::Key_F4);
+            const QStringList report = FileLines(QDir::current().filePath(QStringLiteral("Spool.txt")));
+            if (report.size() > 3) reported = report[3];
+        });
+        EXPECT_EQ(current, wanted) << c.name;
+        EXPECT_TRUE(reported.startsWith(Q("     Material Name        [%1").arg(Q(c.name).leftJustified(10))))
+            << c.name << ": " << reported.toStdString();
+    }
+}
+
 TEST_F(ViewerOnScreen, SpreadsheetSortsByTheNamedFieldAndExports) {
     options.SetSort(Q("Location"));
     bool ran = false;

@@ -253,9 +253,9 @@ TEST_F(ViewReportTest, DetailReportPinnedNineElementsFourFourOne) {
                     "     Class Code           [SCRAP ]        P.O. Number           [PO123     ]\r\n"
                     "     Account Number       [1001 ]         Re-order Point        [     12.5]\r\n"
                     "     Material Type        [RM]            Date / Time Received  [03/01/26 09:15:30]\r\n"
-                    "     Actual Cost/Lb       [0.13      ]    Date Last Used        [03/04/26  ]\r\n"
-                    "     Optimizing Cost/Lb   [0.10      ]    Unit Weight           [1,200.00]\r\n"
-                    "     Standard Cost/Lb     [0.11      ]    Unit name (Desc)      [BOX     ]\r\n"
+                    "     Actual Cost/Lb       [0.12500   ]    Date Last Used        [03/04/26  ]\r\n"
+                    "     Optimizing Cost/Lb   [0.10000   ]    Unit Weight           [1,200.00]\r\n"
+                    "     Standard Cost/Lb     [0.11000   ]    Unit name (Desc)      [BOX     ]\r\n"
                     "     Material Usage Code  [ABC]           Solve for Units       [n     ]\r\n"
                     "     Minimum Solve Lb s   [  1,000]       Solution Accuracy     [3]\r\n"
                     "     Maximum Usage %      [    100]       Material Recovery %   [ 95.5]\r\n"
@@ -282,6 +282,30 @@ TEST_F(ViewReportTest, DetailReportPinnedNineElementsFourFourOne) {
     m->SetNel(400);
     EXPECT_EQ(ViewSelectedMatlLines(*m, kNow, inv, &chem).size(), 23 + 8 + 7 + 1);
     EXPECT_EQ(chem.size(), 9); // the blank symbols of the damaged record are not added
+}
+
+TEST_F(ViewReportTest, DetailReportCostsKeepFiveDecimalsWhateverTheQuantityFormat) {
+    // Costs are not quantities: a site that shows whole pounds still sees its costs.
+    struct Case { float cost; const char* shown; } cases[] = {
+        {0.12f, "0.12000"}, {0.0f, "0.00000"}, {-0.3f, "-0.30000"}, {2.123456f, "2.12346"}, {1234.5f, "1234.50000"}};
+    for (const char* qtyFormat : {"#,###,##0", "#,###,##0.00"}) {
+        TInvQtyOpt inv = TDM::DefaultInvQtyOpt();
+        inv.Disply_Format = QString::fromLatin1(qtyFormat);
+        for (const Case& c : cases) {
+            TFenroTuqs tuqs;
+            TFenroTuq* m = addMaterial(tuqs, "BUSHL", "L1", {});
+            m->SetCost(c.cost);
+            m->SetOcost(c.cost);
+            m->SetStcost(c.cost);
+            const QStringList lines = ViewSelectedMatlLines(*m, kNow, inv, nullptr);
+            const QString cell = QStringLiteral("[%1]").arg(QLatin1String(c.shown), -10);
+            for (const char* label : {"Actual Cost/Lb", "Optimizing Cost/Lb", "Standard Cost/Lb"}) {
+                const QStringList line = lines.filter(QLatin1String(label));
+                ASSERT_EQ(line.size(), 1) << label;
+                EXPECT_TRUE(line[0].contains(cell)) << qtyFormat << " " << label << ": " << line[0].toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ViewReportTest, DetailRunFindsTheLiveMaterialOrDoesNothing) {
