@@ -281,6 +281,10 @@ TEST_F(MatUtilOnScreen, EscInTheGridsClosesTheWindowThroughTheCloseQuestion) {
         whenShown([&](TMatlUtilFrm& w) {
             pickOriginal(w);
             DataGrid* l = w.grdMaterialList;
+            if (type == T::mfReclassifyMaterial) { // a quantity there needs the row's material
+                enter(l, 1, 1, Q("NEWMAT"));
+                enter(l, 2, 1, Q("N1"));
+            }
             enter(l, 4, 1, Q("10"));
             EXPECT_TRUE(w.MatUtilFcn()->DirtyFlag());
             l->FocusCell(4, 2);
@@ -698,4 +702,35 @@ TEST_F(MatUtilOnScreen, ATransferAsksTheReasonOfItsCostChangesWhereTheUserCanAns
         EXPECT_TRUE(lines[i].contains(Q("AVG"))) << lines[i].toStdString();
     DirectTuq.SetStdOpt(2, std2);
     DirectTuq.SetSpOpt(61, sp61);
+}
+
+// The new material of a merge typed by keyboard into the single grid, name then lot with Tab
+// between, and the other way round: both cells keep what was typed.
+TEST_F(MatUtilOnScreen, MergeNewMaterialTypedWithTabKeepsItsNameAndLot) {
+    for (const bool lotFirst : {false, true}) {
+        SCOPED_TRACE(lotFirst ? "lot first" : "name first");
+        QString name, lot;
+        whenShown([&](TMatlUtilFrm& w) {
+            DataGrid* g = w.grdMaterial;
+            g->setFocus();
+            g->FocusCell(lotFirst ? 2 : 1, 1);
+            QApplication::processEvents();
+            if (!g->IsEditing()) g->ShowInplaceEdit();
+            type(g, lotFirst ? Q("M1") : Q("MRG"));
+            QTest::keyClick(target(g), lotFirst ? Qt::Key_Backtab : Qt::Key_Tab);
+            QApplication::processEvents();
+            QTest::qWait(50);
+            if (!g->IsEditing()) g->ShowInplaceEdit();
+            type(g, lotFirst ? Q("MRG") : Q("M1"));
+            QTest::keyClick(target(g), lotFirst ? Qt::Key_Backtab : Qt::Key_Tab);
+            QApplication::processEvents();
+            QTest::qWait(50);
+            name = g->Cells(1, 1);
+            lot = g->Cells(2, 1);
+            w.QDialog::done(QDialog::Rejected);
+        });
+        run(T::mfMergeMaterials);
+        EXPECT_EQ(name, Q("MRG"));
+        EXPECT_EQ(lot, Q("M1"));
+    }
 }
