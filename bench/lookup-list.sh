@@ -11,7 +11,7 @@ bench_sample "$work/plant"
 "$build/bench/bench-material-file" make "$n" "$work/plant/data/Fenro.tuq" "$work/plant/data/Matptr.tuq"
 best_load="" best_grid="" rows=0
 for run in 1 2 3; do
-  out=$(cd "$work/plant" && "$OLDPWD/$build/bench/bench-lookup-list" . 2>/dev/null)
+  out=$(cd "$work/plant" && "$build/bench/bench-lookup-list" . 2>/dev/null)
   best_load=$(min "$best_load" "$(echo "$out" | sed -n 's/^load \([0-9.]*\) .*/\1/p')")
   rows=$(echo "$out" | sed -n 's/^load [0-9.]* \([0-9]*\)/\1/p')
   best_grid=$(min "$best_grid" "$(echo "$out" | sed -n 's/^grid \([0-9.]*\)/\1/p')")

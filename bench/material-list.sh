@@ -25,7 +25,7 @@ cat "$work/plant/data/Fenro.tuq" "$work/plant/data/Matptr.tuq" >/dev/null
 
 best_list="" best_sql="" best_gt="" best_sort=""
 for run in 1 2 3; do
-  out=$(cd "$work/plant" && "$OLDPWD/$ml" . 2>/dev/null)
+  out=$(cd "$work/plant" && "$ml" . 2>/dev/null)
   list=$(echo "$out" | sed -n 's/^list \([0-9.]*\) .*/\1/p')
   gt=$(echo "$out" | sed -n 's/^gtsort \([0-9.]*\)/\1/p')
   t0=$(now)
