@@ -11,6 +11,10 @@
 # reports; exits 1 when there is one or a test failed. Reports that are not this suite's (see
 # bench/tsan.supp) are suppressed.
 #
+# Under ThreadSanitizer every program runs many times slower: the four programs of
+# FileUpdate.FourProgramsChangingTheirOwnRecordsLoseNothing can wait out the update's lock and
+# give up (a failed test without a report), which says nothing of a race.
+#
 # Usage: bench/tsan.sh [GTEST_FILTER]   (default: every test of test_threads)
 set -euo pipefail
 cd "$(dirname "$0")/.."
