@@ -8,8 +8,13 @@
 #     GradeUpdate (grade editor).
 # The programs these tests start (the update driver, the grade saver, the log writers) are built
 # with ThreadSanitizer too. Prints the tests' result and, last, the number of ThreadSanitizer
-# reports; exits 1 when there is one or a test failed. Reports that are not this suite's (see
-# bench/tsan.supp) are suppressed.
+# reports; exits 1 when there is one or a test failed.
+#
+# Qt is not built with ThreadSanitizer: it synchronises its own pooled threads (those a header
+# view hands its painting to, while the grade edit grid is shown during a save) with mutexes
+# ThreadSanitizer does not see, and each hand-over would read as a race inside Qt. So only the
+# accesses of code built here are checked (ignore_noninstrumented_modules); a race in which
+# this suite's code takes part is still reported.
 #
 # Under ThreadSanitizer every program runs many times slower: the four programs of
 # FileUpdate.FourProgramsChangingTheirOwnRecordsLoseNothing can wait out the update's lock and
@@ -18,7 +23,6 @@
 # Usage: bench/tsan.sh [GTEST_FILTER]   (default: every test of test_threads)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 build=${BUILD_DIR:-build-tsan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYN_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="-fsanitize=thread" \
@@ -29,7 +33,7 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 logs=$(mktemp -d -t zyn-tsan-XXXXXX)
-export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 history_size=4 suppressions=$root/bench/tsan.supp log_path=$logs/tsan ${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 history_size=4 ignore_noninstrumented_modules=1 log_path=$logs/tsan ${TSAN_OPTIONS:-}"
 
 failed=0
 (cd "$build/tests" && ./test_threads --gtest_brief=1 --gtest_filter="${1:-*}") || failed=1
