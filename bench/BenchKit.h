@@ -1,19 +1,26 @@
 #pragma once
-// What the material benchmarks share: the processor clock, a dialog stand-in that answers Yes,
-// a bench material shaped like a scrap lot, the "make DIR N" installation and the library's
+// What the benchmark drivers share: the processor clock, the best of three runs, a dialog
+// stand-in that answers Yes, the "FOLDER N" arguments and a sample installation to work in, a
+// bench material shaped like a scrap lot, the "make DIR N" installation and the library's
 // load + save baseline ("loadsave DIR").
 //
 // Thread rule: user-interface thread.
 
 #include "SampleInstall.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "records/uFenroTuq.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
 #include <QElapsedTimer>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 namespace benchkit {
 
@@ -23,6 +30,43 @@ inline double processorSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The best of three runs of f, in elapsed seconds.
+inline double BestOfThree(const std::function<void()>& f) {
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
+    }
+    return best;
+}
+
+// The arguments "FOLDER N" of a driver (N at least 1); false, with the usage printed, when
+// they are missing.
+inline bool FolderAndCount(int argc, char** argv, const char* usage, QString& folder, int& n) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return false;
+    }
+    folder = QString::fromLocal8Bit(argv[1]);
+    n = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
+    return true;
+}
+
+// A sample installation made in folder and made the working folder, its saves without the
+// sync to disk (the drivers time the programs' own work); false, the reason printed, when it
+// cannot be made.
+inline bool OpenSampleInstallation(const QString& folder) {
+    QString why;
+    if (!sample::MakeSampleInstallation(folder, &why) || !QDir::setCurrent(folder)) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return false;
+    }
+    platform::AtomicFile::setDurable(false);
+    return true;
 }
 
 // Answers every question with Yes and prints the messages.
@@ -89,6 +133,27 @@ inline int TimeLoadSave(const QString& dir) {
     std::printf("materials %d  load+save %.3f s (processor %.3f s)\n", c.Count(), double(t.nsecsElapsed()) / 1e9,
                 processorSeconds() - cpu);
     return 0;
+}
+
+// The main of a driver that times one piece of work on a large installation against the
+// library's load + save of its material files: "make DIR N" (the sample installation with N
+// materials made by fill), "loadsave DIR" (TimeLoadSave) and the driver's own command, which
+// takes argc further arguments. Every question is answered Yes. The process's exit code.
+struct WorkCommand {
+    const char* name;
+    int argc;
+    std::function<int(const QStringList& args)> run;
+};
+inline int MaterialDriverMain(int argc, char** argv, const char* usage, const std::function<void(TFenroTuq&, int)>& fill,
+                              const WorkCommand& work) {
+    QApplication app(argc, argv);
+    platform::setDialogs(std::make_unique<YesDialogs>());
+    const QStringList a = app.arguments();
+    if (a.size() == 4 && a[1] == QLatin1String("make")) return MakeMaterialInstallation(a[2], a[3].toInt(), fill);
+    if (a.size() == 2 + work.argc && a[1] == QLatin1String(work.name)) return work.run(a.mid(2));
+    if (a.size() == 3 && a[1] == QLatin1String("loadsave")) return TimeLoadSave(a[2]);
+    std::fprintf(stderr, "usage: %s\n", usage);
+    return 2;
 }
 
 } // namespace benchkit

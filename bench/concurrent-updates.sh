@@ -16,18 +16,13 @@
 #
 # Usage: bench/concurrent-updates.sh [PROCS] [ROUNDS] [SECONDS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 procs=${1:-4}
 rounds=${2:-200}
 seconds=${3:-20}
-build=${BUILD_DIR:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target update-driver -j4 >/dev/null
+bench_build update-driver
 bin="$build/tools/update-driver"
-export QT_QPA_PLATFORM=offscreen
-
-work=$(mktemp -d -t zyn-concurrent-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work
 
 # ---- materials ----
 "$bin" make "$work/plant" "$procs" >/dev/null
@@ -56,11 +51,11 @@ echo "materials: lost $lost"
 # charge variance set to the round number) and CopyGrade of that grade to a code of its own
 # (P<p>X<round>). Lost: each copy missing from the grade files, and each grade that does not
 # hold its last round.
-cmake --build "$build" --target grade-saver make-sample-install dump-grades -j4 >/dev/null
-tools="$(cd "$build" && pwd)/tools"
+bench_build grade-saver make-sample-install dump-grades
+tools="$build/tools"
 gprocs=$((procs < 4 ? procs : 4))
 grades=(1008 1045 4140 A615)
-"$tools/make-sample-install" "$work/grades" >/dev/null
+bench_sample "$work/grades"
 gdata=$(dirname "$(find "$work/grades" -iname grddat.tuq | head -n 1)")
 start=$(date +%s%N)
 pids=()

@@ -8,16 +8,13 @@
 # folder but the two files after the check), and last "mismatches M strays S".
 # Usage: bench/crash-pairs.sh [KILLS]   (default 200)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 kills=${1:-200}
 materials=20000
-build=${BUILD_DIR:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-material-file -j4 >/dev/null
+bench_build bench-material-file
 bin="$build/bench/bench-material-file"
 
-work=$(mktemp -d -t zyn-crash-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work
 data="$work/Fenro.tuq"
 ptr="$work/Matptr.tuq"
 "$bin" make "$materials" "$data" "$ptr"

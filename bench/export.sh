@@ -4,24 +4,18 @@
 # as CSV (.mode csv, .once). Prints the best of three runs of each and, last, the ratio
 # (export / sqlite3).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-command -v sqlite3 >/dev/null || scripts/install-deps
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-chem-export >/dev/null
+bench_need_sqlite3
+bench_build bench-chem-export
 ce="$build/bench/bench-chem-export"
 
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work
 "$ce" dump "$n" >"$work/mats.txt"
 sqlite3 "$work/mats.db" "create table m(Name text, Lot text, Description text, Class text, Weight text,
   \"Cost/Lb\" text, Recv text, C text, MN text, SI text, P text, S text, CU text, NI text, CR text, MO text,
   V text, AL text, TI text);" ".separator |" ".import $work/mats.txt m"
 
-now() { date +%s.%N; }
-min() { if [ -z "$1" ] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
 best_export="" best_sql=""
 for run in 1 2 3; do
   out=$("$ce" export "$n" "$work/spread.csv")

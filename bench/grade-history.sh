@@ -7,14 +7,10 @@
 #  - the report of a date range over the three years, every line (goal: at most 5x).
 # Prints the figures and, last, the two ratios.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-200000}
-build=${BUILD_DIR:-build-release}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-grade-history -- -j3 >/dev/null
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_build bench-grade-history
+bench_work
 out=$("$build/bench/bench-grade-history" "$work/home" "$n" 2>/dev/null)
 echo "$out"
 val() { echo "$out" | sed -n "s/^$1 \([0-9.]*\).*/\1/p"; }

@@ -7,14 +7,10 @@
 #  - View all Codes with every field to report.txt: at most 1x loading the two grade files.
 # Prints the figures and, last, the three ratios.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-5000}
-build=${BUILD_DIR:-build-release}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-grade-reports -- -j3 >/dev/null
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_build bench-grade-reports
+bench_work
 out=$("$build/bench/bench-grade-reports" "$work/plant" "$n" 2>/dev/null)
 echo "$out"
 val() { echo "$out" | sed -n "s/^$1 \([0-9.]*\).*/\1/p"; }

@@ -10,6 +10,7 @@
 //   csv     Export All to grade.csv
 //   import  importing 300 grades into an installation of 300 others
 //   saves   300 pair saves of those grade files alone (one more grade each time)
+#include "BenchKit.h"
 #include "SampleInstall.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
@@ -30,17 +31,6 @@
 #include <functional>
 
 namespace {
-
-double Best(const std::function<void()>& f) {
-    double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
 
 // The live grades of the sample repeated to n grades with codes prefix + number.
 void Replicate(int n, const QString& prefix) {
@@ -114,18 +104,10 @@ void Reference(const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench-grade-export FOLDER N\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const int n = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
-    QString why;
-    if (!sample::MakeSampleInstallation(folder, &why) || !QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-        return 1;
-    }
-    platform::AtomicFile::setDurable(false);
+    QString folder;
+    int n = 0;
+    if (!benchkit::FolderAndCount(argc, argv, "bench-grade-export FOLDER N", folder, n)) return 2;
+    if (!benchkit::OpenSampleInstallation(folder)) return 1;
     platform::ScopedScriptedDialogs dlg;
     TfMain main{QStringList()};
     const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
@@ -134,14 +116,14 @@ int main(int argc, char** argv) {
 
     Replicate(n, QStringLiteral("G"));
     if (!GrdDatTuqs.SaveToDataAndPtrFile(dat, ptr)) return 1;
-    const double load = Best([&] {
+    const double load = benchkit::BestOfThree([&] {
         GrdPtrTuqs.Execute(ptr, false);
         GrdDatTuqs.Execute(dat, false);
     });
     std::printf("load %.4f %d\n", load, GrdDatTuqs.Count());
-    std::printf("ref %.4f\n", Best([&] { Reference(user + QStringLiteral("ref.exp")); }));
-    std::printf("exp %.4f\n", Best([&] { TExport().Export(ExportAll, ExportFixed, SortByCode); }));
-    std::printf("csv %.4f\n", Best([&] { TExport().Export(ExportAll, ExportCsv, SortByCode); }));
+    std::printf("ref %.4f\n", benchkit::BestOfThree([&] { Reference(user + QStringLiteral("ref.exp")); }));
+    std::printf("exp %.4f\n", benchkit::BestOfThree([&] { TExport().Export(ExportAll, ExportFixed, SortByCode); }));
+    std::printf("csv %.4f\n", benchkit::BestOfThree([&] { TExport().Export(ExportAll, ExportCsv, SortByCode); }));
 
     if (argc > 3 && QLatin1String(argv[3]) == QLatin1String("export")) return 0;
     // Import: 300 grades "I..." into 300 grades "G...".

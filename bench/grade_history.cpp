@@ -10,6 +10,7 @@
 //   code   the report of the grade codes G0100 to G0199 (about 1 % of the lines)
 //   dates  the report of every line of the three years
 // and the number of report lines of each.
+#include "BenchKit.h"
 #include "forms/uSpool.h"
 #include "platform/AnsiCodec.h"
 #include "uGradeAdj.h"
@@ -24,17 +25,6 @@
 #include <functional>
 
 namespace {
-
-double Best(const std::function<void()>& f) {
-    double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
 
 QString Message(int code, int i) {
     switch (code) {
@@ -95,7 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     qsizetype baseLines = 0;
-    const double base = Best([&] {
+    const double base = benchkit::BestOfThree([&] {
         QStringList all;
         for (int year = 2024; year <= 2026; ++year) {
             QFile f(GradeLogFileName(dir, year));
@@ -112,14 +102,14 @@ int main(int argc, char** argv) {
     TGrdAdjWords words;
     words.company = QStringLiteral("Bench Steel");
     qsizetype codeLines = 0, dateLines = 0;
-    const double code = Best([&] {
+    const double code = benchkit::BestOfThree([&] {
         TGrdAdj r(words);
         r.WriteGradeHistory(dir, QLatin1Char('g'), QDate(2024, 1, 1), QDate(2026, 12, 31),
                             QStringLiteral("G0100"), QStringLiteral("G0199"));
         codeLines = Spool.Count();
         Spool.Clear();
     });
-    const double dates = Best([&] {
+    const double dates = benchkit::BestOfThree([&] {
         TGrdAdj r(words);
         r.WriteGradeHistory(dir, QLatin1Char('d'), QDate(2024, 1, 1), QDate(2026, 12, 31), QString(),
                             QString());

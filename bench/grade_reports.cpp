@@ -11,6 +11,7 @@
 //   stdchg   the same with changes
 //   codes    View all Codes with every field to report.txt
 // and the number of times the progress window repainted while the list was built.
+#include "BenchKit.h"
 #include "SampleInstall.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
@@ -39,17 +40,6 @@
 #include <functional>
 
 namespace {
-
-double Best(const std::function<void()>& f) {
-    double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
 
 QString Plate(int i) { return QString::number(i + 1, 36).toUpper().rightJustified(5, QLatin1Char('0')); }
 
@@ -86,18 +76,10 @@ bool WriteHistories(const QString& dir, int n) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench-grade-reports FOLDER N\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const int n = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
-    QString why;
-    if (!sample::MakeSampleInstallation(folder, &why) || !QDir::setCurrent(folder)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-        return 1;
-    }
-    platform::AtomicFile::setDurable(false);
+    QString folder;
+    int n = 0;
+    if (!benchkit::FolderAndCount(argc, argv, "bench-grade-reports FOLDER N", folder, n)) return 2;
+    if (!benchkit::OpenSampleInstallation(folder)) return 1;
     platform::ScopedScriptedDialogs dlg;
     auto oldShell = platform::setShell(std::make_unique<platform::RecordingShell>());
     TfMain main{QStringList()};
@@ -108,14 +90,14 @@ int main(int argc, char** argv) {
     if (!GrdDatTuqs.SaveToDataAndPtrFile(dat, ptr)) return 1;
     const QString logDir = GradeLogDir(0, false);
     if (!WriteHistories(logDir, n)) return 1;
-    const double load = Best([&] {
+    const double load = benchkit::BestOfThree([&] {
         GrdPtrTuqs.Execute(ptr, false);
         GrdDatTuqs.Execute(dat, false);
     });
     std::printf("load %.4f %d\n", load, GrdDatTuqs.Count());
-    std::printf("exp %.4f\n", Best([&] { TExport().Export(ExportAll, ExportFixed, SortByCode); }));
+    std::printf("exp %.4f\n", benchkit::BestOfThree([&] { TExport().Export(ExportAll, ExportFixed, SortByCode); }));
     qint64 bytes = 0;
-    std::printf("hist %.4f\n", Best([&] {
+    std::printf("hist %.4f\n", benchkit::BestOfThree([&] {
                     bytes = 0;
                     for (int i = 0; i < n; ++i) {
                         QFile f(logDir + Plate(i));
@@ -127,10 +109,10 @@ int main(int argc, char** argv) {
     f.grdAdj = std::make_unique<TGrdAdj>();
     f.rgSelect->button(1)->setChecked(true);
     f.rgChanges->button(1)->setChecked(true);
-    std::printf("std %.4f\n", Best([&] { f.RunReport(); }));
+    std::printf("std %.4f\n", benchkit::BestOfThree([&] { f.RunReport(); }));
     f.rgChanges->button(0)->setChecked(true);
-    std::printf("stdchg %.4f\n", Best([&] { f.RunReport(); }));
-    std::printf("codes %.4f\n", Best([&] {
+    std::printf("stdchg %.4f\n", benchkit::BestOfThree([&] { f.RunReport(); }));
+    std::printf("codes %.4f\n", benchkit::BestOfThree([&] {
                     f.BuildReportList();
                     TListCodes lc;
                     lc.aGrdList = f.slGrades;

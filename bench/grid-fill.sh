@@ -6,15 +6,13 @@
 # times in a process of its own; the best totals give the ratio grid / bare (goal: at most
 # 1.5). Peak memory is each process's maximum resident size.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-grid-fill >/dev/null
+bench_build bench-grid-fill
 bin="$build/bench/bench-grid-fill"
 
 . scripts/lib/xvfb.sh
-trap stop_xvfb EXIT
+bench_at_exit stop_xvfb
 start_xvfb
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
@@ -27,9 +25,9 @@ for run in 1 2 3; do
     echo "run $run $line"
     total=$(sed -n 's/.*total \([0-9.]*\) s.*/\1/p' <<<"$line")
     if [ "$mode" = grid ]; then
-      if [ -z "$best_grid" ] || (( $(echo "$total < $best_grid" | bc -l) )); then best_grid=$total; fi
+      best_grid=$(min "$best_grid" "$total")
     else
-      if [ -z "$best_bare" ] || (( $(echo "$total < $best_bare" | bc -l) )); then best_bare=$total; fi
+      best_bare=$(min "$best_bare" "$total")
     fi
   done
 done

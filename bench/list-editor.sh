@@ -6,18 +6,12 @@
 # bench/material-file.sh), in the same run. Prints the best of three runs of each, the sort
 # outputs that OK writes after the save apart, and, last, the ratio a / b (goal: at most 3).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-material-file bench-list-editor make-sample-install >/dev/null
-build=$(realpath "$build")
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-"$build/tools/make-sample-install" "$work/plant" >/dev/null
+bench_build bench-material-file bench-list-editor make-sample-install
+bench_work
+bench_sample "$work/plant"
 data=$work/plant/data
-min() { if [ -z "$1" ] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
 best_open="" best_save="" best_sort="" best_lib="" rows=0
 for run in 1 2 3; do
   "$build/bench/bench-material-file" make "$n" "$data/Fenro.tuq" "$data/Matptr.tuq"

@@ -4,21 +4,17 @@
 # file through the library (timed inside the process, from the start of the load to the end
 # of the save, both files synced to disk). Prints the times and, last, the ratio b / a.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-material-file >/dev/null
+bench_build bench-material-file
 bin="$build/bench/bench-material-file"
 
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work
 "$bin" make "$n" "$work/Fenro.tuq" "$work/Matptr.tuq"
 ls -l "$work/Fenro.tuq" "$work/Matptr.tuq" | awk '{print $5, $9}'
 # Warm the page cache the same way for both runs.
 cat "$work/Fenro.tuq" "$work/Matptr.tuq" >/dev/null
 
-now() { date +%s.%N; }
 best_cp=""
 best_lib=""
 for run in 1 2 3; do

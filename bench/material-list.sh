@@ -8,30 +8,24 @@
 #      and pointer files plus LC_ALL=C sort of the same listing; neither side syncs its writes.
 # Prints the best of three runs of each and, last, both ratios (library / other).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-command -v sqlite3 >/dev/null || scripts/install-deps
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-material-file bench-material-list make-sample-install >/dev/null
+bench_need_sqlite3
+bench_build bench-material-file bench-material-list make-sample-install
 mf="$build/bench/bench-material-file"
 ml="$build/bench/bench-material-list"
 
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-"$build/tools/make-sample-install" "$work/plant" >/dev/null
+bench_work
+bench_sample "$work/plant"
 "$mf" make "$n" "$work/plant/data/Fenro.tuq" "$work/plant/data/Matptr.tuq"
 "$ml" csv "$work/plant/data/Fenro.tuq" >"$work/mats.csv"
 sqlite3 "$work/mats.db" "create table m(name text, lot text, acct text, nptr integer);" \
   ".separator |" ".import $work/mats.csv m"
 cat "$work/plant/data/Fenro.tuq" "$work/plant/data/Matptr.tuq" >/dev/null
 
-now() { date +%s.%N; }
-min() { if [ -z "$1" ] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
 best_list="" best_sql="" best_gt="" best_sort=""
 for run in 1 2 3; do
-  out=$(cd "$work/plant" && "$OLDPWD/$ml" . 2>/dev/null)
+  out=$(cd "$work/plant" && "$ml" . 2>/dev/null)
   list=$(echo "$out" | sed -n 's/^list \([0-9.]*\) .*/\1/p')
   gt=$(echo "$out" | sed -n 's/^gtsort \([0-9.]*\)/\1/p')
   t0=$(now)

@@ -6,18 +6,14 @@
 # the same records loaded into one table (one column per element), writing CSV ordered by
 # name and lot. Prints the best of three runs of each and, last, the ratio (search / sqlite3).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-command -v sqlite3 >/dev/null || scripts/install-deps
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-material-search make-sample-install >/dev/null
+bench_need_sqlite3
+bench_build bench-material-search make-sample-install
 ms="$build/bench/bench-material-search"
 
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-"$build/tools/make-sample-install" "$work/plant" >/dev/null
+bench_work
+bench_sample "$work/plant"
 "$ms" make "$n" "$work/plant/data/Fenro.tuq" "$work/plant/data/Matptr.tuq"
 "$ms" csv "$work/plant/data/Fenro.tuq" >"$work/mats.csv"
 sqlite3 "$work/mats.db" "create table m(nptr integer, name text, lot text, class text, quant real, cost real,
@@ -32,8 +28,6 @@ query="select '03/15/2025' as Date, '14:05:09' as Time, name as \"Material Name\
     and round(C, 4) between 0.1 and 0.3 and round(MN, 4) between 0.4 and 0.7
   order by upper(name), upper(lot);"
 
-now() { date +%s.%N; }
-min() { if [ -z "$1" ] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
 best_search="" best_sql=""
 for run in 1 2 3; do
   out=$("$ms" "$work/plant" 2>/dev/null)

@@ -9,6 +9,7 @@
 //   bench-material-file check DATA PTR         loads the pair as one (the folder's read lock)
 //                                              and checks every pointer entry against its
 //                                              material; exit code 1 and a line on a mismatch
+#include "BenchKit.h"
 #include "platform/AtomicFile.h"
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
@@ -22,26 +23,11 @@
 
 namespace {
 
+// The bench material, one in fifty deleted, with a comment line.
 void fillMaterial(TFenroTuq& m, int i) {
-    TFenroTuqs::MatClr(m, QStringLiteral("SC"), QStringLiteral("VEND"));
+    benchkit::FillMaterial(m, i, float(1000 + i));
     m.SetNptr(i % 50 == 7 ? 0 : 1);
-    m.SetName_X(QStringLiteral("MAT%1").arg(i % 5000));
-    m.SetLot(QStringLiteral("L%1").arg(i));
-    m.SetAcct(QStringLiteral("%1").arg(10000 + i % 900));
-    m.SetClass_X(QStringLiteral("SCRAP"));
-    m.SetLoc(QStringLiteral("YARD-%1").arg(i % 7));
-    m.SetQuant(float(1000 + i));
-    m.SetCost(0.08f + float(i % 100) / 1000.0f);
-    m.SetNel(8);
-    const char* els[] = {"C", "MN", "SI", "P", "S", "CU", "NI", "CR"};
-    for (int e = 1; e <= 8; ++e) {
-        m.SetElmt(e, QString::fromLatin1(els[e - 1]));
-        m.SetAnal(e, float(e) * 0.1f);
-    }
-    m.SetBal(QStringLiteral("FE"));
     m.SetComent(1, QStringLiteral("Benchmark material %1").arg(i));
-    m.SetDrec(QStringLiteral("03/02/26"));
-    m.SetZyn_Lic_No(QStringLiteral("%1").arg(i, 5, 36, QLatin1Char('0')).toUpper());
 }
 
 // Generation g of the churn: which materials are deleted and their names change with g.

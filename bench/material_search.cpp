@@ -10,6 +10,7 @@
 //                                            range SCRAP to SCRAP and exports the result to
 //                                            Search.csv (the file is not opened); prints
 //                                            "export <seconds> <lines>"
+#include "BenchKit.h"
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
 #include "platform/AtomicFile.h"
@@ -29,27 +30,15 @@ namespace {
 const char* const kElements[] = {"C", "MN", "SI", "P", "S", "CU", "NI", "CR"};
 const char* const kClasses[] = {"SCRAP", "ALLOY", "IRON", "FLUX"};
 
+// The bench material, one in fifty deleted, in four classes, with a description and
+// analyses from 0 to 0.99 in steps that differ by element.
 void fillMaterial(TFenroTuq& m, int i) {
-    TFenroTuqs::MatClr(m, QStringLiteral("SC"), QStringLiteral("VEND"));
+    benchkit::FillMaterial(m, i, float(1000 + i));
     m.SetNptr(i % 50 == 7 ? 0 : 1);
-    m.SetName_X(QStringLiteral("MAT%1").arg(i % 5000));
-    m.SetLot(QStringLiteral("L%1").arg(i));
-    m.SetAcct(QStringLiteral("%1").arg(10000 + i % 900));
     m.SetClass_X(QLatin1String(kClasses[(i / 3) % 4]));
-    m.SetLoc(QStringLiteral("YARD-%1").arg(i % 7));
-    m.SetQuant(float(1000 + i));
-    m.SetCost(0.08f + float(i % 100) / 1000.0f);
     m.SetLname(QStringLiteral("Material %1").arg(i));
-    m.SetNel(8);
-    for (int e = 1; e <= 8; ++e) {
-        m.SetElmt(e, QLatin1String(kElements[e - 1]));
-        // Analyses from 0 to 0.99 in steps that differ by element.
-        m.SetAnal(e, float((i * (e + 2) + e * 13) % 100) / 100.0f);
-    }
-    m.SetBal(QStringLiteral("FE"));
+    for (int e = 1; e <= 8; ++e) m.SetAnal(e, float((i * (e + 2) + e * 13) % 100) / 100.0f);
     m.SetBalan(90);
-    m.SetDrec(QStringLiteral("03/02/26"));
-    m.SetZyn_Lic_No(QStringLiteral("%1").arg(i, 5, 36, QLatin1Char('0')).toUpper());
 }
 
 } // namespace

@@ -6,17 +6,13 @@
 # of the timed work, steadier on a busy machine) and, last, the ratio of the best posting to
 # the best load + save in elapsed time (goal: at most 1.5).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
 rows=${2:-1000}
-build=${BUILD_DIR:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-receipts-post >/dev/null
+bench_build bench-receipts-post
 bin="$build/bench/bench-receipts-post"
-export QT_QPA_PLATFORM=offscreen
 
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work
 "$bin" make "$work/plant" "$n"
 ls -l "$work/plant/data/Fenro.tuq" "$work/plant/data/Matptr.tuq" | awk '{print $5, $9}'
 fresh=$((rows / 10))
@@ -31,8 +27,8 @@ for run in 1 2 3; do
   p=$("$bin" post "$work/run" "$on" "$fresh" | tee "$work/post.txt" | sed -n 's/.*posting \([0-9.]*\) s.*/\1/p')
   l=$("$bin" loadsave "$work/run" | sed -n 's/.*load+save \([0-9.]*\) s.*/\1/p')
   echo "run $run: $(cat "$work/post.txt"); library load + save $l s"
-  if [ -z "$best_post" ] || (( $(echo "$p < $best_post" | bc -l) )); then best_post=$p; fi
-  if [ -z "$best_lib" ] || (( $(echo "$l < $best_lib" | bc -l) )); then best_lib=$l; fi
+  best_post=$(min "$best_post" "$p")
+  best_lib=$(min "$best_lib" "$l")
 done
 echo "receipt lines: $(cat "$work"/run/data/re*.tuq | wc -l)"
 echo "best: posting $best_post s, library load + save $best_lib s"

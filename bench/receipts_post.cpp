@@ -74,17 +74,12 @@ int post(const QString& dir, int onFile, int fresh) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::setDialogs(std::make_unique<benchkit::YesDialogs>());
-    const QStringList a = app.arguments();
-    // Every 50th material deleted.
-    if (a.size() == 4 && a[1] == QLatin1String("make"))
-        return benchkit::MakeMaterialInstallation(a[2], a[3].toInt(), [](TFenroTuq& m, int i) {
+    return benchkit::MaterialDriverMain(
+        argc, argv, "bench-receipts-post make DIR N | post DIR ON NEW | loadsave DIR",
+        // Every 50th material deleted.
+        [](TFenroTuq& m, int i) {
             benchkit::FillMaterial(m, i, float(1000 + i));
             if (i % 50 == 7) m.SetNptr(0);
-        });
-    if (a.size() == 5 && a[1] == QLatin1String("post")) return post(a[2], a[3].toInt(), a[4].toInt());
-    if (a.size() == 3 && a[1] == QLatin1String("loadsave")) return benchkit::TimeLoadSave(a[2]);
-    std::fprintf(stderr, "usage: bench-receipts-post make DIR N | post DIR ON NEW | loadsave DIR\n");
-    return 2;
+        },
+        {"post", 3, [](const QStringList& a) { return post(a[0], a[1].toInt(), a[2].toInt()); }});
 }

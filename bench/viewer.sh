@@ -11,21 +11,14 @@
 #    same widths, numbered and ordered by name and lot); the two files must be the same bytes.
 # Prints the figures and, last, one ratio per half (viewer / sqlite3); goal at most 2.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-command -v sqlite3 >/dev/null || scripts/install-deps
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-viewer bench-viewer-grid -- -j3 >/dev/null
+bench_need_sqlite3
+bench_build bench-viewer bench-viewer-grid
 bv="$build/bench/bench-viewer"
 vg="$build/bench/bench-viewer-grid"
 
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-
-now() { date +%s.%N; }
-min() { if [ -z "$1" ] || (( $(echo "$2 < $1" | bc -l) )); then echo "$2"; else echo "$1"; fi; }
+bench_work
 ratios=()
 
 # ---- report: the raw material report ----

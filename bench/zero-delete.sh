@@ -6,16 +6,12 @@
 # the same run. Each is run three times on a fresh copy of the installation; prints the times
 # and, last, the ratio of the best delete-all to the best load + save (goal: at most 3).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 n=${1:-100000}
-build=${BUILD_DIR:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench-zero-delete >/dev/null
+bench_build bench-zero-delete
 bin="$build/bench/bench-zero-delete"
-export QT_QPA_PLATFORM=offscreen
 
-work=$(mktemp -d -t zyn-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+bench_work
 "$bin" make "$work/plant" "$n"
 ls -l "$work/plant/data/Fenro.tuq" "$work/plant/data/Matptr.tuq" | awk '{print $5, $9}'
 
@@ -28,8 +24,8 @@ for run in 1 2 3; do
   l=$("$bin" loadsave "$work/run" | sed -n 's/.*load+save \([0-9.]*\) s.*/\1/p')
   d=$("$bin" delete "$work/run" | tee "$work/del.txt" | sed -n 's/.*delete-all \([0-9.]*\) s.*/\1/p')
   echo "run $run: $(cat "$work/del.txt"); library load + save $l s"
-  if [ -z "$best_del" ] || (( $(echo "$d < $best_del" | bc -l) )); then best_del=$d; fi
-  if [ -z "$best_lib" ] || (( $(echo "$l < $best_lib" | bc -l) )); then best_lib=$l; fi
+  best_del=$(min "$best_del" "$d")
+  best_lib=$(min "$best_lib" "$l")
 done
 echo "best: delete-all $best_del s, library load + save $best_lib s"
 printf "ratio %.2f\n" "$(echo "$best_del / $best_lib" | bc -l)"

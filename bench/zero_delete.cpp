@@ -43,16 +43,9 @@ int deleteAll(const QString& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    platform::setDialogs(std::make_unique<benchkit::YesDialogs>());
-    const QStringList a = app.arguments();
-    // Every other material at zero balance.
-    if (a.size() == 4 && a[1] == QLatin1String("make"))
-        return benchkit::MakeMaterialInstallation(a[2], a[3].toInt(), [](TFenroTuq& m, int i) {
-            benchkit::FillMaterial(m, i, i % 2 == 0 ? 0.0f : float(1000 + i));
-        });
-    if (a.size() == 3 && a[1] == QLatin1String("delete")) return deleteAll(a[2]);
-    if (a.size() == 3 && a[1] == QLatin1String("loadsave")) return benchkit::TimeLoadSave(a[2]);
-    std::fprintf(stderr, "usage: bench-zero-delete make DIR N | delete DIR | loadsave DIR\n");
-    return 2;
+    return benchkit::MaterialDriverMain(
+        argc, argv, "bench-zero-delete make DIR N | delete DIR | loadsave DIR",
+        // Every other material at zero balance.
+        [](TFenroTuq& m, int i) { benchkit::FillMaterial(m, i, i % 2 == 0 ? 0.0f : float(1000 + i)); },
+        {"delete", 1, [](const QStringList& a) { return deleteAll(a[0]); }});
 }

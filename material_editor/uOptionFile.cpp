@@ -19,9 +19,12 @@ QString withSeparator(const QString& dir) {
     return dir + QLatin1Char('/');
 }
 
+// Four characters whatever was read: a letter that a short line did not hold is written as a
+// blank, so that the file read back gives the same columns.
 QString half(const TOptionItem* item) {
     if (!item) return QStringLiteral(" n 0");
-    return QLatin1Char(' ') + item->YN + QLatin1Char(' ') + (item->Flag ? QLatin1Char('1') : QLatin1Char('0'));
+    const QString yn = item->YN.isEmpty() ? QStringLiteral(" ") : item->YN.left(1);
+    return QLatin1Char(' ') + yn + QLatin1Char(' ') + (item->Flag ? QLatin1Char('1') : QLatin1Char('0'));
 }
 
 } // namespace

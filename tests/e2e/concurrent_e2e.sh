@@ -31,15 +31,9 @@ hms1=$(e2e_material_index "$E2E_WORK/mat-before.txt" HMS1 "$hms1_lot")
 quant_before=$(e2e_material_field "$E2E_WORK/mat-before.txt" "$hms1" Quant)
 
 # ---- TSovan: the list editor on the locations, left open ----
-e2e_start_in "$bin" TSovan
+e2e_open "$bin" TSovan '^Material - Type of Change$' "the type-of-change window appears"
 sovan_pid=$E2E_PID
-wid=$(e2e_wait_title '^Material - Type of Change$' 60 || true)
-e2e_check "the type-of-change window appears" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5
+wid=$E2E_WID
 opt=$(e2e_keys_until '^Change Options$' "$wid" 5 Return || true)
 sort=$(e2e_keys_until '^Sort Materials$' "$opt" 5 Right Down Down Down Down Down Return || true)
 list=$(e2e_keys_until '^Edit Material Value : ' "$sort" 5 Return || true)

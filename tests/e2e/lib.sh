@@ -22,6 +22,8 @@
 #   e2e_stand_in DIR NAME             # a stand-in program that records its arguments and folder
 #   e2e_stand_in_ran NAME [SECONDS]   # waits until the stand-in ran; its record on standard out
 #   e2e_start_in DIR PROGRAM [ARGS...] # like e2e_start, the program taken from DIR
+#   e2e_open DIR PROGRAM REGEX WHAT [ARGS...]  # e2e_start_in, then its first window (checked as
+#                                     # WHAT) in $E2E_WID; without it the script ends (exit 1)
 #   e2e_run_again DIR PROGRAM [ARGS...] # a second start, waited for (at most 20 s): E2E_RC2
 #   e2e_focused_window                # the id of the window with the keyboard focus
 #   e2e_startstop_line PROGRAM UPDOWN [CODE]  # true when the start/stop log has such a line
@@ -258,6 +260,23 @@ e2e_start_in() {
   shift 2
   (cd "$E2E_WORK" && exec "$dir/$program" "$@") >"$E2E_WORK/stdout.txt" 2>&1 &
   E2E_PID=$!
+}
+
+# Starts PROGRAM from DIR and waits up to 60 s for its first window, titled REGEX: the check
+# WHAT. Without the window the script ends here with its summary (exit 1); with it, E2E_WID
+# is the window's id, after a short pause in which the first show writes the start line and
+# loads the program's data.
+e2e_open() {
+  local dir=$1 program=$2 title=$3 what=$4
+  shift 4
+  e2e_start_in "$dir" "$program" "$@"
+  E2E_WID=$(e2e_wait_title "$title" 60 || true)
+  e2e_check "$what" '[ -n "$E2E_WID" ]'
+  if [ -z "$E2E_WID" ]; then
+    e2e_finish
+    exit 1
+  fi
+  sleep 0.5
 }
 
 e2e_run_again() {

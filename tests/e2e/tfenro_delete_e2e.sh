@@ -20,14 +20,8 @@ bin=$(e2e_program_folder "$tfenro")
 data=$E2E_WORK/data
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-before.txt"
 
-e2e_start_in "$bin" TFenro
-wid=$(e2e_wait_title '^ZYN - Material Editor$' 60 || true)
-e2e_check "the main window appears" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5
+e2e_open "$bin" TFenro '^ZYN - Material Editor$' "the main window appears"
+wid=$E2E_WID
 
 sort=$(e2e_keys_until '^Sort Materials$' "$wid" 5 d || true)
 e2e_check "D opens the sort dialog" '[ -n "$sort" ]'

@@ -26,14 +26,8 @@ bin=$(e2e_program_folder "$tfenro")
 e2e_stand_in "$bin" tkolvex
 e2e_stand_in "$bin" kolvim
 
-e2e_start_in "$bin" TFenro
-wid=$(e2e_wait_title '^ZYN - Material Editor$' 60 || true)
-e2e_check "the main window appears with its title" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5 # the first show writes the start line
+e2e_open "$bin" TFenro '^ZYN - Material Editor$' "the main window appears with its title"
+wid=$E2E_WID
 
 # A second start hands over and ends; the first comes to the front with the focus. The focus
 # is taken away first; the pointer then passes over the editor's window, as a user's would,

@@ -26,14 +26,8 @@ OPEN
 chmod +x "$E2E_WORK/desktop/bin/xdg-open"
 export PATH="$E2E_WORK/desktop/bin:$PATH"
 bin=$(e2e_program_folder "$tfenro")
-e2e_start_in "$bin" TFenro
-wid=$(e2e_wait_title '^ZYN - Material Editor$' 60 || true)
-e2e_check "the main window appears with its title" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5
+e2e_open "$bin" TFenro '^ZYN - Material Editor$' "the main window appears with its title"
+wid=$E2E_WID
 
 search=$(e2e_keys_until '^Search the Material File$' "$wid" 5 s || true)
 e2e_check "S opens the search window" '[ -n "$search" ]'

@@ -22,14 +22,8 @@ title='^Add / Receive New Material$'
 e2e_init "$make_sample"
 bin=$(e2e_program_folder "$trelmar")
 
-e2e_start_in "$bin" TRelmar -a
-wid=$(e2e_wait_title "$title" 60 || true)
-e2e_check "the receipt window appears with its title" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5 # the first show writes the start line and loads the material data
+e2e_open "$bin" TRelmar "$title" "the receipt window appears with its title" -a
+wid=$E2E_WID
 
 e2e_run_again "$bin" TRelmar
 e2e_check "a second start ends with 0 (got $E2E_RC2)" '[ "$E2E_RC2" -eq 0 ]'
@@ -95,14 +89,8 @@ after=$E2E_WORK/mat-after.txt
 licence() { head -c 25 "$data/license.tuq" | tail -c 5; } # the counter's number
 blank=$({ grep -E "^material [0-9]+ Nptr=0\$" "$before" || true; } | head -n 1 | cut -d' ' -f2)
 lic=$(licence)
-e2e_start_in "$bin" TRelmar
-wid=$(e2e_wait_title "$title" 60 || true)
-e2e_check "the receipt window appears again" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5
+e2e_open "$bin" TRelmar "$title" "the receipt window appears again"
+wid=$E2E_WID
 e2e_type "$wid" FEMN
 e2e_keys "$wid" Return
 e2e_type "$wid" H3301

@@ -38,14 +38,8 @@ bin=$(e2e_program_folder "$tsovan")
 data=$E2E_WORK/data
 "$dump" --digest "$data/Fenro.tuq" >"$E2E_WORK/before.txt"
 
-e2e_start_in "$bin" TSovan
-wid=$(e2e_wait_title '^Material - Type of Change$' 60 || true)
-e2e_check "the type-of-change window appears" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5
+e2e_open "$bin" TSovan '^Material - Type of Change$' "the type-of-change window appears"
+wid=$E2E_WID
 
 # "Change All" and the material file are chosen at first: OK opens the change options.
 opt=$(e2e_keys_until '^Change Options$' "$wid" 5 Return || true)

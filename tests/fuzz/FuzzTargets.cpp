@@ -19,7 +19,14 @@
 #include "records/uLicenseTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "records/uMfpPtrTuq.h"
+#include "records/uMtdTuq.h"
+#include "records/uPspDatTuq.h"
+#include "records/uPspPtrTuq.h"
 #include "records/uTeditTuq.h"
+#include "uExport.h"
+#include "uGradeUpdate.h"
+#include "uImport.h"
+#include "uOptionFile.h"
 #include "util/uLogFile.h"
 
 #include <QCoreApplication>
@@ -210,6 +217,11 @@ void resetState() {
     u_nelmts = 0;
     bNonMetalsLoaded = false;
     UserSettings = TUserSettings();
+    GrdDatTuqs.Clear();
+    GrdPtrTuqs.Clear();
+    MtdTuqs.Clear();
+    MtdTuqs.init_date = MtdTuqs.from_date = MtdTuqs.to_date = QString();
+    MtdTuqs.init_time = MtdTuqs.from_time = MtdTuqs.to_time = QString();
 }
 
 // ---- the targets ----
@@ -478,6 +490,144 @@ void zynuser(const uint8_t* data, size_t size) {
     r.same(out(1, "ZynUser.ini"), in("ZynUser.ini"));
 }
 
+// The element symbols of the sample's plant configuration, and the sample's first grades (a
+// grade data file and its pointer file): what the grade import and the export templates read
+// beside their own file.
+QStringList& sampleElements() {
+    static QStringList l;
+    return l;
+}
+std::vector<QByteArray>& sampleGradePair() {
+    static std::vector<QByteArray> f;
+    return f;
+}
+
+// The grade exchange file, imported into the home directory that holds the sample's first
+// grades (a grade of the same code is updated, any other added). What the import wrote must
+// load again.
+void gradeexp(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    write(in("Grade.exp"), bytes);
+    write(in("grddat.tuq"), sampleGradePair()[0]);
+    write(in("grdptr.tuq"), sampleGradePair()[1]);
+    Run r("gradeexp", size);
+    const QString home = scratch() + QStringLiteral("/in/");
+    if (!gradeupdate::LoadGradePair(home)) fail("gradeexp", QStringLiteral("the sample grades do not load"));
+    TImportSetup setup;
+    setup.homeDir = home;
+    setup.today = 20260315;
+    setup.elements = sampleElements();
+    int plates = 0;
+    setup.nextLic = [&plates] { return QStringLiteral("F%1").arg(++plates, 4, 10, QLatin1Char('0')); };
+    setup.log.begin = [](const QString&, const QString&) {};
+    setup.log.value = [](int, const QString&, const QString&, float, float) {};
+    setup.log.flush = [] { return true; };
+    setup.log.clear = [] {};
+    // The site that takes the charge aims' recovery and constraint from the file, for an input
+    // whose first byte is odd.
+    setup.siteNo = size > 0 && (data[0] & 1) ? SiteTakingChargeConstraints : 0;
+    TImport imp(setup);
+    const QString file = FindGradeExp(home);
+    if (file.isEmpty()) fail("gradeexp", QStringLiteral("Grade.exp is not found"));
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) fail("gradeexp", QStringLiteral("Grade.exp does not open"));
+    imp.ProcessLines(ImportFileLines(f.readAll()));
+    r.checkMemory("the imported grades");
+    TGrdPtrTuqs ptrs;
+    TGrdDatTuqs grades;
+    if (!gradeupdate::LoadGradePair(home, ptrs, grades)) fail("gradeexp", QStringLiteral("the imported grades do not load"));
+    for (int i = 0; i < grades.Count(); ++i) {
+        TGrdDatTuq g;
+        g.Assign(*grades.Items(i));
+        QStringList report, smc;
+        WriteExpGrade(g, TExportStages::FromCifAims(QStringLiteral("CIF")), report, smc);
+    }
+}
+
+// An export template (sea<name>.opt) against the export's fields and the sample's elements.
+void exporttemplate(const uint8_t* data, size_t size) {
+    write(in("seafuzz.opt"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    Run r("exporttemplate", size);
+    const QString home = scratch() + QStringLiteral("/in/");
+    const auto load = [&](const QString& file, TMatlOptionFile& opt) {
+        opt.LoadMapping();
+        opt.LoadChemElements(sampleElements());
+        return opt.LoadFile(file);
+    };
+    TMatlOptionFile opt(home);
+    opt.LoadTemplates();
+    for (const QString& name : opt.TemplateNames()) opt.GetFullName(name);
+    const bool loaded = load(in("seafuzz.opt"), opt);
+    r.checkMemory("the template");
+    for (int i = 0; i < std::max(opt.FieldCount(), opt.ElementCount()); ++i) {
+        opt.FieldSelected(i);
+        opt.ElementSelected(i);
+    }
+    if (!loaded || !opt.SaveFile(out(1, "seafuzz.opt"))) return;
+    TMatlOptionFile again(home);
+    if (!load(out(1, "seafuzz.opt"), again)) fail("exporttemplate", QStringLiteral("a saved template does not load"));
+    if (!again.SaveFile(out(2, "seafuzz.opt"))) fail("exporttemplate", QStringLiteral("a loaded template does not save"));
+    r.same(out(1, "seafuzz.opt"), out(2, "seafuzz.opt"));
+}
+
+// The month-to-date file, into the program's own collection (the period record goes there).
+void mtd(const uint8_t* data, size_t size) {
+    write(in("mtd.tuq"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    Run r("mtd", size);
+    const bool loaded = MtdTuqs.LoadFromDataFile(in("mtd.tuq"), false);
+    r.checkMemory("the month-to-date file");
+    for (int i = 0; i < MtdTuqs.Count(); ++i) {
+        MtdTuqs.IndexOfMatLot(MtdTuqs.Items(i)->mtd_nam(), MtdTuqs.Items(i)->mtd_lot());
+        MtdTuqs.ItemsByName(MtdTuqs.Items(i)->mtd_nam());
+    }
+    if (!loaded || !MtdTuqs.SaveToDataFile(out(1, "mtd.tuq"), false)) return;
+    MtdTuqs.Clear();
+    if (!MtdTuqs.LoadFromDataFile(out(1, "mtd.tuq"), false)) fail("mtd", QStringLiteral("a saved file does not load"));
+    if (!MtdTuqs.SaveToDataFile(out(2, "mtd.tuq"), false)) fail("mtd", QStringLiteral("a loaded file does not save"));
+    r.same(out(1, "mtd.tuq"), out(2, "mtd.tuq"));
+}
+
+// The purchase specifications and their pointer file. The pair save rebuilds the pointer file
+// from the one it replaces.
+void psp(const uint8_t* data, size_t size) {
+    const auto f = splitFiles(data, size, 2);
+    write(in("pspdat.tuq"), f[0]);
+    write(in("Pspptr.tuq"), f[1]);
+    Run r("psp", size);
+    TPspDatTuqs specs;
+    TPspPtrTuqs ptrs;
+    const bool specsLoaded = specs.LoadFromDataFile(in("pspdat.tuq"), false);
+    const bool ptrsLoaded = ptrs.LoadFromDataFile(in("Pspptr.tuq"), false);
+    r.checkMemory("the purchase specifications");
+    for (int i = 0; i < specs.Count(); ++i) {
+        const TPspDatTuq& s = *specs.Items(i);
+        specs.ItemByName(s.Psp_Name());
+        float lo = 0, hi = 0;
+        bool mandatory = false, inRange = false;
+        for (int k = 1; k <= TPspDatTuq::MaxElements; ++k) s.ElemMinMax(s.Psp_El(k), 0.5f, lo, hi, mandatory, inRange);
+    }
+    for (int i = 0; i < ptrs.Count(); ++i) ptrs.ItemByName(ptrs.Items(i)->Psp_Name());
+    ptrs.GetOpenSlot(false);
+    if (ptrsLoaded && ptrs.SaveToDataFile(out(1, "ptr.tuq"), false)) {
+        TPspPtrTuqs again;
+        if (!again.LoadFromDataFile(out(1, "ptr.tuq"), false) && ptrs.Count() > 0)
+            fail("psp", QStringLiteral("a saved pointer file does not load"));
+        if (!again.SaveToDataFile(out(2, "ptr.tuq"), false)) fail("psp", QStringLiteral("a loaded pointer file does not save"));
+        r.same(out(1, "ptr.tuq"), out(2, "ptr.tuq"));
+    }
+    if (!specsLoaded) return;
+    QFile::copy(in("Pspptr.tuq"), out(1, "Pspptr.tuq"));
+    if (!specs.SaveToDataAndPtrFile(out(1, "pspdat.tuq"), out(1, "Pspptr.tuq"))) return;
+    r.checkMemory("the saved purchase specifications");
+    TPspDatTuqs again;
+    if (!again.LoadFromDataFile(out(1, "pspdat.tuq"), false)) fail("psp", QStringLiteral("a saved data file does not load"));
+    QFile::copy(out(1, "Pspptr.tuq"), out(2, "Pspptr.tuq"));
+    if (!again.SaveToDataAndPtrFile(out(2, "pspdat.tuq"), out(2, "Pspptr.tuq")))
+        fail("psp", QStringLiteral("a loaded data file does not save"));
+    r.same(out(1, "pspdat.tuq"), out(2, "pspdat.tuq"));
+    r.same(out(1, "Pspptr.tuq"), out(2, "Pspptr.tuq"));
+}
+
 QByteArray fileBytes(const QString& file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -529,6 +679,85 @@ QByteArray firstItems(const QString& data, const QString& dir, int keep) {
     return JoinFiles({fileBytes(d), fileBytes(p)});
 }
 
+// The element symbols of a plant configuration.
+QStringList elementsOf(const QString& directFile) {
+    TDirectTuq d;
+    QStringList l;
+    if (!d.LoadFromDataFile(directFile)) return l;
+    for (int k = 1; k <= std::min(d.Nelmts(), 60); ++k)
+        if (!d.Vele(k).trimmed().isEmpty()) l << d.Vele(k).trimmed();
+    return l;
+}
+
+// Every grade of a grade data file as the grade export writes it into Grade.exp.
+QByteArray gradeExpSeed(const QString& data) {
+    TGrdDatTuqs grades;
+    if (!grades.LoadFromDataFile(data, false)) return QByteArray();
+    TExportText report, smc;
+    for (const TExportEntry& e : BuildGradeList(grades, SortByCode, false))
+        WriteExpGrade(*grades.Items(e.index), TExportStages::FromCifAims(QStringLiteral("CIF")), report, smc);
+    return report.bytes;
+}
+
+// A template choosing every third field and every second element of the plant.
+QByteArray templateSeed(const QStringList& elements) {
+    TMatlOptionFile opt{QString()};
+    opt.LoadMapping();
+    opt.LoadChemElements(elements);
+    for (int i = 0; i < opt.FieldCount(); i += 3) opt.SetFieldSelected(i, true);
+    for (int i = 0; i < opt.ElementCount(); i += 2) opt.SetElementSelected(i, true);
+    return opt.TemplateBytes();
+}
+
+// A month-to-date file with an entry for each of the first materials of a material file.
+QByteArray mtdSeed(const QString& materials, const QString& dir) {
+    TFenroTuqs mats;
+    if (!mats.LoadFromDataFile(materials, false)) return QByteArray();
+    TMtdTuqs m;
+    m.init_date = QStringLiteral("03/01/26");
+    m.from_date = QStringLiteral("03/01/26");
+    m.to_date = QStringLiteral("03/15/26");
+    m.init_time = QStringLiteral("06:00:00");
+    m.from_time = QStringLiteral("06:00:00");
+    m.to_time = QStringLiteral("14:30:00");
+    for (int i = 0; i < std::min(4, mats.Count()); ++i) {
+        TMtdTuq* e = m.Add();
+        e->Setmtd_nam(mats.Items(i)->Name_X());
+        e->Setmtd_lot(mats.Items(i)->Lot());
+        e->Setmtd_act(QStringLiteral("1000"));
+        e->Setmtd_class(QStringLiteral("SCRAP"));
+        e->Setmtd_vendor(QStringLiteral("V01"));
+        e->Setdel_flag(i == 2 ? QStringLiteral("y") : QStringLiteral("n"));
+        e->Setmtd_rlb(1000.0f * float(i + 1));
+        e->Setmtd_racost(12.5f);
+        e->Setmtd_ulb(250.0f);
+        e->Setmtd_beg(5000.0f);
+    }
+    const QString file = dir + QStringLiteral("/mtd.tuq");
+    return m.SaveToDataFile(file, false) ? fileBytes(file) : QByteArray();
+}
+
+// The purchase specifications with a pointer file that lists each live one.
+QByteArray pspSeed(const QString& data, const QString& dir) {
+    TPspDatTuqs specs;
+    if (!specs.LoadFromDataFile(data, false)) return QByteArray();
+    TPspPtrTuqs ptrs;
+    for (int i = 0; i < specs.Count(); ++i) {
+        const TPspDatTuq& s = *specs.Items(i);
+        TPspPtrTuq* e = ptrs.Add();
+        e->SetPsp_Name(s.Psp_Name());
+        e->SetPsp_Del_Flag(s.Psp_Del_Flag());
+        e->SetPsp_Class(s.Psp_Class());
+        e->SetPsp_Vendor(s.Psp_Vendor());
+        e->SetPsp_DateCreated(QString::number(s.Dcr()));
+        e->SetPsp_Lname(s.Psp_Lname());
+    }
+    const QString d = dir + QStringLiteral("/psp.dat");
+    const QString p = dir + QStringLiteral("/psp.ptr");
+    if (!ptrs.SaveToDataFile(p, false) || !specs.SaveToDataAndPtrFile(d, p)) return QByteArray();
+    return JoinFiles({fileBytes(d), fileBytes(p)});
+}
+
 } // namespace
 
 const std::vector<Target>& Targets() {
@@ -546,6 +775,10 @@ const std::vector<Target>& Targets() {
         {"zynini", zynini, "zyn.ini"},
         {"zynsite", zynsite, "zynsite.ini"},
         {"zynuser", zynuser, "ZynUser.ini"},
+        {"gradeexp", gradeexp, "Grade.exp (imported over the sample's first grades)"},
+        {"exporttemplate", exporttemplate, "seafuzz.opt"},
+        {"mtd", mtd, "mtd.tuq"},
+        {"psp", psp, "pspdat.tuq, separator, Pspptr.tuq"},
     };
     return t;
 }
@@ -600,6 +833,15 @@ void Initialise() {
         std::abort();
     }
     sampleDirect() = fileBytes(sample.path() + QStringLiteral("/data/direct.tuq"));
+    sampleElements() = elementsOf(sample.path() + QStringLiteral("/data/direct.tuq"));
+    const QByteArray grades = firstItems<TGrdDatTuqs>(sample.path() + QStringLiteral("/data/grddat.tuq"), sample.path(), 3);
+    const QByteArray sep(kFileSeparator);
+    const qsizetype at = grades.indexOf(sep);
+    if (sampleElements().isEmpty() || at < 0) {
+        std::fprintf(stderr, "fuzz: the sample's elements or grades do not load\n");
+        std::abort();
+    }
+    sampleGradePair() = {grades.left(at), grades.mid(at + sep.size())};
 }
 
 void RunOne(const Target& t, const uint8_t* data, size_t size) {
@@ -640,6 +882,10 @@ bool WriteSeeds(const QString& dir, QString* why) {
         {"dfp/sample", JoinFiles({file("dfp.tuq"), file("NONMETAL.TUQ")})},
         {"zynini/sample", fileBytes(tmp.path() + QStringLiteral("/zyn.ini"))},
         {"zynsite/sample", fileBytes(tmp.path() + QStringLiteral("/zynsite.ini"))},
+        {"gradeexp/sample", gradeExpSeed(data + QStringLiteral("grddat.tuq"))},
+        {"exporttemplate/sample", templateSeed(elementsOf(data + QStringLiteral("direct.tuq")))},
+        {"mtd/sample", mtdSeed(data + QStringLiteral("Fenro.tuq"), tmp.path())},
+        {"psp/sample", pspSeed(data + QStringLiteral("pspdat.tuq"), tmp.path())},
     };
     seeds.push_back({QStringLiteral("heats/sample"), heatSeed(tmp.path())});
     for (size_t k = 0; k < std::size(kCodeFiles); ++k) {

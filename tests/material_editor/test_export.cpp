@@ -99,6 +99,16 @@ TEST_F(OptionFileTest, ShortLinesFewerElementsAndOutOfRangeIndexes) {
 
     // A template deleted since it was listed.
     EXPECT_FALSE(f.LoadFile(path("seaGone.opt")));
+
+    // Saved, the short line becomes a whole one (the missing letter a blank) and the file
+    // read back saves the same bytes.
+    ASSERT_TRUE(f.SaveFile(path("seaNew.opt")));
+    const QByteArray saved = ReadAll(path("seaNew.opt"));
+    EXPECT_TRUE(saved.startsWith(" Y 1 n 1\r\n n 0 n 1\r\n n 0   0\r\n n 1 n 0\r\n n 0 n 1\r\n")) << saved.left(60).constData();
+    TMatlOptionFile g(tmp.path());
+    g.LoadChemElements(symbols(5));
+    ASSERT_TRUE(g.LoadFile(path("seaNew.opt")));
+    ExpectSameBytes(g.TemplateBytes(), saved);
 }
 
 TEST_F(OptionFileTest, ListingNamesAndRefusedNames) {
