@@ -717,14 +717,19 @@ TEST_F(MatUtilOnScreen, MergeNewMaterialTypedWithTabKeepsItsNameAndLot) {
             QApplication::processEvents();
             if (!g->IsEditing()) g->ShowInplaceEdit();
             type(g, lotFirst ? Q("M1") : Q("MRG"));
-            QTest::keyClick(target(g), lotFirst ? Qt::Key_Backtab : Qt::Key_Tab);
+            QTest::keyClick(target(g), lotFirst ? Qt::Key_Backtab : Qt::Key_Tab, lotFirst ? Qt::ShiftModifier : Qt::NoModifier);
             QApplication::processEvents();
             QTest::qWait(50);
             if (!g->IsEditing()) g->ShowInplaceEdit();
             type(g, lotFirst ? Q("MRG") : Q("M1"));
-            QTest::keyClick(target(g), lotFirst ? Qt::Key_Backtab : Qt::Key_Tab);
+            // Lot first: the Shift+Tab from the name leaves the grid for the source list.
+            QTest::keyClick(target(g), lotFirst ? Qt::Key_Backtab : Qt::Key_Tab, lotFirst ? Qt::ShiftModifier : Qt::NoModifier);
             QApplication::processEvents();
             QTest::qWait(50);
+            if (lotFirst) {
+                QWidget* f = QApplication::focusWidget();
+                EXPECT_TRUE(f == w.grdMaterialList || (f && w.grdMaterialList->isAncestorOf(f)));
+            }
             name = g->Cells(1, 1);
             lot = g->Cells(2, 1);
             w.QDialog::done(QDialog::Rejected);
