@@ -723,6 +723,7 @@ TEST_F(MatUtilOnScreen, MergeNewMaterialTypedWithTabKeepsItsNameAndLot) {
             if (!g->IsEditing()) g->ShowInplaceEdit();
             type(g, lotFirst ? Q("MRG") : Q("M1"));
             // Lot first: the Shift+Tab from the name leaves the grid for the source list.
+            if (lotFirst) QTest::keyPress(target(g), Qt::Key_Shift, Qt::ShiftModifier);
             QTest::keyClick(target(g), lotFirst ? Qt::Key_Backtab : Qt::Key_Tab, lotFirst ? Qt::ShiftModifier : Qt::NoModifier);
             QApplication::processEvents();
             QTest::qWait(50);
