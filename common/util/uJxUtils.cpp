@@ -237,7 +237,13 @@ void EqualizeStatusbarPanels(QStatusBar* sb) {
     int gap = sb->layout() ? sb->layout()->spacing() : 0;
     if (gap < 0) gap = sb->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     const int barWidth = sb->contentsRect().width() - std::max(0, gap) * std::max<int>(0, int(panels.size()) - 1);
-    if (!EqualizePanelWidths(text, barWidth, widths)) return;
+    if (!EqualizePanelWidths(text, barWidth, widths)) {
+        // No width to share: each panel still takes its text's width, and the bar (with its
+        // window) grows to hold them.
+        widths.clear();
+        for (int w : text)
+            widths.push_back(w + 8);
+    }
     for (qsizetype i = 0; i < panels.size(); ++i)
         panels[i]->setMinimumWidth(widths[size_t(i)]);
     sb->update();
