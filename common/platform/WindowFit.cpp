@@ -103,6 +103,7 @@ private:
             const QSize grown = m_w->size().expandedTo(need);
             if (grown != m_w->size()) m_w->resize(grown);
         }
+        if (m_w->isVisible()) keepOnScreen();
     }
     void keepOnScreen() {
         const QScreen* s = m_w->screen();
@@ -312,6 +313,9 @@ QSize FittedSize(const QWidget* w, QSize given) {
     // No size given: the window's own preferred size.
     QSize s = given.isEmpty() ? w->sizeHint() : QSize(ScaledX(w, given.width()), ScaledY(w, given.height()));
     s = s.expandedTo(w->minimumSizeHint());
+    // A menu bar shows every title (it would hide those that do not fit behind "››").
+    for (const QMenuBar* mb : w->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+        if (mb->isVisibleTo(w) || !w->isVisible()) s.setWidth(std::max(s.width(), mb->sizeHint().width()));
     return s.boundedTo(screenSize(w));
 }
 
