@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
@@ -134,7 +135,9 @@ QString shownText(QString t) {
 
 int widestLine(const QFontMetrics& fm, const QString& t) {
     int w = 0;
-    for (const QString& line : t.split(QLatin1Char('\n')))
+    // Line ends as a label breaks them: line feed, carriage return, line separator.
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}]"));
+    for (const QString& line : t.split(breaks))
         w = std::max(w, fm.horizontalAdvance(line));
     return w;
 }
@@ -162,7 +165,8 @@ void checkLabel(const QLabel* l, QStringList& out) {
     const int indent = l->indent() > 0 ? l->indent() : 0;
     const int needed = widestLine(l->fontMetrics(), shown) + indent;
     if (needed > r.width()) out << describe(l, QStringLiteral("label"), shown, r.width(), needed);
-    const int lines = int(shown.count(QLatin1Char('\n'))) + 1;
+    const int lines = int(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                              .count(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}]")))) + 1;
     const int height = lines * l->fontMetrics().height();
     // A pixel or two of a line's descent may go under a tight frame unseen.
     if (height > r.height() + 3) out << describe(l, QStringLiteral("label (height)"), shown, r.height(), height);
