@@ -1016,6 +1016,15 @@ bool DataGrid::event(QEvent* e) {
 
 void DataGrid::SetHeaderHeight(int height) {
     if (height > 0) {
+        // Scaled to the font, and tall enough for every line of the headings.
+        int lines = 1;
+        for (int c = 0; c < m_model->cols; ++c)
+            lines = std::max<int>(lines, int(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                                 .toString()
+                                                 .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                                 .count(u'\n')) + 1);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+        height = std::max(ScaledY(this, height), lines * QFontMetrics(m_header->font()).height() + 2 * margin);
         m_header->setFixedHeight(height);
     } else {
         m_header->setMinimumHeight(0);

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
@@ -46,6 +47,18 @@ QSize screenSize(const QWidget* w) {
     return s ? s->availableGeometry().size() : QSize(1280, 1024);
 }
 
+// What window w needs to show its contents whole: its layout's minimum, every menu title
+// (a menu bar would hide those that do not fit behind "››") and every status panel at its
+// minimum width (a main window's layout passes over the status bar's panels).
+QSize neededSize(const QWidget* w) {
+    QSize s = w->minimumSizeHint();
+    for (const QMenuBar* mb : w->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+        if (mb->isVisibleTo(w) || !w->isVisible()) s.setWidth(std::max(s.width(), mb->sizeHint().width()));
+    for (const QStatusBar* sb : w->findChildren<QStatusBar*>(Qt::FindDirectChildrenOnly))
+        if (sb->isVisibleTo(w) || !w->isVisible()) s.setWidth(std::max(s.width(), sb->minimumSizeHint().width()));
+    return s;
+}
+
 // Keeps a top-level window at its fitted size (see FitWindow).
 class WindowFitter : public QObject {
 public:
@@ -63,6 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != m_w && e->type() == QEvent::LayoutRequest) schedule();
         if (o == m_w) {
             switch (e->type()) {
             case QEvent::FontChange:
@@ -92,6 +106,9 @@ private:
     }
     void fit() {
         if (!m_w) return;
+        // A status bar's panels grow with their texts: the window follows.
+        for (QStatusBar* sb : m_w->findChildren<QStatusBar*>(Qt::FindDirectChildrenOnly))
+            sb->installEventFilter(this);
         QSize target = FittedSize(m_w, m_given);
         if (m_fixed) {
             if (m_w->isVisible()) target = target.expandedTo(m_w->size()).boundedTo(screenSize(m_w));
@@ -100,7 +117,7 @@ private:
             if (m_w->size() != target) m_w->resize(target);
         } else {
             // Shown: the user's size stays, grown to what the contents need.
-            const QSize need = m_w->minimumSizeHint().boundedTo(screenSize(m_w));
+            const QSize need = neededSize(m_w).boundedTo(screenSize(m_w));
             const QSize grown = m_w->size().expandedTo(need);
             if (grown != m_w->size()) m_w->resize(grown);
         }
@@ -219,12 +236,33 @@ void checkHeader(const QHeaderView* h, QStringList& out) {
         const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         if (text.trimmed().isEmpty()) continue;
         const int needed = widestLine(h->fontMetrics(), text) + 2 * margin;
+        const int lines = int(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).count(QLatin1Char('\n'))) + 1;
+        if (lines * h->fontMetrics().height() > h->height() + 3)
+            out << describe(h, QStringLiteral("heading (height)"), text, h->height(), lines * h->fontMetrics().height());
         if (needed > h->sectionSize(i))
             out << describe(h, QStringLiteral("heading"), text, h->sectionSize(i), needed);
         else if (noScroll && h->sectionViewportPosition(i) + h->sectionSize(i) > h->viewport()->width() &&
                  h->sectionViewportPosition(i) + needed > h->viewport()->width())
             out << describe(h, QStringLiteral("heading (past the edge)"), text,
                             h->viewport()->width() - h->sectionViewportPosition(i), needed);
+    }
+}
+
+// The panels of a status bar side by side, none over another nor past the bar's right edge.
+void checkStatusBar(const QStatusBar* sb, QStringList& out) {
+    QList<const QWidget*> panels;
+    for (const QWidget* c : sb->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(sb) && c->width() > 0 && qobject_cast<const QLabel*>(c)) panels << c;
+    std::sort(panels.begin(), panels.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    auto text = [](const QWidget* c) { return static_cast<const QLabel*>(c)->text(); };
+    for (qsizetype i = 0; i < panels.size(); ++i) {
+        const QRect g = panels.at(i)->geometry();
+        if (i + 1 < panels.size() && g.right() >= panels.at(i + 1)->x())
+            out << describe(panels.at(i), QStringLiteral("status panel (under the next one)"), text(panels.at(i)),
+                            panels.at(i + 1)->x() - g.x(), g.width());
+        if (g.right() >= sb->width())
+            out << describe(panels.at(i), QStringLiteral("status panel (past the bar's edge)"), text(panels.at(i)),
+                            std::max(0, sb->width() - g.x()), g.width());
     }
 }
 
@@ -316,10 +354,7 @@ int ScaledY(const QWidget* w, int px) {
 QSize FittedSize(const QWidget* w, QSize given) {
     // No size given: the window's own preferred size.
     QSize s = given.isEmpty() ? w->sizeHint() : QSize(ScaledX(w, given.width()), ScaledY(w, given.height()));
-    s = s.expandedTo(w->minimumSizeHint());
-    // A menu bar shows every title (it would hide those that do not fit behind "››").
-    for (const QMenuBar* mb : w->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
-        if (mb->isVisibleTo(w) || !w->isVisible()) s.setWidth(std::max(s.width(), mb->sizeHint().width()));
+    s = s.expandedTo(neededSize(w));
     return s.boundedTo(screenSize(w));
 }
 
@@ -348,6 +383,8 @@ QStringList UnreadableTexts(const QWidget* w) {
             checkHeader(h, out);
         else if (const auto* mb = qobject_cast<const QMenuBar*>(c))
             checkMenuBar(mb, out);
+        else if (const auto* sb = qobject_cast<const QStatusBar*>(c))
+            checkStatusBar(sb, out);
     }
     if (w->isWindow() && w->isVisible()) {
         const QScreen* s = w->screen();

@@ -66,14 +66,18 @@ TEST(WindowFit, FixedWindowGrowsToItsStatusPanelsAndFontChanges) {
         EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
     EXPECT_TRUE(UnreadableTexts(&w).isEmpty()) << UnreadableTexts(&w).join(QLatin1Char('\n')).toStdString();
 
+    // A larger font (the panels still fit on the test screen): the window grows with them.
+    const int before = w.width();
     QFont f = w.font();
-    f.setPointSize(f.pointSize() + 5);
+    f.setPointSize(f.pointSize() + 1);
     w.setFont(f);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     EqualizeStatusbarPanels(w.statusBar());
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+    EXPECT_GT(w.width(), before);
+    EXPECT_GE(w.width(), w.statusBar()->minimumSizeHint().width());
     EXPECT_TRUE(UnreadableTexts(&w).isEmpty()) << UnreadableTexts(&w).join(QLatin1Char('\n')).toStdString();
 }
 
@@ -126,3 +130,26 @@ TEST(WindowFit, GridColumnsHoldTheirHeadings) {
 }
 
 } // namespace
+
+// Status panels drawn over one another or past the bar's right edge are named.
+TEST(WindowFit, UnreadableTextsNamesOverlappingAndOverhangingStatusPanels) {
+    QWidget w;
+    auto* sb = new QStatusBar(&w);
+    sb->setGeometry(0, 0, 300, 24);
+    auto* a = new QLabel(QStringLiteral("User: Sample User (2)"), sb);
+    auto* b = new QLabel(QStringLiteral("ZYN ver. 12.9"), sb);
+    a->setGeometry(0, 0, 150, 20);
+    b->setGeometry(100, 0, 100, 20);
+    const QStringList over = UnreadableTexts(&w);
+    ASSERT_EQ(over.size(), 1) << over.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(over.at(0).contains(QStringLiteral("under the next one"))) << over.at(0).toStdString();
+    EXPECT_TRUE(over.at(0).contains(QStringLiteral("User: Sample User (2)")));
+
+    b->setGeometry(160, 0, 160, 20);
+    const QStringList past = UnreadableTexts(&w);
+    ASSERT_EQ(past.size(), 1) << past.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(past.at(0).contains(QStringLiteral("past the bar's edge"))) << past.at(0).toStdString();
+
+    b->setGeometry(160, 0, 130, 20);
+    EXPECT_TRUE(UnreadableTexts(&w).isEmpty()) << UnreadableTexts(&w).join(QLatin1Char('\n')).toStdString();
+}
