@@ -2,6 +2,8 @@
 #include "platform/DataGrid.h"
 #include "platform/WindowFit.h"
 #include "util/uJxUtils.h"
+#include "forms/uFormUtils.h"
+#include "messages/iProgData.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -152,4 +156,58 @@ TEST(WindowFit, UnreadableTextsNamesOverlappingAndOverhangingStatusPanels) {
 
     b->setGeometry(160, 0, 130, 20);
     EXPECT_TRUE(UnreadableTexts(&w).isEmpty()) << UnreadableTexts(&w).join(QLatin1Char('\n')).toStdString();
+}
+
+// Column widths of a grid are written to the window-state file when its window closes and
+// read back when the window opens again; a stored list of another length is passed over.
+TEST(WindowFit, GridColumnWidthsAreKeptBetweenRuns) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString oldIni = Prog.FullIniFile;
+    Prog.FullIniFile = dir.filePath(QStringLiteral("TTest.ini"));
+    struct Form {
+        QWidget w;
+        DataGrid* g;
+        Form() {
+            w.setObjectName(QStringLiteral("GridForm"));
+            auto* l = new QVBoxLayout(&w);
+            g = new DataGrid(&w);
+            g->setObjectName(QStringLiteral("grdTest"));
+            g->SetColCount(4);
+            g->SetRowCount(3);
+            g->SetFixedRows(1);
+            l->addWidget(g);
+            SetUniformGrid(g);
+        }
+        void open() {
+            w.show();
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+        }
+    };
+    const int widths[] = {70, 150, 95, 210};
+    {
+        Form first;
+        first.open();
+        for (int c = 0; c < 4; ++c)
+            first.g->setColumnWidth(c, widths[c]);
+        first.w.close();
+    }
+    QSettings s(Prog.FullIniFile, QSettings::IniFormat);
+    EXPECT_EQ(s.value(QStringLiteral("GridForm/grdTest.ColWidths")).toString(), QStringLiteral("70,150,95,210"));
+    {
+        Form second;
+        second.open();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(second.g->columnWidth(c), widths[c]) << c;
+    }
+    // Another column count: the stored widths do not apply.
+    {
+        Form third;
+        third.g->SetColCount(5);
+        const int before = third.g->columnWidth(1);
+        third.open();
+        EXPECT_EQ(third.g->columnWidth(1), before);
+    }
+    Prog.FullIniFile = oldIni;
 }
