@@ -5,6 +5,7 @@
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "forms/uFormUtils.h"
+#include "platform/WindowFit.h"
 #include "forms/uZynUtilsLite.h"
 #include "forms/udmSettings.h"
 #include "iLodrex.h"
@@ -113,8 +114,8 @@ TfrmGradeEdit::TfrmGradeEdit(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Grade Editor"));
     setFont(QFont(QStringLiteral("Tahoma")));
     setMinimumSize(770, 670);
-    resize(835, 670);
     BuildControls();
+    platform::FitWindow(this, QSize(835, 670));
 
     // 1: program record, the user's settings, unchanged.
     bStartup = true;

@@ -23,6 +23,7 @@
 #include "forms/udmSettings.h"
 #include "messages/udmZynMsgsDb.h"
 #include "forms/uFormUtils.h"
+#include "platform/WindowFit.h"
 #include "forms/uZynUtilsLite.h"
 
 #include <QApplication>
@@ -652,6 +653,8 @@ void TfMain::FirstActivation() {
     UpdateStatusBar(statusBar(), 5, QString(), ZynSite.SerialNo);
     tmrClockTimer();
     EqualizeStatusbarPanels(statusBar());
+    // The size the user left stays; the window grows when its panels need more.
+    platform::FitWindow(this, QSize(900, 480));
     tmrClock.start();
     FocusMenu();
     if (iCmdIdx > 0) RunMenuCommand(iCmdIdx - 1);

@@ -1,4 +1,5 @@
 #include "uMaterialEditorList.h"
+#include "platform/WindowFit.h"
 
 #include "config/uDirectTuq.h"
 #include "config/uZynCommon.h"
@@ -217,7 +218,7 @@ TMaterialEditorListFrm::TMaterialEditorListFrm(TFenroOptions* options, QWidget* 
     : TSovanDialog(parent), pEditOptions(options) {
     setObjectName(QStringLiteral("MaterialEditorListFrm"));
     setWindowTitle(QStringLiteral("Edit Material Value"));
-    resize(760, 480);
+    platform::FitWindow(this, QSize(760, 480));
     auto* v = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     mnuHelp = menuAction(bar, this, QStringLiteral("F1-Help"), QKeySequence(Qt::Key_F1));
@@ -329,7 +330,7 @@ void TMaterialEditorListFrm::Setup() {
     if (DM) FEnv = TFieldEnv::FromDM(*DM, DirectTuq);
     FSpec = Spec(FField, FEnv);
     setWindowTitle(windowTitle() + QStringLiteral(" : ") + pEditOptions->FieldChange.fieldName);
-    if (FSpec.extraWidth) resize(width() + FSpec.extraWidth, height());
+    if (FSpec.extraWidth) platform::FitWindow(this, QSize(760 + FSpec.extraWidth, 480));
 
     platform::DataGrid* g = grdEditMaterials;
     g->SetFixedRows(1);

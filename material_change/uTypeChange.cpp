@@ -1,4 +1,5 @@
 #include "uTypeChange.h"
+#include "platform/WindowFit.h"
 
 #include "config/uDirectTuq.h"
 #include "config/uZynComTuq.h"
@@ -69,6 +70,7 @@ TTypeChangeFrm::TTypeChangeFrm(const QStringList& args, QWidget* parent) : QMain
     for (int i = 0; i < 6; ++i)
         SB[size_t(i)] = panels.at(i);
     statusBar()->setSizeGripEnabled(false);
+    platform::FitWindow(this, QSize());
 
     // 1-2: scrap mode off, the user directory and the program record.
     FScrapFileMode = false;

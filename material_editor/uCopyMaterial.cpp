@@ -101,6 +101,8 @@ TCopyMaterialFrm::TCopyMaterialFrm(QWidget* AOwner) : QDialog(AOwner) {
     About1 = help->addAction(QStringLiteral("About"));
     EscCancel1 = MainMenu1->addAction(QStringLiteral("<Esc>-Cancel"));
     outer->setMenuBar(MainMenu1);
+    // Wide enough for every menu title (the bar would hide those that do not fit).
+    MainMenu1->setMinimumWidth(MainMenu1->sizeHint().width());
 
     auto makeGroup = [this](const char* name, const QString& caption, QLineEdit* n, QLineEdit* l) {
         auto* g = new QGroupBox(caption, this);

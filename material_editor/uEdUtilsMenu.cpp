@@ -1,4 +1,5 @@
 #include "uEdUtilsMenu.h"
+#include "platform/WindowFit.h"
 
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
@@ -106,7 +107,7 @@ TEditorUtilMenuFrm::TEditorUtilMenuFrm(QWidget* AOwner) : QDialog(AOwner) {
     for (QLabel* l : TStatusPanels::Add(SB, 7)) l->setAlignment(Qt::AlignCenter);
     outer->addWidget(SB);
 
-    setFixedSize(600, 501);
+    platform::FitWindow(this, QSize(600, 501), true);
     // A new settings module for each opening, owned by the application.
     new TdmSettings(qApp);
     UpdateFormSettings();

@@ -1,4 +1,5 @@
 #include "uMain.h"
+#include "platform/WindowFit.h"
 
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
@@ -185,7 +186,9 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
         auto* b = new QPushButton(CommandCaption(c), grpFunctions);
         b->setObjectName(QStringLiteral("btn%1").arg(CommandLetter(c)));
         b->setFont(big);
-        b->setFixedSize(297, 32);
+        // At least the given size, wider where the caption needs it.
+        b->setMinimumSize(297, 32);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         b->setFocusPolicy(Qt::StrongFocus);
         connect(b, &QPushButton::clicked, this, [this, c] { RunCommand(c); });
         gv->addWidget(b, 0, Qt::AlignHCenter);
@@ -223,7 +226,6 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
         SB[size_t(i)]->setAlignment(Qt::AlignCenter);
     }
     statusBar()->setSizeGripEnabled(false);
-    resize(554, 628);
 
     // 1-2: the user directory and the program record.
     FillMaterialProg(QStringLiteral("TFenro"));
@@ -233,7 +235,7 @@ TFenroMainFrm::TFenroMainFrm(QWidget* parent) : QMainWindow(parent) {
         const int w = s.value(QStringLiteral("pnlLeft.Width")).toInt(&ok);
         if (ok && w > 0) pnlLeft->setMinimumWidth(std::min(w, 554));
     });
-    setFixedSize(554, 628);
+    platform::FitWindow(this, QSize(554, 628), true);
     if (!placed && screen()) move(screen()->availableGeometry().center() - rect().center());
     // 4: the file kind and the selection object.
     FDefaultFileType = ftMaterial;

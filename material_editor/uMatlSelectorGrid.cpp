@@ -5,6 +5,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
+#include "platform/WindowFit.h"
 #include "records/uMatPtrTuq.h"
 #include "util/uJxUtils.h"
 
@@ -42,6 +43,13 @@ const char* const Headers[] = {"Record No.",      "Delete\nRecord",   "Material 
                                "Lot Number",      "Account Number",   "File Name",          "Class Code",
                                "Material Location", "Available Quantity", "Book Quantity", "Reserved Quantity",
                                "Received Date",   "Last Used Date",   "Vendor"};
+
+// Every column at least as wide as its heading.
+void widenToHeadings(QTableView* grid) {
+    QHeaderView* h = grid->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c)) h->resizeSection(c, h->sectionSizeHint(c));
+}
 
 } // namespace
 
@@ -88,7 +96,6 @@ int SortColumnFor(const QString& SortText) {
 TSelectMaterialsFrm::TSelectMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     setObjectName(QStringLiteral("SelectMaterialsFrm"));
     setWindowTitle(QStringLiteral("Delete Materials"));
-    resize(900, 500);
     auto* outer = new QVBoxLayout(this);
     lblTitle = new QLabel(this);
     outer->addWidget(lblTitle);
@@ -149,6 +156,7 @@ TSelectMaterialsFrm::TSelectMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     btnDelete->setEnabled(false);
+    platform::FitWindow(this, QSize(900, 500));
 }
 
 TSelectMaterialsFrm::~TSelectMaterialsFrm() = default;
@@ -157,6 +165,7 @@ void TSelectMaterialsFrm::SetViewSearchBox(bool v) { gbSearch->setVisible(v); }
 
 void TSelectMaterialsFrm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    widenToHeadings(grdSelectMaterials);
     if (FShown) return;
     FShown = true;
     if (bZeroFilterOption) setWindowTitle(QStringLiteral("Delete Zero Balance Materials"));

@@ -174,15 +174,23 @@ TSearchMaterialFileFrm::TSearchMaterialFileFrm(QWidget* AOwner) : QDialog(AOwner
 TSearchMaterialFileFrm::~TSearchMaterialFileFrm() = default;
 
 void TSearchMaterialFileFrm::_setupFilters(QGroupBox* Group) {
+    // Two columns of filters, so that the dialog fits the screen: the first eleven down the
+    // left, the rest down the right (the order of the tab key stays the list's order).
+    constexpr int kPerColumn = 11;
     auto* g = new QGridLayout(Group);
-    g->addWidget(new QLabel(QStringLiteral("Beginning"), Group), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Ending values"), Group), 0, 2);
+    for (int side = 0; side < 2; ++side) {
+        g->addWidget(new QLabel(QStringLiteral("Beginning"), Group), 0, 4 * side + 1);
+        g->addWidget(new QLabel(QStringLiteral("Ending values"), Group), 0, 4 * side + 2);
+    }
+    g->setColumnMinimumWidth(3, 12);
     for (int i = 0; i < 21; ++i) {
         const FilterRow& r = kFilterRows[i];
         auto* cb = new QCheckBox(QString::fromLatin1(r.caption), Group);
         QLineEdit* b = nullptr;
         QLineEdit* e = nullptr;
-        g->addWidget(cb, i + 1, 0);
+        const int row = i % kPerColumn + 1;
+        const int col = 4 * (i / kPerColumn);
+        g->addWidget(cb, row, col);
         if (r.kind != frtCheckOnly) {
             b = new QLineEdit(Group);
             e = new QLineEdit(Group);
@@ -191,8 +199,8 @@ void TSearchMaterialFileFrm::_setupFilters(QGroupBox* Group) {
             e->setProperty("Tag", i);
             e->installEventFilter(this);
             b->installEventFilter(this);
-            g->addWidget(b, i + 1, 1);
-            g->addWidget(e, i + 1, 2);
+            g->addWidget(b, row, col + 1);
+            g->addWidget(e, row, col + 2);
             if (i == kAnalysisRow) {
                 b->setReadOnly(true);
                 e->setReadOnly(true);
@@ -210,7 +218,7 @@ void TSearchMaterialFileFrm::_setupFilters(QGroupBox* Group) {
                                                                r.lookup));
     }
     lblShowFilteredSymbols = new QLabel(Group);
-    g->addWidget(lblShowFilteredSymbols, 22, 0, 1, 3);
+    g->addWidget(lblShowFilteredSymbols, kPerColumn + 1, 0, 1, 7);
 }
 
 void TSearchMaterialFileFrm::EnableFilters() {

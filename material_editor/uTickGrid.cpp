@@ -25,6 +25,9 @@ void SetupTickGrid(DataGrid* Grid, const QString& NameTitle, const QStringList& 
     Grid->GetAlignment = [](int, int ACol, Qt::Alignment& HAlign) {
         if (ACol == 0) HAlign = Qt::AlignRight;
     };
+    // The names show whole: the columns take their contents, the name column the rest.
+    Grid->AutoSizeColumns(true, 4);
+    Grid->SetStretchLastColumn(true);
 }
 
 bool RowTicked(const DataGrid* Grid, int ARow) {

@@ -1,4 +1,5 @@
 #include "uMatlReceiveGrid.h"
+#include "platform/WindowFit.h"
 
 #include "config/uZynComTuq.h"
 #include "config/uZynCommon.h"
@@ -162,7 +163,7 @@ TAddReceiveMaterialFrm::TAddReceiveMaterialFrm(const QStringList& Args, QWidget*
     tmrJumpToCol->setSingleShot(false);
     connect(tmrJumpToCol, &QTimer::timeout, this, &TAddReceiveMaterialFrm::tmrJumpToColTimer);
 
-    resize(900, 520);
+    platform::FitWindow(this, QSize(900, 520));
     FormCreate(Args);
 }
 

@@ -6,6 +6,7 @@
 #include "util/uJxUtils.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
+#include "messages/iProgData.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,7 +15,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -75,6 +78,65 @@ bool isPopupOrTip(const QWidget* w) {
     return t == Qt::Popup || t == Qt::ToolTip || t == Qt::SplashScreen || t == Qt::Desktop;
 }
 
+// Keeps the column widths of a grid between runs: in the program's window-state file, group
+// of the grid's window, value "<grid>.ColWidths" (the widths in order, comma-separated).
+// They are read once the window has been shown (after the window set its own widths) and
+// written when it is hidden; a stored list whose length is not the grid's column count is
+// passed over.
+class TGridColumnStore : public QObject {
+public:
+    explicit TGridColumnStore(QTableView* grid) : QObject(grid), m_grid(grid) {
+        grid->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (m_grid && o == m_grid->window()) {
+            if (e->type() == QEvent::Show && !m_restored) {
+                m_restored = true;
+                QTimer::singleShot(0, this, [this] { restore(); });
+            } else if (e->type() == QEvent::Hide && m_restored) {
+                save();
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    bool where(QString& file, QString& group, QString& key) const {
+        file = Prog.FullIniFile;
+        group = m_grid->window()->objectName();
+        key = m_grid->objectName() + QStringLiteral(".ColWidths");
+        return !file.isEmpty() && !group.isEmpty() && !m_grid->objectName().isEmpty() && m_grid->model();
+    }
+    void restore() {
+        QString file, group, key;
+        if (!m_grid || !where(file, group, key)) return;
+        QSettings s(file, QSettings::IniFormat);
+        const QStringList widths = s.value(group + QLatin1Char('/') + key).toString().split(
+            QLatin1Char(','), Qt::SkipEmptyParts);
+        if (widths.size() != m_grid->model()->columnCount()) return;
+        for (int c = 0; c < widths.size(); ++c) {
+            bool ok = false;
+            const int w = widths.at(c).trimmed().toInt(&ok);
+            if (ok && w >= 0 && !m_grid->isColumnHidden(c)) m_grid->setColumnWidth(c, w);
+        }
+    }
+    void save() {
+        QString file, group, key;
+        if (!m_grid || !where(file, group, key)) return;
+        QStringList widths;
+        for (int c = 0; c < m_grid->model()->columnCount(); ++c)
+            widths << QString::number(m_grid->columnWidth(c));
+        if (widths.isEmpty()) return;
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue(group + QLatin1Char('/') + key, widths.join(QLatin1Char(',')));
+    }
+
+    QPointer<QTableView> m_grid;
+    bool m_restored = false;
+};
+
 } // namespace
 
 // ---- button row ----
@@ -131,6 +193,10 @@ void SetUniformAllForms() {
 
 void SetUniformGrid(QTableView* grid) {
     if (!grid) return;
+    if (!grid->property("zynColumnStore").toBool()) {
+        new TGridColumnStore(grid);
+        grid->setProperty("zynColumnStore", true);
+    }
     if (auto* dg = qobject_cast<platform::DataGrid*>(grid)) {
         // The suite's own grid: grey current cell, the installation's selection colours,
         // cursor over editable cells only, columns sized by the user.

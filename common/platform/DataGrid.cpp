@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
+#include "platform/WindowFit.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -398,6 +399,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(m_header, &QHeaderView::sectionClicked, this,
             [this](int s) { headerClicked(s, QGuiApplication::keyboardModifiers()); });
     setModel(m_model);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { scheduleFitHeadings(); });
     setItemDelegate(m_delegate);
     verticalHeader()->hide();
     m_header->hide();
@@ -967,19 +969,63 @@ int DataGrid::ColWidths(int ACol) const {
 }
 
 void DataGrid::SetColWidths(int ACol, int width) {
-    if (ACol >= 0 && ACol < m_model->cols) setColumnWidth(ACol, std::max(0, width));
+    if (ACol < 0 || ACol >= m_model->cols) return;
+    // A width of 0 hides the column's cells; any other holds at least the heading.
+    setColumnWidth(ACol, width <= 0 ? 0 : std::max(width, HeadingWidth(ACol)));
 }
 
 void DataGrid::SetDefaultColWidth(int width) {
+    width = ScaledX(this, width);
     m_header->setDefaultSectionSize(width);
     m_frozenHeader->setDefaultSectionSize(width);
     m_frozenRightHeader->setDefaultSectionSize(width);
     for (int c = 0; c < m_model->cols; ++c)
-        setColumnWidth(c, width);
+        setColumnWidth(c, std::max(width, HeadingWidth(c)));
+}
+
+int DataGrid::HeadingWidth(int ACol) const {
+    if (ACol < 0 || ACol >= m_model->cols || m_model->fixedRows <= 0 || m_model->rows <= 0) return 0;
+    const QString t = m_model->headerData(ACol, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (t.trimmed().isEmpty()) return 0;
+    const QFontMetrics fm(m_header->font());
+    int w = 0;
+    for (const QString& line : QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n'))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+}
+
+void DataGrid::fitHeadings() {
+    m_fitHeadingsPending = false;
+    for (int c = 0; c < m_model->cols; ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0) continue;
+        const int need = HeadingWidth(c);
+        if (need > columnWidth(c)) setColumnWidth(c, need);
+    }
+}
+
+void DataGrid::scheduleFitHeadings() {
+    if (m_fitHeadingsPending) return;
+    m_fitHeadingsPending = true;
+    QTimer::singleShot(0, this, [this] { fitHeadings(); });
+}
+
+bool DataGrid::event(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::Show || e->type() == QEvent::StyleChange)
+        fitHeadings();
+    return QTableView::event(e);
 }
 
 void DataGrid::SetHeaderHeight(int height) {
     if (height > 0) {
+        // Scaled to the font, and tall enough for every line of the headings.
+        int lines = 1;
+        for (int c = 0; c < m_model->cols; ++c)
+            lines = std::max<int>(lines, int(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                                 .toString()
+                                                 .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                                 .count(u'\n')) + 1);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+        height = std::max(ScaledY(this, height), lines * QFontMetrics(m_header->font()).height() + 2 * margin);
         m_header->setFixedHeight(height);
     } else {
         m_header->setMinimumHeight(0);

@@ -126,9 +126,14 @@ public:
     int AddRow();
 
     // ---- sizes and look ----
+    // Column widths. A column is never narrower than its heading (it widens when a heading or
+    // the font changes); the default width is given in 8-point pixels and scaled to the
+    // grid's font (platform/WindowFit.h).
     int ColWidths(int ACol) const;
     void SetColWidths(int ACol, int width);
     void SetDefaultColWidth(int width);
+    // The width the heading of column ACol needs (0 without fixed rows or heading text).
+    int HeadingWidth(int ACol) const;
     void SetHeaderHeight(int height); // the title row; 0: as its captions need
     int HeaderHeight() const;
     // Columns as wide as their widest text (title lines included) plus padding; fixed
@@ -305,6 +310,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
+    bool event(QEvent* e) override;
 
 public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -319,6 +325,10 @@ public:
     void keyboardSearch(const QString&) override {} // typing edits; it never jumps to a row
 
 private:
+    // Widens every column whose heading does not fit (at once, or soon after a change).
+    void fitHeadings();
+    void scheduleFitHeadings();
+    bool m_fitHeadingsPending = false;
     friend class DataGridModel;
     friend class DataGridDelegate;
     friend class DataGridHeader;

@@ -22,7 +22,9 @@ void toStderr(const char* tag, const QString& text) {
 // Texts of the suite may break lines the Windows way; a label wants plain line feeds.
 QString forDisplay(const QString& text) {
     QString t = text;
+    // A carriage return alone breaks the line as well.
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
 

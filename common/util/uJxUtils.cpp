@@ -233,11 +233,31 @@ void EqualizeStatusbarPanels(QStatusBar* sb) {
     for (QLabel* l : panels)
         text.push_back(l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2 * l->margin());
     std::vector<int> widths;
-    // The gaps between the panels are not the panels' to share.
-    int gap = sb->layout() ? sb->layout()->spacing() : 0;
-    if (gap < 0) gap = sb->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
-    const int barWidth = sb->contentsRect().width() - std::max(0, gap) * std::max<int>(0, int(panels.size()) - 1);
-    if (!EqualizePanelWidths(text, barWidth, widths)) return;
+    // The bar's own margins and the gaps between the panels are not the panels' to share:
+    // what the bar needs beyond its panels' minimum widths.
+    int panelsMin = 0;
+    for (QLabel* l : panels)
+        panelsMin += l->minimumWidth() > 0 ? l->minimumWidth() : l->minimumSizeHint().width();
+    const int overhead = std::max(0, sb->minimumSizeHint().width() - panelsMin);
+    const int barWidth = sb->width() - overhead;
+    if (EqualizePanelWidths(text, barWidth, widths)) {
+        // The share is rounded: what it rounded up comes off the last panels again.
+        int excess = -barWidth;
+        for (int w : widths)
+            excess += w;
+        for (size_t i = widths.size(); excess > 0 && i-- > 0;)
+            if (widths[i] > text[i] + 8) {
+                --widths[i];
+                --excess;
+                if (i == 0 && excess > 0) i = widths.size();
+            }
+    } else {
+        // No width to share: each panel still takes its text's width, and the bar (with its
+        // window) grows to hold them.
+        widths.clear();
+        for (int w : text)
+            widths.push_back(w + 8);
+    }
     for (qsizetype i = 0; i < panels.size(); ++i)
         panels[i]->setMinimumWidth(widths[size_t(i)]);
     sb->update();

@@ -77,7 +77,8 @@ QString ShellFindExecutable(const QString& FileName, const QString& DefaultDir);
 // an equal share (rounded to nearest, halves to even) of what is left; when that share is
 // not above 0 nothing changes and the result is false.
 bool EqualizePanelWidths(const std::vector<int>& textWidths, int barWidth, std::vector<int>& widths);
-// The same for a status bar whose panels are the QLabel widgets added to it, in order.
+// The same for a status bar whose panels are the QLabel widgets added to it, in order; when
+// there is no width to share, each panel still takes its text's width (its text + 8).
 void EqualizeStatusbarPanels(QStatusBar* sb);
 
 // Ordinal, case-sensitive comparison of List[Index1] with List[Index2] (negative, 0 or

@@ -49,3 +49,13 @@ wait_window() {
   done
   return 1
 }
+
+# Waits up to $2 seconds for process $1 to end; false when it is still running.
+wait_pid() {
+  local pid=$1 timeout=${2:-30} i
+  for i in $(seq 1 $((timeout * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$pid" 2>/dev/null
+}

@@ -15,7 +15,9 @@
 #   e2e_check NAME CONDITION          # counts passed and failed checks
 #   e2e_handed_over                   # what the recorder received, one line per hand-over
 #   e2e_wait_handed_over REGEX [SECONDS]
-#   e2e_finish                        # prints the summary; the script's exit code
+#   e2e_finish                        # checks that every window shown was readable (texts
+#                                     # whole, on the screen), prints the summary; the script's
+#                                     # exit code
 #
 # The material programs and their siblings:
 #   dir=$(e2e_program_folder PROGRAM...)  # copies of the programs side by side in $E2E_WORK/bin
@@ -80,6 +82,9 @@ e2e_init() {
   trap e2e_cleanup EXIT
   "$make_sample" "$E2E_WORK" >/dev/null
   unset QT_QPA_PLATFORM
+  # Every window the programs show is checked for texts that do not show whole and for
+  # reaching past the screen (see e2e_finish).
+  export ZYN_READABILITY_LOG=$E2E_WORK/readability.log
   export XDG_RUNTIME_DIR=$E2E_WORK/runtime
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
@@ -213,6 +218,12 @@ e2e_handed_over() {
 }
 
 e2e_finish() {
+  local clipped
+  clipped=$(grep '^CLIPPED ' "$ZYN_READABILITY_LOG" 2>/dev/null || true)
+  if [ -n "$clipped" ]; then echo "$clipped"; fi
+  e2e_check "every window shows its texts whole and fits the screen" '[ -z "$clipped" ]'
+  # E2E_WINDOWS_OUT: the windows checked, gathered over several runs.
+  if [ -n "${E2E_WINDOWS_OUT:-}" ]; then grep -h '' "$ZYN_READABILITY_LOG" >>"$E2E_WINDOWS_OUT" 2>/dev/null || true; fi
   if [ "$E2E_FAILED" -ne 0 ]; then
     echo "--- program output"
     cat "$E2E_WORK/stdout.txt" 2>/dev/null || true

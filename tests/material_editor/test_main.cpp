@@ -3,6 +3,7 @@
 // keys, the handler table, closing), TSpawnPgm over a recording shell and ShellExec with a
 // real process.
 #include "StartupTestEnv.h"
+#include "platform/WindowFit.h"
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
 #include "platform/FileNames.h"
@@ -335,7 +336,9 @@ TEST_F(FenroMainTest, ClosingEndsTheProgramAndKeepsTheWindowState) {
     EXPECT_EQ(exits, std::vector<int>{0});
     EXPECT_TRUE(startupLog().contains(QStringLiteral("Down")));
     QSettings s(Prog.FullIniFile, QSettings::IniFormat);
-    EXPECT_EQ(s.value(QStringLiteral("FenroMainFrm/Width")).toInt(), 554);
+    // The given 554 pixels, scaled to the window's font (at least 554).
+    EXPECT_EQ(s.value(QStringLiteral("FenroMainFrm/Width")).toInt(), main->width());
+    EXPECT_GE(main->width(), 554);
     EXPECT_TRUE(s.contains(QStringLiteral("FenroMainFrm/pnlLeft.Width")));
     // closed once: the close box after Exit ends nothing more
     main->close();
@@ -347,7 +350,7 @@ TEST_F(FenroMainTest, AnUnreadableStateFileGivesTheDefaults) {
     FillMaterialProg(QStringLiteral("TFenro"));
     ASSERT_TRUE(QDir().mkpath(Prog.FullIniFile));
     open();
-    EXPECT_EQ(main->size(), QSize(554, 628));
+    EXPECT_EQ(main->size(), platform::FittedSize(main.get(), QSize(554, 628)));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("ZYN - Material Editor"));
 }
 

@@ -3,6 +3,7 @@
 // F5 and F6 through the system clipboard, F2 through the real file choice and list of valid
 // entries, the close question, and the file choice on its own.
 #include "ReceiptTestEnv.h"
+#include "platform/WindowFit.h"
 #include "platform/DataGrid.h"
 #include "platform/Shell.h"
 #include "uFinishRcptsRpt.h"
@@ -102,11 +103,13 @@ TEST_F(ReceiptWindowTest, StartsOnTheMaterialFileWithItsLayout) {
     EXPECT_EQ(grid()->ColCount(), ColCount);
     EXPECT_EQ(grid()->Cells(colRowNo, 1), Q("1"));
     EXPECT_EQ(grid()->ColWidths(colRowNo), 30);
-    EXPECT_EQ(grid()->ColWidths(colTotal), 115 * 2 / 3);
+    // The default 115 pixels scaled to the grid's font, two thirds of it, never below the heading.
+    EXPECT_EQ(grid()->ColWidths(colTotal),
+              std::max(platform::ScaledX(grid(), 115) * 2 / 3, grid()->HeadingWidth(colTotal)));
     EXPECT_EQ(grid()->Col(), colName);
     EXPECT_EQ(grid()->Row(), 1);
     EXPECT_EQ(w->grdTotals->Cells(0, 0), Q("Receipt Totals"));
-    EXPECT_EQ(w->grdTotals->ColWidths(0), 30 + 115);
+    EXPECT_EQ(w->grdTotals->ColWidths(0), grid()->ColWidths(colRowNo) + grid()->ColWidths(colName));
     EXPECT_EQ(w->lblInstructHeader->text(),
               Q("Receive New Weights of Existing Material or Add New Material"));
     EXPECT_EQ(w->StatusText(0), Q("Pgm: TRelmar."));

@@ -459,7 +459,9 @@ TEST(GridSettingsOnScreen, RightFixedColumnsAndFixedCountsChangedAtRunTime) {
     g.SetFixedRightCols(2);
     g.SetRowCount(30);
     g.AutoNumberCol(0);
-    g.SetDefaultColWidth(100);
+    // Widths in this font's pixels (the default width would be scaled to the font).
+    for (int c = 0; c < g.ColCount(); ++c)
+        g.SetColWidths(c, 100);
     g.SetColWidths(0, 50);
     g.SetColWidths(19, 60);
     for (int r = 1; r < 30; ++r) {

@@ -420,7 +420,7 @@ TEST(StatusBarPanels, FreeWidthIsSharedOnlyWhenThereIsSome) {
     EXPECT_EQ(w, (std::vector<int>{77, 57, 67}));
 }
 
-TEST(StatusBarPanels, WidgetPanelsAreWidenedOrLeftAlone) {
+TEST(StatusBarPanels, WidgetPanelsAreWidenedToTheirTexts) {
     QStatusBar bar;
     auto* a = new QLabel(QStringLiteral("Pgm: Fenro"));
     auto* b = new QLabel(QStringLiteral("User: Sample (2)"));
@@ -442,9 +442,9 @@ TEST(StatusBarPanels, WidgetPanelsAreWidenedOrLeftAlone) {
     auto* c = new QLabel(QStringLiteral("a long text that does not fit"));
     full.addPermanentWidget(c);
     full.resize(10, 20);
-    const int before = c->minimumWidth();
     EqualizeStatusbarPanels(&full);
-    EXPECT_EQ(c->minimumWidth(), before);
+    // No width to share: the panel still holds its whole text.
+    EXPECT_EQ(c->minimumWidth(), c->fontMetrics().horizontalAdvance(c->text()) + 2 * c->frameWidth() + 8);
 }
 
 TEST(RichEditHeight, LinesTimesTextHeightPlusEight) {
