@@ -76,6 +76,18 @@ DESK
   export XDG_DATA_HOME=$d/data
 }
 
+# A document the program opens goes to the desktop's opener (xdg-open): here a stand-in on the
+# PATH that hands the file, without its file:// prefix, to the recorder.
+e2e_opener_records() {
+  mkdir -p "$E2E_WORK/desktop/bin"
+  cat >"$E2E_WORK/desktop/bin/xdg-open" <<OPEN
+#!/bin/sh
+exec "$E2E_WORK/desktop/recorder.sh" "\$(echo "\$1" | sed 's|^file://||')"
+OPEN
+  chmod +x "$E2E_WORK/desktop/bin/xdg-open"
+  export PATH="$E2E_WORK/desktop/bin:$PATH"
+}
+
 e2e_init() {
   local make_sample=$1
   E2E_WORK=$(mktemp -d -t zyn-e2e-XXXXXX)

@@ -17,23 +17,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
 e2e_init "$make_sample"
-# A document the program opens goes to the desktop's opener (xdg-open); here the recorder.
-mkdir -p "$E2E_WORK/desktop/bin"
-cat >"$E2E_WORK/desktop/bin/xdg-open" <<OPEN
-#!/bin/sh
-exec "$E2E_WORK/desktop/recorder.sh" "\$(echo "\$1" | sed 's|^file://||')"
-OPEN
-chmod +x "$E2E_WORK/desktop/bin/xdg-open"
-export PATH="$E2E_WORK/desktop/bin:$PATH"
+e2e_opener_records
 bin=$(e2e_program_folder "$tfenro")
-e2e_start_in "$bin" TFenro
-wid=$(e2e_wait_title '^ZYN - Material Editor$' 60 || true)
-e2e_check "the main window appears with its title" '[ -n "$wid" ]'
-if [ -z "$wid" ]; then
-  e2e_finish
-  exit 1
-fi
-sleep 0.5
+e2e_open "$bin" TFenro '^ZYN - Material Editor$' "the main window appears with its title"
+wid=$E2E_WID
 
 data=$E2E_WORK/data
 "$dump" "$data/Fenro.tuq" "$data/Matptr.tuq" >"$E2E_WORK/mat-before.txt"
