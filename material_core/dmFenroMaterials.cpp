@@ -466,9 +466,16 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         for (const auto& [row, m] : found)
             row->Copy(*m);
     });
+    // And the sort listings, when the files are the kind's own: made from the collection as it
+    // is being saved, put in place only when the save succeeded.
+    const QChar kind = kindLetter(EditOptions);
+    std::unique_ptr<TSortListings> listings;
+    if (areKindFiles(kind, FDatFile, FPtrFile))
+        listings = std::make_unique<TSortListings>(kind, QLatin1Char('n'), FenroTuqs);
     rec::BeforeUpdateSave(FDatFile);
     const bool saved = FenroTuqs.SaveToDataAndPtrFile(FDatFile, FPtrFile);
     rowsFilled.wait();
+    if (listings) listings->Wait();
     update.Unlock();
     if (!saved) {
         log->FinishList(std::move(logRun), false);
@@ -478,10 +485,9 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
         return false;
     }
     log->FinishList(std::move(logRun), true);
-    // The listing is made from the collection just saved when those are the kind's own files,
-    // instead of reading both back.
-    const QChar kind = kindLetter(EditOptions);
-    TGTSORT::gtSort(QLatin1Char('o'), kind, QLatin1Char('n'),
-                    areKindFiles(kind, FDatFile, FPtrFile) ? &FenroTuqs : nullptr);
+    if (listings)
+        listings->Commit();
+    else
+        TGTSORT::gtSort(QLatin1Char('o'), kind, QLatin1Char('n'));
     return true;
 }
