@@ -10,7 +10,7 @@
 #include "uMinMax.h"
 #include "platform/Dialogs.h"
 #include "uMain.h"
-#include "udmHelpKludge.h"
+#include "uKeptHelpers.h"
 
 #include <QApplication>
 
@@ -33,12 +33,7 @@ int main(int argc, char** argv) {
     TfMain w(args);
     // Made once and kept until the program ends: the help handler, the aims-retrieval window
     // and the pick list.
-    TdmHelpKludge helpKludge(&app);
-    dmHelpKludge = &helpKludge;
-    TfrmPullSpc pullSpc;
-    frmPullSpc = &pullSpc;
-    TfGetItem getItem;
-    fGetItem = &getItem;
+    TKeptHelpers kept;
     if (!w.EndRequested()) w.show();
     return app.exec();
 }

@@ -22,7 +22,7 @@
 #include "uGradeDialogs.h"
 #include "uGradeEdit.h"
 #include "uMain.h"
-#include "udmHelpKludge.h"
+#include "uKeptHelpers.h"
 
 #include "ToolUsage.h"
 
@@ -80,12 +80,7 @@ int main(int argc, char** argv) {
     if (main.EndRequested()) return 93;
     const QString home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
     LicTuq.Execute(home + QStringLiteral("license.tuq"));
-    TdmHelpKludge help(&app);
-    dmHelpKludge = &help;
-    TfrmPullSpc pullSpc;
-    frmPullSpc = &pullSpc;
-    TfGetItem getItem;
-    fGetItem = &getItem;
+    TKeptHelpers kept;
 
     int saved = 0, tried = 0;
     if (copy) {

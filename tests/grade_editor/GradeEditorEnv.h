@@ -12,7 +12,7 @@
 #include "uGetItemDocked.h"
 #include "uGradeDialogs.h"
 #include "uMain.h"
-#include "udmHelpKludge.h"
+#include "uKeptHelpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,27 +67,18 @@ protected:
         home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());
         // The counter of this installation (the global counter remembers its file).
         ASSERT_TRUE(LicTuq.Execute(home + QStringLiteral("license.tuq")));
-        getItem = std::make_unique<TfGetItem>();
-        fGetItem = getItem.get();
-        help = std::make_unique<TdmHelpKludge>();
-        dmHelpKludge = help.get();
-        pullSpc = std::make_unique<TfrmPullSpc>();
-        frmPullSpc = pullSpc.get();
+        kept = std::make_unique<TKeptHelpers>();
         dlg->clear();
     }
     void TearDown() override {
         StopModalWaiters();
-        pullSpc.reset();
-        help.reset();
-        getItem.reset();
+        kept.reset();
         main.reset();
         StartupTest::TearDown();
     }
 
     std::unique_ptr<TfMain> main;
-    std::unique_ptr<TfGetItem> getItem;
-    std::unique_ptr<TdmHelpKludge> help;
-    std::unique_ptr<TfrmPullSpc> pullSpc;
+    std::unique_ptr<TKeptHelpers> kept;
     QString home;
 };
 

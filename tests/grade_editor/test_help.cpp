@@ -66,15 +66,15 @@ protected:
 TEST_F(HelpRequests, F1OnAControlWithATopicOpensItAndDropsTheNumberedText) {
     win.edit->setFocus();
     QTest::keyClick(win.edit, Qt::Key_F1);
-    EXPECT_TRUE(help->tmrHelp.isActive()); // the window's own request waits
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !help->tmrHelp.isActive(); }, 5000));
+    EXPECT_TRUE(kept->help.tmrHelp.isActive()); // the window's own request waits
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !kept->help.tmrHelp.isActive(); }, 5000));
     auto t = tracked();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].kind, Kind::StartTracked);
     EXPECT_EQ(t[0].program, QStringLiteral("/opt/viewer/hh"));
     EXPECT_EQ(t[0].args, (QStringList{"-mapid", "42", helpFile}));
     EXPECT_EQ(numberedHelps(), 0);
-    EXPECT_EQ(help->ViewerId(), t[0].id);
+    EXPECT_EQ(kept->help.ViewerId(), t[0].id);
 
     // The next topic ends the viewer left open first.
     QTest::keyClick(win.edit, Qt::Key_F1);
@@ -91,7 +91,7 @@ TEST_F(HelpRequests, F1OnAControlWithATopicOpensItAndDropsTheNumberedText) {
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[3].kind, Kind::EndTracked);
     EXPECT_EQ(t[3].id, t[2].id);
-    help.reset(); // nothing more to end
+    kept.reset(); // nothing more to end
     EXPECT_EQ(tracked().size(), 4u);
 }
 
@@ -99,17 +99,17 @@ TEST_F(HelpRequests, F1WithoutATopicShowsTheNumberedTextAfterHalfASecond) {
     win.plain->setFocus();
     QTest::keyClick(win.plain, Qt::Key_F1);
     EXPECT_EQ(numberedHelps(), 0); // not yet: half a second later
-    EXPECT_TRUE(help->tmrHelp.isActive());
-    EXPECT_EQ(help->tmrHelp.interval(), 500);
-    EXPECT_TRUE(help->tmrHelp.isSingleShot());
+    EXPECT_TRUE(kept->help.tmrHelp.isActive());
+    EXPECT_EQ(kept->help.tmrHelp.interval(), 500);
+    EXPECT_TRUE(kept->help.tmrHelp.isSingleShot());
     ASSERT_TRUE(QTest::qWaitFor([this] { return numberedHelps() == 1; }, 5000));
-    EXPECT_FALSE(help->tmrHelp.isActive());
+    EXPECT_FALSE(kept->help.tmrHelp.isActive());
     EXPECT_TRUE(tracked().empty());
 
     // A second request within the wait replaces the first: one text, the later number.
-    help->Help(4, QStringLiteral("b"));
-    help->Help(15, QStringLiteral("b"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !help->tmrHelp.isActive(); }, 5000));
+    kept->help.Help(4, QStringLiteral("b"));
+    kept->help.Help(15, QStringLiteral("b"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !kept->help.tmrHelp.isActive(); }, 5000));
     EXPECT_EQ(numberedHelps(), 2);
     EXPECT_FALSE(dlg->texts().join('|').contains(QStringLiteral("Help Message # 4")));
 }
@@ -117,16 +117,16 @@ TEST_F(HelpRequests, F1WithoutATopicShowsTheNumberedTextAfterHalfASecond) {
 TEST_F(HelpRequests, NoHelpFileOrNoViewerStartsNothingAndSaysNothing) {
     sh->associations.clear();
     bool callHelp = true;
-    EXPECT_TRUE(help->ApplicationEvents1Help(1, 42, callHelp));
+    EXPECT_TRUE(kept->help.ApplicationEvents1Help(1, 42, callHelp));
     EXPECT_FALSE(callHelp);
     Prog.HelpFile.clear();
-    help->ApplicationEvents1Help(1, 42, callHelp);
+    kept->help.ApplicationEvents1Help(1, 42, callHelp);
     EXPECT_TRUE(tracked().empty());
     EXPECT_EQ(dlg->count(), 0);
     // The numbered text of the same press is still dropped: a topic was asked for.
-    help->Help(15, QStringLiteral("b"));
-    help->ApplicationEvents1Help(1, 42, callHelp);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !help->tmrHelp.isActive(); }, 5000));
+    kept->help.Help(15, QStringLiteral("b"));
+    kept->help.ApplicationEvents1Help(1, 42, callHelp);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !kept->help.tmrHelp.isActive(); }, 5000));
     EXPECT_EQ(numberedHelps(), 0);
 }
 

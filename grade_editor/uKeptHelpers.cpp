@@ -1,0 +1,7 @@
+#include "uKeptHelpers.h"
+
+TKeptHelpers::TKeptHelpers() {
+    dmHelpKludge = &help;
+    frmPullSpc = &pullSpc;
+    fGetItem = &getItem;
+}
