@@ -12,7 +12,7 @@
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
 #include "records/uLicenseTuq.h"
-#include "uMatlReceiveRows.h"
+#include "ReceiptSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,47 +26,24 @@ int post(const QString& dir, int onFile, int fresh) {
     TDM dm;
     if (!dm.IsConfigured()) return 1;
     LicTuq.Execute(dir + QStringLiteral("/data/license.tuq"));
-    TFenroOptions edit, avg, search;
-    edit.SetFileType(ftMaterial);
-    avg.SetFileType(ftAverageMaterial);
-    search.SetFileType(ftMaterial);
-    TFenroTuqs mats, avgs;
-    mats.LoadFromDataFile(edit.SelectDatFileFullPath(), false);
-    avgs.LoadFromDataFile(avg.SelectDatFileFullPath(), false);
-    dm.GetData(edit);
-    TReceiptSheet sheet;
-    TReceiptRows rows(sheet, edit, avg, search, mats, avgs);
-    rows.Setup();
-    // Rows as the F2 list makes them: the name and lot chosen, then accepted.
-    auto enter = [&](int r, const QString& name, const QString& lot) {
-        sheet.SetCells(receipt::colName, r, name);
-        sheet.SetCells(receipt::colLot, r, lot);
-        int dup = -1;
-        TFenroTuq* tmpl = nullptr;
-        QString n, l;
-        if (!rows.ValidateMaterial(r, name, dup, false, tmpl, n, l, false)) return false;
-        rows.LockCurrentRow(r, ftMaterial, false);
-        rows.AddRow();
-        QString w = QStringLiteral("10");
-        bool valid = true;
-        rows.grdMaterialsCellValidate(receipt::colWeight, r, w, valid);
-        return true;
-    };
+    TDriverReceipts receipts(dm, false);
+    const TFenroTuqs& mats = receipts.mats;
     int r = 1;
     for (int i = 0; i < onFile; ++i) {
         int k = (i * 97) % mats.Count();
         while (!mats.Items(k)->IsLive())
             k = (k + 1) % mats.Count();
-        if (!enter(r++, mats.Items(k)->Name_X().trimmed(), mats.Items(k)->Lot().trimmed())) return 1;
+        if (!receipts.Enter(r++, mats.Items(k)->Name_X().trimmed(), mats.Items(k)->Lot().trimmed(), QStringLiteral("10")))
+            return 1;
     }
     for (int i = 0; i < fresh; ++i)
-        if (!enter(r++, QStringLiteral("NEW%1").arg(i), QStringLiteral("N%1").arg(i))) return 1;
-    bool update = true, print = false;
+        if (!receipts.Enter(r++, QStringLiteral("NEW%1").arg(i), QStringLiteral("N%1").arg(i), QStringLiteral("10")))
+            return 1;
     QElapsedTimer t;
     t.start();
     const double cpu = benchkit::processorSeconds();
-    const bool ok = rows.SaveAll(update, print);
-    std::printf("rows %d  posting %.3f s (processor %.3f s)\n", rows.Count(), double(t.nsecsElapsed()) / 1e9,
+    const bool ok = receipts.Post();
+    std::printf("rows %d  posting %.3f s (processor %.3f s)\n", receipts.rows.Count(), double(t.nsecsElapsed()) / 1e9,
                 benchkit::processorSeconds() - cpu);
     return ok ? 0 : 1;
 }

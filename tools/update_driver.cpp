@@ -38,7 +38,7 @@
 #include "uMaterialEditor.h"
 #include "uFenroOptions.h"
 #include "uMaterialEditorList.h"
-#include "uMatlReceiveRows.h"
+#include "ReceiptSheet.h"
 #include "util/uJxUtils.h"
 
 #include "ToolUsage.h"
@@ -151,30 +151,8 @@ bool editRound(int p) {
 }
 
 bool postRound(Env& e, int p) {
-    TFenroOptions edit, avg, search;
-    edit.SetFileType(ftMaterial);
-    avg.SetFileType(ftAverageMaterial);
-    search.SetFileType(ftMaterial);
-    TFenroTuqs mats, avgs;
-    mats.LoadFromDataFile(edit.SelectDatFileFullPath(), false);
-    avgs.LoadFromDataFile(avg.SelectDatFileFullPath(), true);
-    e.dm->GetData(edit);
-    TReceiptSheet sheet;
-    TReceiptRows rows(sheet, edit, avg, search, mats, avgs);
-    rows.Setup();
-    sheet.SetCells(receipt::colName, 1, own(p));
-    sheet.SetCells(receipt::colLot, 1, kLot);
-    int dup = -1;
-    TFenroTuq* tmpl = nullptr;
-    QString n, l;
-    if (!rows.ValidateMaterial(1, own(p), dup, false, tmpl, n, l, false)) return false;
-    rows.LockCurrentRow(1, ftMaterial, false);
-    rows.AddRow();
-    QString w = QStringLiteral("1");
-    bool valid = true;
-    rows.grdMaterialsCellValidate(receipt::colWeight, 1, w, valid);
-    bool update = true, print = false;
-    return rows.SaveAll(update, print);
+    TDriverReceipts receipts(*e.dm, true);
+    return receipts.Enter(1, own(p), kLot, QStringLiteral("1")) && receipts.Post();
 }
 
 bool listRound(int p) {
