@@ -55,12 +55,15 @@ void widenToHeadings(QTableView* grid) {
 
 bool CheckZeroFilters(const TDelZeroFilterRec& Filter, const TFenroTuq& Material) {
     if (!(Material.Quant() < 0.5f)) return false;
+    const bool fromSet = !Filter.FileNameFrom.trimmed().isEmpty();
+    const bool toSet = !Filter.FileNameTo.trimmed().isEmpty();
+    // Every zero balance, whatever its file: nothing more to read.
+    if (!fromSet && !toSet && (Filter.FilterType == dztUndefined || Filter.FilterType == dztAll)) return true;
     QString f = Trim(Material.File_X());
     if (f.compare(QStringLiteral("DUMMY"), Qt::CaseInsensitive) == 0) f.clear();
     f = f.toUpper();
-    if (!Filter.FileNameFrom.trimmed().isEmpty() && f.compare(Filter.FileNameFrom, Qt::CaseInsensitive) < 0)
-        return false;
-    if (!Filter.FileNameTo.trimmed().isEmpty() && f.compare(Filter.FileNameTo, Qt::CaseInsensitive) > 0) return false;
+    if (fromSet && f.compare(Filter.FileNameFrom, Qt::CaseInsensitive) < 0) return false;
+    if (toSet && f.compare(Filter.FileNameTo, Qt::CaseInsensitive) > 0) return false;
     switch (Filter.FilterType) {
     case dztUndefined:
     case dztAll: return true;
@@ -200,6 +203,7 @@ void TSelectMaterialsFrm::LoadMaterials() {
     if (pEditOptions && DM && DM->HoldsKind(*pEditOptions)) {
         upperNames = !pEditOptions->SelectMaterialName.trimmed().isEmpty();
         const bool selecting = upperNames || !pEditOptions->SelectLot.trimmed().isEmpty();
+        rows.reserve(size_t(std::min(MatPtrTuqs.Count(), FenroTuqs.Count())));
         for (int i = 0; i < MatPtrTuqs.Count() && i < FenroTuqs.Count(); ++i) {
             const TMatPtrTuq* p = MatPtrTuqs.Items(i);
             // A blank name: nothing but blanks and control characters.
