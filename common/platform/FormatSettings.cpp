@@ -576,15 +576,14 @@ void appendFormat(QString& out, View fmt, std::span<const FormatArg> args, const
         const char16_t type = at(j);
         const char16_t lower = type >= u'A' && type <= u'Z' ? char16_t(type + 32) : type;
         const qsizetype end = j < n ? j + 1 : j;
-        if (!type || !rules.types.contains(QLatin1Char(char(lower))) || next >= args.size() ||
-            std::holds_alternative<std::monostate>(args[next])) {
-            // Not one of the caller's conversions, or no value left for it: copied as it stands.
-            if (type && rules.types.contains(QLatin1Char(char(lower)))) ++next;
+        const bool taken = lower > 0 && lower < 0x80 && rules.types.contains(QLatin1Char(char(lower)));
+        if (!taken || next >= args.size() || std::holds_alternative<std::monostate>(args[next++])) {
+            // Not one of the caller's conversions, or no value for it: copied as it stands.
             out += fmt.sliced(i, end - i);
             i = end;
             continue;
         }
-        appendConversion(out, args[next++], QChar(lower == u'e' || lower == u'g' ? type : lower), precision, field,
+        appendConversion(out, args[next - 1], QChar(lower == u'e' || lower == u'g' ? type : lower), precision, field,
                          rules, fs);
         i = end;
     }

@@ -162,6 +162,7 @@ TEST(NumberFormat, OnePrintfFormatterForTextsWholeAndRealNumbers) {
         {"%s|%d", {FormatArg(), qint64(4)}, false, "%s|4"},                 // a value of none
         {"50 %", {1.0L}, false, "50 %"},
         {"%-", {1.0L}, false, "%-"},
+        {"%\xe6|%.1f", {1.0L}, false, "%\xe6|1.0"}, // a letter beyond ASCII is no conversion
     };
     for (const Case& c : cases) {
         QString out = QStringLiteral(">");
@@ -171,6 +172,8 @@ TEST(NumberFormat, OnePrintfFormatterForTextsWholeAndRealNumbers) {
         platform::AppendFormat(latin1, QLatin1StringView(c.fmt), c.args, c.cellRules ? cells : logLines);
         EXPECT_EQ(latin1, QString::fromLatin1(c.text)) << c.fmt;
     }
+    // a character beyond Latin-1 is no conversion, whatever its low byte
+    EXPECT_EQ(platform::FormatFloatSpec(QStringLiteral("%\u0166|%.1f"), 1), QStringLiteral("%\u0166|1.0"));
 }
 
 // The number pattern, the printf form and the one-conversion field write the same digits for
