@@ -156,6 +156,20 @@ QStringView decodeLine(const char* p, qsizetype n, TLineBuf& buf, QString& other
 
 QStringView view(const TLineBuf& b) { return QStringView(b.data(), qsizetype(b.size())); }
 
+// Calls f(p, n) for each line of a log file's bytes, without its "\n" or "\r\n"; a last line
+// without an end counts, an empty file has none.
+template <typename F> void forEachLine(const QByteArray& all, F&& f) {
+    const char* p = all.constData();
+    const char* const end = p + all.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        qsizetype n = (nl ? nl : end) - p;
+        if (n > 0 && p[n - 1] == '\r') --n;
+        f(p, n);
+        p = nl ? nl + 1 : end;
+    }
+}
+
 } // namespace
 
 // ---- TAdjustment ----
@@ -670,14 +684,7 @@ bool TGrdAdj::WriteGradeHistory(const QString& homeDir, QChar cType, const QDate
         for (int year = dBeginDate.year(); year <= dEndDate.year(); ++year) {
             QFile f(platform::ResolveFileName(GradeLogFileName(homeDir, year)));
             if (!f.open(QIODevice::ReadOnly)) continue;
-            const QByteArray all = f.readAll();
-            const char* p = all.constData();
-            const char* end = p + all.size();
-            while (p < end) {
-                const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-                const char* le = nl ? nl : end;
-                qsizetype n = le - p;
-                if (n > 0 && p[n - 1] == '\r') --n;
+            forEachLine(f.readAll(), [&](const char* p, qsizetype n) {
                 const int ymd = lineYmd(p, n);
                 bool take = ymd != 0 && ymd >= lo && ymd <= hi && validYmd(ymd);
                 if (take) {
@@ -706,8 +713,7 @@ bool TGrdAdj::WriteGradeHistory(const QString& homeDir, QChar cType, const QDate
                     }
                     WriteAdjustment(TAdjustment(platform::fromAnsi(p, n)));
                 }
-                p = nl ? nl + 1 : end;
-            }
+            });
         }
     }
     if (!any) {
@@ -731,16 +737,9 @@ bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic, 
         const QString other = platform::ResolveFileName(cFileName);
         if (other == cFileName || !platform::ReadWholeFile(other, m_file)) return false;
     }
-    const QByteArray& all = m_file;
     Spool.BlankLine();
     bool first = true;
-    const char* p = all.constData();
-    const char* end = p + all.size();
-    while (p < end) {
-        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* le = nl ? nl : end;
-        qsizetype n = le - p;
-        if (n > 0 && p[n - 1] == '\r') --n;
+    forEachLine(m_file, [&](const char* p, qsizetype n) {
         const QStringView line = decodeLine(p, n, m_text, m_otherText);
         if (first) {
             for (const QString& h : ChangesHeading(line.mid(25, 10).toString(), now.isValid() ? now : QDateTime::currentDateTime()))
@@ -748,8 +747,7 @@ bool TGrdAdj::WriteGradeChangesIn(const QString& logDir, const QString& grdLic, 
             first = false;
         }
         WriteLines(line);
-        p = nl ? nl + 1 : end;
-    }
+    });
     Spool.BlankLine();
     Spool.BlankLine();
     return true;

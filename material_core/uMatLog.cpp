@@ -43,14 +43,6 @@ QString blank() {
     return QStringLiteral(" ");
 }
 
-// Appends a text filled with blanks to a least width (on the right when left is set).
-template <class View> void appendPadded(QString& out, View s, int width, bool left) {
-    const qsizetype fill = width > s.size() ? width - s.size() : 0;
-    if (!left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
-    out += s;
-    if (left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
-}
-
 } // namespace
 
 // ---- the decisions ----
@@ -71,101 +63,36 @@ bool IsReasonCode(int iTransCode) {
 
 namespace {
 
-// Format, appended to out.
+// Format, appended to out: the values as the platform's formatter takes them.
 void formatInto(QString& out, const char* fmt, const std::vector<Arg>& args) {
-    size_t next = 0;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    for (const char* p = fmt; *p;) {
-        if (*p != '%') {
-            // The literal text up to the next conversion, at once.
-            const char* e = p;
-            while (*e && *e != '%')
-                ++e;
-            out += QLatin1StringView(p, e - p);
-            p = e;
-            continue;
-        }
-        if (p[1] == '%') {
-            out += QLatin1Char('%');
-            p += 2;
-            continue;
-        }
-        const char* j = p + 1;
-        const bool left = *j == '-';
-        if (left) ++j;
-        int width = 0, precision = -1;
-        while (digit(*j))
-            width = width * 10 + (*j++ - '0');
-        if (*j == '.') {
-            precision = 0;
-            ++j;
-            while (digit(*j))
-                precision = precision * 10 + (*j++ - '0');
-        }
-        const char type = (*j >= 'A' && *j <= 'Z') ? char(*j + 32) : *j;
-        static const Arg none{QString()};
-        const Arg& a = next < args.size() ? args[next] : none;
-        ++next;
-        if (type == 's') {
-            QString number;
-            QStringView text;
-            if (const auto* s = std::get_if<QString>(&a)) {
-                text = *s;
-            } else if (const auto* st = std::get_if<StoredText>(&a)) {
-                // One character per byte: ASCII bytes are their characters.
-                bool ascii = true;
-                for (int i = 0; i < st->size && ascii; ++i)
-                    ascii = uchar(st->data[i]) < 0x80;
-                if (ascii) {
-                    QLatin1StringView bytes(st->data, st->size);
-                    if (precision >= 0 && bytes.size() > precision) bytes = bytes.first(precision);
-                    appendPadded(out, bytes, width, left);
-                    p = *j ? j + 1 : j;
-                    continue;
-                }
-                number = platform::fromAnsi(st->data, st->size);
-                text = number;
-            } else {
-                if (const auto* n = std::get_if<qint64>(&a))
-                    number = QString::number(*n);
-                else
-                    number = platform::FloatToStrGeneral(std::get<double>(a));
-                text = number;
-            }
-            if (precision >= 0 && text.size() > precision) text = text.first(precision);
-            appendPadded(out, text, width, left);
-        } else if (type == 'd') {
-            qint64 v = 0;
-            if (const auto* n = std::get_if<qint64>(&a))
-                v = *n;
-            else if (const auto* d = std::get_if<double>(&a))
-                v = qint64(*d);
-            // The sign, the digits filled with zeros to the precision, then the width.
-            char digits[24];
-            const auto res = std::to_chars(digits, digits + sizeof digits, v < 0 ? -quint64(v) : quint64(v));
-            const qsizetype count = res.ptr - digits;
-            const qsizetype zeros = precision > count ? precision - count : 0;
-            const qsizetype length = (v < 0 ? 1 : 0) + zeros + count;
-            const qsizetype fill = width > length ? width - length : 0;
-            if (!left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
-            if (v < 0) out += QLatin1Char('-');
-            if (zeros) out.resize(out.size() + zeros, QLatin1Char('0'));
-            out += QLatin1StringView(digits, count);
-            if (left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
-        } else if (type == 'f' || type == 'n') {
-            double v = 0;
-            if (const auto* d = std::get_if<double>(&a))
-                v = *d;
-            else if (const auto* n = std::get_if<qint64>(&a))
-                v = double(*n);
-            platform::AppendFloatField(out, v, width, precision < 0 ? 2 : precision, left, type == 'n');
+    thread_local std::vector<platform::FormatArg> values;
+    // The texts of stored fields that are not ASCII, decoded for this line.
+    thread_local std::vector<QString> decoded;
+    values.clear();
+    decoded.resize(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Arg& a = args[i];
+        if (const auto* s = std::get_if<QString>(&a)) {
+            values.emplace_back(QStringView(*s));
+        } else if (const auto* n = std::get_if<qint64>(&a)) {
+            values.emplace_back(*n);
+        } else if (const auto* d = std::get_if<double>(&a)) {
+            values.emplace_back(static_cast<long double>(*d));
         } else {
-            // Not a conversion of the log's formats: copied as it stands.
-            out += QLatin1String(p, *j ? j - p + 1 : j - p);
-            --next;
+            // One character per byte: ASCII bytes are their characters.
+            const auto& st = std::get<StoredText>(a);
+            bool ascii = true;
+            for (int k = 0; k < st.size && ascii; ++k)
+                ascii = uchar(st.data[k]) < 0x80;
+            if (ascii) {
+                values.emplace_back(QLatin1StringView(st.data, st.size));
+            } else {
+                decoded[i] = platform::fromAnsi(st.data, st.size);
+                values.emplace_back(QStringView(decoded[i]));
+            }
         }
-        p = *j ? j + 1 : j;
     }
+    platform::AppendFormat(out, QLatin1StringView(fmt), values);
 }
 
 // dst := toAnsi(Format(fmt, args)), formatted in a text kept for the next line and written

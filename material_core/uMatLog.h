@@ -79,11 +79,12 @@ struct StoredText {
 };
 template <int N> StoredText Stored(const rec::FixedText<N>& f) { return {f.data(), f.size()}; }
 using Arg = std::variant<QString, qint64, double, StoredText>;
-// Formats args by fmt: conversions "%[-][width][.precision]type" with type s (text; the
-// precision cuts it), d (whole number; the precision is the least number of digits, filled
-// with zeros), f (fixed decimals, halves away from zero, "." as the decimal point) and n (the
-// same with "," between thousands); the width is a least width, filled with blanks on the
-// left ("-": on the right); "%%" is a percent sign. A value wider than its width is not cut.
+// Formats args by fmt with the platform's printf-style formatter (platform::AppendFormat) and
+// the log's conversions: s (text; the precision cuts it), d (whole number; the precision is
+// the least number of digits, filled with zeros), f (fixed decimals, halves away from zero)
+// and n (the same with "," between thousands); the width is a least width, filled with blanks
+// on the left ("-": on the right); "%%" is a percent sign. A value wider than its width is not
+// cut.
 QString Format(const char* fmt, const std::vector<Arg>& args);
 
 // What the gate does with a change.

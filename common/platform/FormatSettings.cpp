@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -298,24 +299,38 @@ QString applySection(const QString& section, long double value, bool minus, cons
     return out;
 }
 
-// Fixed notation of a rounded decimal with the given decimals, filled with blanks to width
-// (on the right when left is set), appended to out in one step.
+// How a conversion fills its field: the least width, filled with blanks on the left (left:
+// on the right; zeros: with zeros after the sign), and the sign of a value that is not
+// negative (none, "+" or " ").
+struct Field {
+    int width = 0;
+    bool left = false;
+    bool zeros = false;
+    char plus = 0;
+};
+
+// Fixed notation of a rounded decimal with the given decimals, filled to its field, appended
+// to out in one step.
 void appendFixed(QString& out, const Decimal& x, bool negative, int decimals, bool thousands, const FormatSettings& fs,
-                 int width, bool left) {
+                 const Field& field = {}) {
     // The whole part without leading zeros ("0" for a value under 1).
     int first = -x.point;
     while (first < -1 && digitAt(x, first) == '0') ++first;
     const int wholeCount = first < 0 ? -first : 1;
     const bool minus = negative && !x.isZero();
+    const char sign = minus ? '-' : field.plus;
     const int separators = thousands ? (wholeCount - 1) / 3 : 0;
-    const int length = int(minus) + wholeCount + separators + (decimals > 0 ? 1 + decimals : 0);
-    const int fill = width > length ? width - length : 0;
+    const int length = int(sign != 0) + wholeCount + separators + (decimals > 0 ? 1 + decimals : 0);
+    const int fill = field.width > length ? field.width - length : 0;
+    const bool zeros = field.zeros && !field.left;
     const qsizetype at = out.size();
     out.resize(at + length + fill);
     QChar* o = out.data() + at;
-    if (!left)
+    if (!field.left && !zeros)
         for (int i = 0; i < fill; ++i) *o++ = QLatin1Char(' ');
-    if (minus) *o++ = QLatin1Char('-');
+    if (sign) *o++ = QLatin1Char(sign);
+    if (zeros)
+        for (int i = 0; i < fill; ++i) *o++ = QLatin1Char('0');
     if (first >= 0) {
         *o++ = QLatin1Char('0');
     } else {
@@ -328,14 +343,14 @@ void appendFixed(QString& out, const Decimal& x, bool negative, int decimals, bo
         *o++ = fs.DecimalSeparator;
         for (int i = 0; i < decimals; ++i) *o++ = QLatin1Char(digitAt(x, i));
     }
-    if (left)
+    if (field.left)
         for (int i = 0; i < fill; ++i) *o++ = QLatin1Char(' ');
 }
 
 // The same as a text of its own.
 QString fixedText(const Decimal& x, bool negative, int decimals, bool thousands, const FormatSettings& fs) {
     QString out;
-    appendFixed(out, x, negative, decimals, thousands, fs, 0, false);
+    appendFixed(out, x, negative, decimals, thousands, fs);
     return out;
 }
 
@@ -370,59 +385,232 @@ QString FormatFloatPattern(const QString& pattern, long double value, const Form
     return applySection(sections.at(which), std::fabs(value), value < 0 && which == 0, fs);
 }
 
-QString FormatFloatSpec(const QString& spec, long double value, const FormatSettings& fs) {
-    QString out;
-    for (qsizetype i = 0; i < spec.size();) {
-        const QChar c = spec.at(i);
-        if (c != QLatin1Char('%')) {
-            out += c;
-            ++i;
+namespace {
+
+// A text filled with blanks to its field.
+template <class View> void appendPadded(QString& out, View s, const Field& field) {
+    const qsizetype fill = field.width > s.size() ? field.width - s.size() : 0;
+    if (!field.left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+    out += s;
+    if (field.left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+}
+
+void appendNonFinite(QString& out, long double value, const Field& field) {
+    appendPadded(out, nonFinite(value), Field{field.width, field.left, false, 0});
+}
+
+// "%f" and "%n" of a value.
+void appendReal(QString& out, long double value, int decimals, bool thousands, const Field& field,
+                const FormatSettings& fs) {
+    if (!std::isfinite(value)) return appendNonFinite(out, value, field);
+    if (decimals < 0) decimals = 2;
+    decimals = qMin(decimals, 18);
+    Decimal x = toDecimal(value);
+    roundDecimals(x, decimals);
+    appendFixed(out, x, value < 0, decimals, thousands, fs, field);
+}
+
+// "%d" of a whole number: at least precision digits, filled with zeros.
+void appendWhole(QString& out, qint64 v, int precision, const Field& field) {
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, v < 0 ? -quint64(v) : quint64(v));
+    const qsizetype count = res.ptr - digits;
+    const qsizetype zeros = precision > count ? precision - count : 0;
+    const char sign = v < 0 ? '-' : field.plus;
+    const qsizetype length = (sign ? 1 : 0) + zeros + count;
+    const qsizetype fill = field.width > length ? field.width - length : 0;
+    const bool zeroFill = field.zeros && !field.left && precision < 0;
+    if (!field.left && !zeroFill && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+    if (sign) out += QLatin1Char(sign);
+    if (zeroFill && fill) out.resize(out.size() + fill, QLatin1Char('0'));
+    if (zeros) out.resize(out.size() + zeros, QLatin1Char('0'));
+    out += QLatin1StringView(digits, count);
+    if (field.left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+}
+
+// A number's text body (digits, point, exponent; no sign) with its sign, filled to its field.
+// A negative value that shows as zero is written without its sign.
+void appendSigned(QString& out, const QString& body, bool negative, const Field& field) {
+    const bool digit = std::any_of(body.begin(), body.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    const char sign = negative && digit ? '-' : field.plus;
+    const qsizetype length = (sign ? 1 : 0) + body.size();
+    const qsizetype fill = field.width > length ? field.width - length : 0;
+    const bool zeros = field.zeros && !field.left;
+    if (!field.left && !zeros && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+    if (sign) out += QLatin1Char(sign);
+    if (zeros && fill) out.resize(out.size() + fill, QLatin1Char('0'));
+    out += body;
+    if (field.left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
+}
+
+// The digits of a value's exact binary form as QString::number writes them (halves away from
+// zero), with thousands separators when asked for and fs's decimal point.
+QString exactBody(double magnitude, char type, int precision, bool thousands, const FormatSettings& fs) {
+    QString body = QString::number(magnitude, type, precision);
+    if (thousands) {
+        const qsizetype point = body.indexOf(QLatin1Char('.'));
+        for (qsizetype i = (point < 0 ? body.size() : point) - 3; i > 0; i -= 3) body.insert(i, fs.ThousandSeparator);
+    }
+    if (fs.DecimalSeparator != QLatin1Char('.')) {
+        const qsizetype point = body.lastIndexOf(QLatin1Char('.'));
+        if (point >= 0) body[point] = fs.DecimalSeparator;
+    }
+    return body;
+}
+
+// "%f" and "%n" of a value with the digits of its exact binary form.
+void appendExactReal(QString& out, long double value, int decimals, bool thousands, const Field& field,
+                     const FormatSettings& fs) {
+    if (!std::isfinite(value)) return appendNonFinite(out, value, field);
+    if (decimals < 0) decimals = 2;
+    const double v = double(value);
+    appendSigned(out, exactBody(std::fabs(v), 'f', qMin(decimals, 18), thousands, fs), std::signbit(v), field);
+}
+
+// "%d" of a real value: rounded to a whole number, halves away from zero.
+void appendRoundedWhole(QString& out, long double value, int precision, const Field& field, bool exact,
+                        const FormatSettings& fs) {
+    if (!std::isfinite(value)) return appendNonFinite(out, value, field);
+    if (std::fabs(value) < 9e18L) return appendWhole(out, qint64(std::round(value)), precision, field);
+    if (exact) return appendSigned(out, exactBody(std::round(std::fabs(double(value))), 'f', 0, false, fs), value < 0, field);
+    Decimal x = toDecimal(value);
+    roundDecimals(x, 0);
+    appendFixed(out, x, value < 0, 0, false, fs, field);
+}
+
+// "%e" and "%g" of a value in C's forms ("1.234e+04").
+void appendScientific(QString& out, long double value, QChar type, int precision, const Field& field,
+                      const FormatSettings& fs) {
+    if (!std::isfinite(value)) return appendNonFinite(out, value, field);
+    const double v = double(value);
+    appendSigned(out, exactBody(std::fabs(v), type.toLatin1(), qMin(precision, 18), false, fs), std::signbit(v), field);
+}
+
+// One conversion of a value; type is lower case but for "E" and "G".
+void appendConversion(QString& out, const FormatArg& arg, QChar type, int precision, const Field& field,
+                      const FormatRules& rules, const FormatSettings& fs) {
+    const auto real = [&]() -> long double {
+        if (const auto* r = std::get_if<long double>(&arg)) return *r;
+        if (const auto* n = std::get_if<qint64>(&arg)) return static_cast<long double>(*n);
+        return 0;
+    };
+    switch (type.toLower().unicode()) {
+    case 's': {
+        QString number;
+        if (const auto* t = std::get_if<QStringView>(&arg)) {
+            const QStringView text = precision >= 0 && t->size() > precision ? t->first(precision) : *t;
+            return appendPadded(out, text, field);
+        }
+        if (const auto* l = std::get_if<QLatin1StringView>(&arg)) {
+            const QLatin1StringView text = precision >= 0 && l->size() > precision ? l->first(precision) : *l;
+            return appendPadded(out, text, field);
+        }
+        if (const auto* n = std::get_if<qint64>(&arg))
+            number = QString::number(*n);
+        else
+            number = FloatToStrGeneral(real(), fs);
+        if (precision >= 0 && number.size() > precision) number.truncate(precision);
+        return appendPadded(out, number, field);
+    }
+    case 'd':
+    case 'i':
+    case 'u':
+        if (const auto* n = std::get_if<qint64>(&arg)) return appendWhole(out, *n, precision, field);
+        return appendRoundedWhole(out, real(), precision, field, rules.exactDigits, fs);
+    case 'f':
+    case 'n':
+    case 'm': {
+        const bool thousands = type != QLatin1Char('f');
+        const int decimals = precision >= 0 ? precision : thousands ? 2 : rules.realDecimals;
+        if (rules.exactDigits) return appendExactReal(out, real(), decimals, thousands, field, fs);
+        return appendReal(out, real(), decimals, thousands, field, fs);
+    }
+    default: // e, g
+        return appendScientific(out, real(), type, precision < 0 ? rules.realDecimals : precision, field, fs);
+    }
+}
+
+template <class View>
+void appendFormat(QString& out, View fmt, std::span<const FormatArg> args, const FormatRules& rules,
+                  const FormatSettings& fs) {
+    size_t next = 0;
+    const qsizetype n = fmt.size();
+    const auto at = [&](qsizetype k) -> char16_t { return k < n ? fmt[k].unicode() : u'\0'; };
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype i = 0; i < n;) {
+        if (at(i) != u'%') {
+            // The literal text up to the next conversion, at once.
+            qsizetype e = i;
+            while (e < n && at(e) != u'%') ++e;
+            out += fmt.sliced(i, e - i);
+            i = e;
             continue;
         }
-        if (i + 1 < spec.size() && spec.at(i + 1) == QLatin1Char('%')) {
-            out += c;
+        if (at(i + 1) == u'%') {
+            out += QLatin1Char('%');
             i += 2;
             continue;
         }
         qsizetype j = i + 1;
-        const bool left = j < spec.size() && spec.at(j) == QLatin1Char('-');
-        if (left) ++j;
-        int width = 0, decimals = -1;
-        while (j < spec.size() && spec.at(j).isDigit()) width = qMin(width * 10 + spec.at(j++).digitValue(), 1000);
-        if (j < spec.size() && spec.at(j) == QLatin1Char('.')) {
-            decimals = 0;
-            ++j;
-            while (j < spec.size() && spec.at(j).isDigit())
-                decimals = qMin(decimals * 10 + spec.at(j++).digitValue(), 18);
+        Field field;
+        for (;; ++j) {
+            const char16_t c = at(j);
+            if (c == u'-')
+                field.left = true;
+            else if (c == u'0')
+                field.zeros = true;
+            else if (c == u'+')
+                field.plus = '+';
+            else if (c == u' ' && field.plus != '+')
+                field.plus = ' ';
+            else if (c != u'#' && c != u' ')
+                break;
         }
-        const QChar type = j < spec.size() ? spec.at(j).toLower() : QChar();
-        if (type != QLatin1Char('n') && type != QLatin1Char('f')) {
-            out += spec.mid(i, j - i);
-            i = j;
+        while (digit(at(j))) field.width = qMin(field.width * 10 + (at(j++) - u'0'), 1000);
+        int precision = -1;
+        if (at(j) == u'.') {
+            precision = 0;
+            ++j;
+            while (digit(at(j))) precision = qMin(precision * 10 + (at(j++) - u'0'), 1000);
+        }
+        const char16_t type = at(j);
+        const char16_t lower = type >= u'A' && type <= u'Z' ? char16_t(type + 32) : type;
+        const qsizetype end = j < n ? j + 1 : j;
+        const bool taken = lower > 0 && lower < 0x80 && rules.types.contains(QLatin1Char(char(lower)));
+        if (!taken || next >= args.size() || std::holds_alternative<std::monostate>(args[next++])) {
+            // Not one of the caller's conversions, or no value for it: copied as it stands.
+            out += fmt.sliced(i, end - i);
+            i = end;
             continue;
         }
-        out += FormatFloatField(value, width, decimals, left, type == QLatin1Char('n'), fs);
-        i = j + 1;
+        appendConversion(out, args[next - 1], QChar(lower == u'e' || lower == u'g' ? type : lower), precision, field,
+                         rules, fs);
+        i = end;
     }
+}
+
+} // namespace
+
+void AppendFormat(QString& out, QStringView fmt, std::span<const FormatArg> args, const FormatRules& rules,
+                  const FormatSettings& fs) {
+    appendFormat(out, fmt, args, rules, fs);
+}
+
+void AppendFormat(QString& out, QLatin1StringView fmt, std::span<const FormatArg> args, const FormatRules& rules,
+                  const FormatSettings& fs) {
+    appendFormat(out, fmt, args, rules, fs);
+}
+
+QString FormatFloatSpec(const QString& spec, long double value, const FormatSettings& fs) {
+    QString out;
+    const FormatArg arg = value;
+    AppendFormat(out, QStringView(spec), {&arg, 1}, FormatRules{QLatin1StringView("fn"), 2}, fs);
     return out;
 }
 
 void AppendFloatField(QString& out, long double value, int width, int decimals, bool left, bool thousands,
                       const FormatSettings& fs) {
-    width = qMin(width, 1000);
-    if (!std::isfinite(value)) {
-        const QString text = nonFinite(value);
-        const qsizetype fill = width > text.size() ? width - text.size() : 0;
-        if (!left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
-        out += text;
-        if (left && fill) out.resize(out.size() + fill, QLatin1Char(' '));
-        return;
-    }
-    if (decimals < 0) decimals = 2;
-    decimals = qMin(decimals, 18);
-    Decimal x = toDecimal(value);
-    roundDecimals(x, decimals);
-    appendFixed(out, x, value < 0, decimals, thousands, fs, width, left);
+    appendReal(out, value, decimals, thousands, Field{qMin(width, 1000), left, false, 0}, fs);
 }
 
 QString FormatFloatField(long double value, int width, int decimals, bool left, bool thousands,

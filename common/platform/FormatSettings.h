@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTime>
 
+#include <span>
+#include <variant>
+
 namespace platform {
 
 struct FormatSettings {
@@ -46,11 +49,56 @@ QDate ParseShortDate(const QString& text, const FormatSettings& fs = formatSetti
 // "#,###,##0.0" of 1234.56 is "1,234.6", "$ #,###,##0.00" of -5 is "-$ 5.00".
 QString FormatFloatPattern(const QString& pattern, long double value, const FormatSettings& fs = formatSettings());
 
-// Value with a printf-style number format: literal text with conversions
-// "%[-][width][.decimals]type", type "n" (thousands separators) or "f" (none), 2 decimals when
-// none are given; "%%" is a percent sign. The field is filled with blanks to width, on the
-// left ("-": on the right). "%n" of 1234.5 is "1,234.50", "%9.1n" of 1234.56 is "  1,234.6",
-// "%.0f" of 2.5 is "3". A conversion of another type is copied as it stands.
+// ---- printf-style formats ----
+
+// The value of one conversion of a printf-style format: a text, a text of Latin-1 bytes, a
+// whole number or a real number (none: the conversion stays as text).
+using FormatArg = std::variant<std::monostate, QStringView, QLatin1StringView, qint64, long double>;
+
+// What a caller's formats hold.
+struct FormatRules {
+    // The conversion letters the caller's formats use (lower case; an upper-case letter counts
+    // as its lower case). Any other conversion is copied as it stands and takes no value.
+    QLatin1StringView types = QLatin1StringView("sdfn");
+    // Decimals of "%f", "%e" and "%g" without a precision. The suite's own formats (the log
+    // lines, the receipt columns, FormatFloatSpec) give "%f" 2 decimals as "%n" has them; the
+    // data grid's cell formats are C's, where "%f" of 2 is "2.000000".
+    int realDecimals = 2;
+    // Where the digits of "%f", "%n" and "%d" come from. The suite's files and reports take a
+    // value to its first 18 significant digits (the precision of the extended values the
+    // programs that first wrote them worked in; FormatFloatPattern and FloatToStrFixed do the
+    // same), then round. The data grid's cells take the exact binary value (QString::number's
+    // digits): a cell shows and gives back, through its step buttons, the double it holds, and
+    // a value with more than 18 digits ("%.10f" of 123456789012.345) keeps its own. Either
+    // way halves go away from zero.
+    bool exactDigits = false;
+};
+
+// The one printf-style formatter: literal text with conversions
+// "%[flags][width][.precision]type", each taking the next of args, appended to out; "%%" is a
+// percent sign. A conversion with no value left is copied as it stands. The types:
+//   s      a text (the precision cuts it); a whole number in digits, a real in general form
+//          (FloatToStrGeneral)
+//   d i u  a whole number, at least precision digits (filled with zeros); a real is rounded
+//          to the nearest whole number, halves away from zero; a text is 0
+//   f      fixed notation with precision decimals (at most 18): the value is taken to its
+//          first 18 significant digits (exactDigits: its exact binary digits), then rounded
+//          with halves away from zero
+//   n m    the same with thousands separators, 2 decimals without a precision
+//   e g    C's scientific and general forms ("1.234e+04")
+// Flags: "-" fills the field on the right, "0" with zeros after the sign, "+" and " " put that
+// sign before a value that is not negative; "#" is taken and does nothing. The width (at most
+// 1000) is a least width: a longer value is not cut. A real that shows as zero has no minus
+// sign; NAN, INF and -INF are written so. The decimal point and the thousands separator
+// are fs's.
+void AppendFormat(QString& out, QStringView fmt, std::span<const FormatArg> args, const FormatRules& rules = {},
+                  const FormatSettings& fs = formatSettings());
+void AppendFormat(QString& out, QLatin1StringView fmt, std::span<const FormatArg> args,
+                  const FormatRules& rules = {}, const FormatSettings& fs = formatSettings());
+
+// Value with a printf-style number format: AppendFormat of the one value with the types "f"
+// and "n" ("%d", "%s" and the rest are copied as they stand). "%n" of 1234.5 is "1,234.50",
+// "%9.1n" of 1234.56 is "  1,234.6", "%.0f" of 2.5 is "3".
 QString FormatFloatSpec(const QString& spec, long double value, const FormatSettings& fs = formatSettings());
 // One such conversion with its parts given: "%[-]<width>.<decimals>f" (thousands false) or
 // "...n" (true); decimals below 0 mean 2.

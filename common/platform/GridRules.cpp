@@ -61,120 +61,13 @@ bool IsWholeNumber(QStringView text) {
     return true;
 }
 
-namespace {
-
-QString groupThousands(const QString& digits) {
-    // digits: an unsigned whole part
-    const QChar thou = formatSettings().ThousandSeparator;
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += thou;
-        out += digits[i];
-    }
-    return out;
-}
-
-QString withDecimalSeparator(QString s) {
-    const QChar dec = formatSettings().DecimalSeparator;
-    if (dec != u'.') s.replace(u'.', dec);
-    return s;
-}
-
-// One conversion of a format: "%[flags][width][.precision]conv".
-QString convert(double value, QChar conv, const QString& flags, int width, int precision) {
-    QString body;
-    bool negative = std::signbit(value) && value != 0.0;
-    const double mag = std::fabs(value);
-    switch (conv.toLower().unicode()) {
-    case 'f':
-        body = QString::number(mag, 'f', precision < 0 ? 6 : precision);
-        break;
-    case 'e':
-        body = QString::number(mag, conv.isUpper() ? 'E' : 'e', precision < 0 ? 6 : precision);
-        break;
-    case 'g':
-        body = QString::number(mag, conv.isUpper() ? 'G' : 'g', precision < 0 ? 6 : precision);
-        break;
-    case 'd':
-    case 'u':
-    case 'i': {
-        const double r = std::round(mag);
-        body = QString::number(r, 'f', 0);
-        if (r == 0.0) negative = false;
-        break;
-    }
-    case 'n':
-    case 'm': {
-        const QString fixed = QString::number(mag, 'f', precision < 0 ? 2 : precision);
-        const qsizetype point = fixed.indexOf(u'.');
-        const QString whole = point < 0 ? fixed : fixed.left(point);
-        body = groupThousands(whole) + (point < 0 ? QString() : fixed.mid(point));
-        break;
-    }
-    default:
-        body = QString::number(mag, 'g', 15);
-        break;
-    }
-    body = withDecimalSeparator(body);
-    // a negative value that shows as zero is shown without its sign
-    if (negative && std::none_of(body.begin(), body.end(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
-        negative = false;
-    QString sign = negative               ? QStringLiteral("-")
-                   : flags.contains(u'+') ? QStringLiteral("+")
-                   : flags.contains(u' ') ? QStringLiteral(" ")
-                                          : QString();
-    const qsizetype len = sign.size() + body.size();
-    if (width > len) {
-        const qsizetype pad = width - len;
-        if (flags.contains(u'-')) return sign + body + QString(pad, u' ');
-        if (flags.contains(u'0')) return sign + QString(pad, u'0') + body;
-        return QString(pad, u' ') + sign + body;
-    }
-    return sign + body;
-}
-
-} // namespace
-
 QString FormatFloat(const QString& format, double value) {
+    // The cell formats are C's: a bare "%f" has six decimals, "%d" rounds; a cell's digits are
+    // its double's own.
+    static constexpr FormatRules kCellFormats{QLatin1StringView("diufegnm"), 6, true};
     QString out;
-    bool converted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar ch = format[i];
-        if (ch != u'%') {
-            out += ch;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == u'%') {
-            out += u'%';
-            ++i;
-            continue;
-        }
-        // flags, width, precision, conversion
-        qsizetype j = i + 1;
-        QString flags;
-        while (j < format.size() && QStringLiteral("-+ 0#").contains(format[j]))
-            flags += format[j++];
-        int width = 0;
-        while (j < format.size() && format[j].isDigit())
-            width = width * 10 + format[j++].digitValue();
-        int precision = -1;
-        if (j < format.size() && format[j] == u'.') {
-            ++j;
-            precision = 0;
-            while (j < format.size() && format[j].isDigit())
-                precision = precision * 10 + format[j++].digitValue();
-        }
-        if (j >= format.size() || converted) { // a second conversion has no value: keep it as text
-            out += format.mid(i, j - i + 1);
-            i = j;
-            continue;
-        }
-        out += convert(value, format[j], flags, std::min(width, 64), std::min(precision, 20));
-        converted = true;
-        i = j;
-    }
+    const FormatArg arg = static_cast<long double>(value);
+    AppendFormat(out, QStringView(format), {&arg, 1}, kCellFormats);
     return out;
 }
 

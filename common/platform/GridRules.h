@@ -54,10 +54,12 @@ std::optional<double> ParseNumber(QStringView text);
 // True when the trimmed text is a whole number (sign and digits only).
 bool IsWholeNumber(QStringView text);
 
-// Formats a number with a printf-style format: "%f", "%.5f", "%d", "%e", "%g", "%x"-less;
-// "%n" (thousands separators, 2 decimals by default), "%.5n", "%9.1n"; flags "-", "0", "+",
-// " " and a width; literal text around the conversion; "%%" is a percent sign. A format
-// without a conversion is given back as it stands; "%d" rounds to the nearest whole number.
+// Formats a number with a printf-style format (platform::AppendFormat) as a cell shows it:
+// "%f", "%.5f", "%d", "%e", "%g", "%n" (thousands separators, 2 decimals by default), "%.5n",
+// "%9.1n"; flags "-", "0", "+", " " and a width; literal text around the conversion; "%%" is a
+// percent sign. A bare "%f" has six decimals as in C; "%d" rounds to the nearest whole number.
+// A format without a conversion, a second conversion and one of another type ("%s", "%x")
+// are given back as they stand.
 QString FormatFloat(const QString& format, double value);
 
 // The text a cell shows: the text itself when the format is empty or the text is no number,

@@ -1,6 +1,7 @@
 // The grade editor's menu and tab tables and its number texts.
 #include "TestSupport.h"
 #include "iLodrex.h"
+#include "platform/FormatSettings.h"
 
 #include <cmath>
 #include <random>
@@ -69,4 +70,37 @@ TEST(LodrexTables, QuickFixedTextIsTheGeneralText) {
             ASSERT_EQ(QString::fromLatin1(buf, n), general(x, d)) << x << " " << d;
         }
     EXPECT_GT(quick, 500000);
+}
+
+// Where the quick form answers, it writes what the suite's one formatter writes for "%.Nf" of
+// the exact binary value (as the data grid's cells): a typed half such as 123.0595 lies below
+// the half in binary and keeps its 9 at three decimals, where the files' 18-digit rule rounds
+// it up.
+TEST(LodrexTables, QuickFixedTextIsTheFormattersText) {
+    const platform::FormatRules exact{QLatin1StringView("f"), 2, true};
+    const auto formatted = [&](double x, int d) {
+        QString out;
+        const platform::FormatArg arg = static_cast<long double>(x);
+        platform::AppendFormat(out, QStringLiteral("%.%1f").arg(d), {&arg, 1}, exact);
+        return out;
+    };
+    EXPECT_EQ(formatted(123.0595, 3), QStringLiteral("123.059"));
+    EXPECT_EQ(platform::FormatFloatField(123.0595, 0, 3, false, false), QStringLiteral("123.060"));
+    std::mt19937 rnd(46);
+    std::vector<double> xs = {0.0, -0.0, 0.5, -0.5, 0.125, 2.675, 1.005, 0.045, 1048575.99999999, -1048575.5, 999999.995};
+    std::uniform_real_distribution<float> small(-1000.0f, 1000.0f);
+    std::uniform_real_distribution<double> wide(-1048576.0, 1048576.0);
+    std::uniform_int_distribution<int> cents(-2000000, 2000000);
+    for (int i = 0; i < 20000; ++i) {
+        xs.push_back(double(small(rnd)));
+        xs.push_back(wide(rnd));
+        xs.push_back(cents(rnd) / 1000.0 + 0.0005);
+    }
+    char buf[32];
+    for (double x : xs)
+        for (int d = 0; d <= 8; ++d) {
+            const int n = FormatFixedChars(x, d, buf);
+            if (n < 0) continue;
+            ASSERT_EQ(QString::fromLatin1(buf, n), formatted(x, d)) << x << " " << d;
+        }
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 using namespace platform;
 using namespace platform::grid;
 
@@ -38,6 +42,28 @@ TEST(GridRules, FloatFormats) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.format), c.value), QString::fromLatin1(c.shown))
             << c.format;
+}
+
+// The cells' fixed formats give the digits of the value's exact binary form, rounded with
+// halves away from zero (QString::number's digits), for the numbers a cell holds.
+TEST(GridRules, FixedCellFormatsWriteTheExactBinaryDigits) {
+    std::mt19937 rnd(7);
+    std::uniform_real_distribution<double> wide(-1e9, 1e9);
+    std::uniform_int_distribution<int> thousandths(-5000000, 5000000);
+    std::vector<double> xs = {0.5, 2.5, -2.5, 0.125, 2.675, 1.005, 1e15 + 0.5, 123456789012.345};
+    for (int i = 0; i < 5000; ++i) {
+        xs.push_back(wide(rnd));
+        xs.push_back(double(float(wide(rnd) / 1000)));
+        xs.push_back(thousandths(rnd) / 1000.0 + 0.0005);
+    }
+    for (double x : xs)
+        for (int d = 0; d <= 10; ++d) {
+            QString exact = QString::number(x, 'f', d);
+            // a negative value that shows as zero is shown without its sign
+            if (std::none_of(exact.begin(), exact.end(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+                exact.remove(u'-');
+            ASSERT_EQ(FormatFloat(QStringLiteral("%.%1f").arg(d), x), exact) << x << " " << d;
+        }
 }
 
 TEST(GridRules, ShownTextOfACell) {

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <clocale>
 #include <cmath>
+#include <random>
+#include <vector>
 
 using namespace testing_support;
 
@@ -126,6 +128,77 @@ TEST(NumberFormat, FieldConversionsOfEveryKindOfValue) {
         platform::AppendFloatField(appended, c.value, c.width, c.decimals, c.left, c.thousands);
         EXPECT_EQ(appended, QLatin1Char('x') + QString::fromLatin1(c.text));
     }
+}
+
+// The one printf-style formatter with each kind of value, every flag and the cases where a
+// conversion stays as text.
+TEST(NumberFormat, OnePrintfFormatterForTextsWholeAndRealNumbers) {
+    using platform::FormatArg;
+    const platform::FormatRules logLines;                                    // s d f n, "%f" 2 decimals
+    const platform::FormatRules cells{QLatin1StringView("diufegnm"), 6, true}; // the data grid's
+    struct Case {
+        const char* fmt;
+        std::vector<FormatArg> args;
+        bool cellRules;
+        const char* text;
+    } cases[] = {
+        {"%-6s|%6s|%.2s", {QStringView(u"ab"), QLatin1StringView("cd"), QStringView(u"xyz")}, false, "ab    |    cd|xy"},
+        {"%s %s %.3s", {qint64(-12), 2.5L, 1234.5L}, false, "-12 2.5 123"},
+        {"%2.2d|%3.3d|%5d|%-5d|", {qint64(7), qint64(-3), qint64(42), qint64(42)}, false, "07|-003|   42|42   |"},
+        {"%d %d %d %d", {12.5L, -12.5L, -0.4L, QStringView(u"abc")}, false, "13 -13 0 0"},
+        {"%05d|%+d|% d|%05.3d", {qint64(-12), qint64(5), qint64(5), qint64(7)}, true, "-0012|+5| 5|  007"},
+        {"%f|%.0f|%11.2f|%-8.1f|", {2.0L, 2.5L, -1234.567L, 0.25L}, false, "2.00|3|   -1234.57|0.3     |"},
+        {"%f|%n|%.0n|%9.1n", {2.0L, 1234567.891L, 999999.5L, -1234.56L}, true, "2.000000|1,234,567.89|1,000,000| -1,234.6"},
+        {"%08.2f|%+.1f|% .1f|%+.1f", {-3.5L, 2.0L, 2.0L, -0.001L}, true, "-0003.50|+2.0| 2.0|+0.0"},
+        {"%.3e|%.3E|%g|%-9.2e|", {12344.0L, 12344.0L, 0.0001L, -1.0L}, true, "1.234e+04|1.234E+04|0.0001|-1.00e+00|"},
+        {"%6.2f|%-5n|%d", {NAN, -INFINITY, INFINITY}, false, "   NAN|-INF |INF"},
+        {"%d of %s, 100%%", {qint64(3)}, false, "3 of %s, 100%"},           // no value left
+        {"%x %e %d", {qint64(5)}, false, "%x %e 5"},                         // not the caller's conversions
+        {"%.2f and %.3f", {1.0L}, true, "1.00 and %.3f"},
+        // 123.0595 lies just below the half in binary: the files' 18 digits round it up, the
+        // cells' exact digits keep the 9
+        {"%.3f %.0n", {(long double)123.0595, (long double)1e23}, false, "123.060 99,999,999,999,999,991,600,000"},
+        {"%.3f %.0n", {(long double)123.0595, (long double)1e23}, true, "123.059 99,999,999,999,999,991,611,392"},
+        {"%s|%d", {FormatArg(), qint64(4)}, false, "%s|4"},                 // a value of none
+        {"50 %", {1.0L}, false, "50 %"},
+        {"%-", {1.0L}, false, "%-"},
+        {"%\xe6|%.1f", {1.0L}, false, "%\xe6|1.0"}, // a letter beyond ASCII is no conversion
+    };
+    for (const Case& c : cases) {
+        QString out = QStringLiteral(">");
+        platform::AppendFormat(out, QString::fromLatin1(c.fmt), c.args, c.cellRules ? cells : logLines);
+        EXPECT_EQ(out, QLatin1Char('>') + QString::fromLatin1(c.text)) << c.fmt;
+        QString latin1;
+        platform::AppendFormat(latin1, QLatin1StringView(c.fmt), c.args, c.cellRules ? cells : logLines);
+        EXPECT_EQ(latin1, QString::fromLatin1(c.text)) << c.fmt;
+    }
+    // a character beyond Latin-1 is no conversion, whatever its low byte
+    EXPECT_EQ(platform::FormatFloatSpec(QStringLiteral("%\u0166|%.1f"), 1), QStringLiteral("%\u0166|1.0"));
+}
+
+// The number pattern, the printf form and the one-conversion field write the same digits for
+// the same rounding: each is the formatter's decimal rounding, over many random values.
+TEST(NumberFormat, PatternsAndPrintfFormsRoundAlike) {
+    std::mt19937 rnd(46);
+    std::uniform_real_distribution<double> wide(-2e6, 2e6);
+    std::uniform_int_distribution<int> cents(-20000000, 20000000);
+    std::vector<long double> xs = {0.0L, -0.0L, 0.5L, -0.5L, 0.125L, 2.675L, 1.005L, 0.045L, 999.995L, -0.004L};
+    for (int i = 0; i < 4000; ++i) {
+        xs.push_back(wide(rnd));
+        xs.push_back(float(wide(rnd)));
+        xs.push_back(cents(rnd) / 1000.0 + 0.0005); // half-way cases as typed
+    }
+    const char* patterns[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
+    const char* grouped[] = {"#,##0", "#,##0.0", "#,##0.00", "#,##0.000", "#,##0.0000", "#,##0.00000"};
+    for (long double x : xs)
+        for (int d = 0; d <= 5; ++d) {
+            const QString f = platform::FormatFloatSpec(QStringLiteral("%.%1f").arg(d), x);
+            ASSERT_EQ(f, platform::FormatFloatPattern(QLatin1String(patterns[d]), x)) << double(x) << " " << d;
+            ASSERT_EQ(f, platform::FormatFloatField(x, 0, d, false, false)) << double(x) << " " << d;
+            ASSERT_EQ(platform::FormatFloatSpec(QStringLiteral("%.%1n").arg(d), x),
+                      platform::FormatFloatPattern(QLatin1String(grouped[d]), x))
+                << double(x) << " " << d;
+        }
 }
 
 TEST(NumberFormat, FixedAndGeneralNotation) {
