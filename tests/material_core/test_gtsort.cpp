@@ -488,7 +488,9 @@ TEST_F(GtSortTest, OutputsOfAFailedSaveAreDroppedWithoutATrace) {
     for (bool unnamed : {true, false}) {
         for (bool blocked : {false, true}) {
             platform::AtomicFile::setUnnamedTemporaries(unnamed);
-            if (blocked) ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("user/sortl.out")));
+            if (blocked) {
+                ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("user/sortl.out")));
+            }
             const qsizetype logged = programLog().size(), errors = FileLines(ErrLogFileName()).size();
             {
                 TSortListings ahead(QLatin1Char('m'), blocked ? QLatin1Char('l') : QLatin1Char('n'), mats);

@@ -298,7 +298,7 @@ TEST_F(LookupTest, GradeListIncludesDeletedGradesInCodeOrder) {
     bool listed = false;
     for (size_t i = 0; i < l.rows.size(); ++i) {
         EXPECT_EQ(l.rows[i][2], QString::number(i + 1));
-        if (i > 0) EXPECT_LE(l.rows[i - 1][0], l.rows[i][0]); // ordinal order
+        if (i > 0) { EXPECT_LE(l.rows[i - 1][0], l.rows[i][0]); } // ordinal order
         listed = listed || l.rows[i][0] == deleted;
     }
     EXPECT_TRUE(listed);

@@ -285,7 +285,9 @@ TEST_F(MaterialsTest, CopyRulesBetweenKinds) {
         EXPECT_EQ(n.Ocost(), c.ocost);
         EXPECT_EQ(TrimRight(n.File_X()), QString::fromLatin1(c.file));
         EXPECT_EQ(TrimRight(n.Matusc()), QString::fromLatin1(c.matusc));
-        if (c.is4sal) EXPECT_EQ(n.Is4sal(), QString::fromLatin1(c.is4sal));
+        if (c.is4sal) {
+            EXPECT_EQ(n.Is4sal(), QString::fromLatin1(c.is4sal));
+        }
         EXPECT_EQ(n.Quant(), 0.0f);
         EXPECT_EQ(n.Bquant(), 0.0f);
         EXPECT_EQ(n.Nptr(), 1);

@@ -158,8 +158,9 @@ TEST_F(DelCopyOnScreen, GridRowsSortByTheirTextsWholeRowsMoving) {
         ASSERT_EQ(w.RowCount(), 12);
         const int col = SortColumnFor(Q(sort));
         for (int r = 0; r < w.RowCount(); ++r) {
-            if (r + 1 < w.RowCount())
+            if (r + 1 < w.RowCount()) {
                 EXPECT_LE(w.CellText(r, col).compare(w.CellText(r + 1, col), Qt::CaseSensitive), 0) << r;
+            }
             const TFenroTuq* m = find(file, qPrintable(w.CellText(r, TSelectMaterialsFrm::colName)),
                                       qPrintable(w.CellText(r, TSelectMaterialsFrm::colLot)));
             ASSERT_NE(m, nullptr) << r;
