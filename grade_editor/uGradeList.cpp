@@ -403,16 +403,11 @@ TfGradeList::TfGradeList(QWidget* owner) : QDialog(owner) {
                          QStringLiteral("rgSpecs"));
     rgChanges = RadioGroup(this, grid, 4, QStringLiteral("Print Changes"), {QStringLiteral("Yes"), QStringLiteral("No")}, 2, 0,
                            QStringLiteral("rgChanges"));
-    auto* h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    const TOkCancelRow row = MakeOkCancelRow(this, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    btnOK = row.ok;
+    btnCancel = row.cancel;
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancel);
-    v->addLayout(h);
+    v->addLayout(row.layout);
     connect(btnOK, &QPushButton::clicked, this, &TfGradeList::RunReport);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

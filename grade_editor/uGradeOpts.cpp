@@ -1,6 +1,7 @@
 #include "uGradeOpts.h"
 
 #include "config/uDirectTuq.h"
+#include "forms/uFormUtils.h"
 #include "messages/uZynUtils.h"
 
 #include <QButtonGroup>
@@ -57,16 +58,11 @@ TfGradeOpts::TfGradeOpts(QWidget* owner) : QDialog(owner) {
     }
     rgDisp->button(0)->setChecked(true);
     v->addWidget(box);
-    auto* h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    const TOkCancelRow row = MakeOkCancelRow(this, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    btnOK = row.ok;
+    btnCancel = row.cancel;
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancel);
-    v->addLayout(h);
+    v->addLayout(row.layout);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,7 @@
 #include "uEvalGradeSelect.h"
 
 #include "config/uDirectTuq.h"
+#include "forms/uFormUtils.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "platform/Dialogs.h"
@@ -54,15 +55,13 @@ TEvalGradeSelectFrm::TEvalGradeSelectFrm(QWidget* AOwner)
         edGrade->setFocus();
     });
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    const TOkCancelRow row = MakeOkCancelRow(this, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    btnOK = row.ok;
+    btnCancel = row.cancel;
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = row.layout;
 
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(menu);

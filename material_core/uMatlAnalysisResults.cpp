@@ -1,6 +1,7 @@
 #include "uMatlAnalysisResults.h"
 
 #include "config/uDirectTuq.h"
+#include "forms/uFormUtils.h"
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
 #include "platform/Dialogs.h"
@@ -85,15 +86,13 @@ TMatlAnalysisResultsFrm::TMatlAnalysisResultsFrm(QWidget* AOwner) : QDialog(AOwn
     rl->addWidget(new QLabel(QStringLiteral("to"), range));
     rl->addWidget(edHighPerc);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    const TOkCancelRow foot = MakeOkCancelRow(this, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    btnOK = foot.ok;
+    btnCancel = foot.cancel;
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = foot.layout;
 
     auto* top = new QVBoxLayout(this);
     top->setMenuBar(menu);

@@ -141,11 +141,11 @@ private:
 
 // ---- button row ----
 
-TOkCancelRow MakeOkCancelRow(QWidget* parent) {
+TOkCancelRow MakeOkCancelRow(QWidget* parent, const QString& okText, const QString& cancelText) {
     TOkCancelRow row;
-    row.ok = new QPushButton(QStringLiteral("&OK"), parent);
+    row.ok = new QPushButton(okText, parent);
     row.ok->setObjectName(QStringLiteral("btnOK"));
-    row.cancel = new QPushButton(QStringLiteral("&Cancel"), parent);
+    row.cancel = new QPushButton(cancelText, parent);
     row.cancel->setObjectName(QStringLiteral("btnCancel"));
     row.layout = new QHBoxLayout;
     row.layout->addStretch();

@@ -60,15 +60,16 @@ private:
 
 // ---- button row ----
 
-// The usual foot of a dialog: a stretch, then "&OK" (object name btnOK) and "&Cancel"
-// (btnCancel), parented to parent. The caller places the layout, wires the buttons and sets
-// which one is the default.
+// The usual foot of a dialog: a stretch, then the OK button (object name btnOK, "&OK" unless
+// the window names it otherwise) and the Cancel button (btnCancel, "&Cancel"), parented to
+// parent. The caller places the layout, wires the buttons and sets which one is the default.
 struct TOkCancelRow {
     QHBoxLayout* layout = nullptr;
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
 };
-TOkCancelRow MakeOkCancelRow(QWidget* parent);
+TOkCancelRow MakeOkCancelRow(QWidget* parent, const QString& okText = QStringLiteral("&OK"),
+                             const QString& cancelText = QStringLiteral("&Cancel"));
 
 // ---- hints ----
 
