@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End to end: the grade editor's windows that the other runs leave closed, each opened the way
+# a user opens it so that the readability check of e2e_finish looks at it.
+# (1) Started with -h: help text 3 of file "p" is shown (in a box captioned "Grade Editor"), OK ends the program with 1.
+# (2) D: the form for deleting grades; F1 on its grid shows help text 16 of file "b"; a code
+#     that no grade has, typed into the search box (F3), is "not found"; Esc and Yes close it.
+# (3) H: the history menu; each of its four reports opens the range prompt (its labels by the
+#     report), Cancel closes it and the menu stays.
+# (4) V: the report options; Cancel closes them.
+# Nothing is changed: the grade files are byte for byte as before.
+# Usage: tlodrex_windows_e2e.sh TLODREX MAKE_SAMPLE_INSTALL
+set -euo pipefail
+tlodrex=$1
+make_sample=$2
+. "$(dirname "$0")/lib.sh"
+
+e2e_init "$make_sample"
+data=$E2E_WORK/data
+sum_before=$(cd "$data" && sha256sum grddat.tuq grdptr.tuq)
+
+# (1) the help switch
+e2e_start "$tlodrex" -h
+help=$(e2e_wait_title '^Grade Editor$' 60 || true)
+e2e_check "-h shows help text 3 of file p" '[ -n "$help" ]'
+[ -n "$help" ] && e2e_keys "$help" Return
+e2e_wait_end 15
+e2e_check "OK ends the program with 1 (got $E2E_RC)" '[ "$E2E_RC" -eq 1 ]'
+
+e2e_start "$tlodrex"
+main=$(e2e_wait_title '^Grade Editor  ' 60 || true)
+e2e_check "the main window appears" '[ -n "$main" ]'
+if [ -n "$main" ]; then
+  sleep 1 # the first activation
+
+  # (2) the delete form
+  form=$(e2e_keys_until '\(Grade Edit\)' "$main" 10 d || true)
+  e2e_check "D opens the form for deleting" '[ -n "$form" ]'
+  if [ -n "$form" ]; then
+    sleep 1
+    help=$(e2e_keys_until '^Grade Editor$' "$form" 5 F1 || true)
+    e2e_check "F1 on the delete grid shows help text 16 of file b" '[ -n "$help" ]'
+    [ -n "$help" ] && e2e_keys_until_gone '^Grade Editor$' "$help" 5 Return || true
+    # F3 focuses the search box; a code that no grade has and Return: "... not found".
+    e2e_keys "$form" F3
+    e2e_type "$form" ZZZ9
+    msg=$(e2e_keys_until '^Grade Editor$' "$form" 5 Return || true)
+    e2e_check "a search for a code no grade has says so" '[ -n "$msg" ]'
+    [ -n "$msg" ] && e2e_keys_until_gone '^Grade Editor$' "$msg" 5 Return || true
+    e2e_keys "$form" Escape
+    ask=$(e2e_wait_title '^Grade Editor$' 10 || true)
+    [ -z "$ask" ] && { e2e_keys "$form" Escape; ask=$(e2e_wait_title '^Grade Editor$' 10 || true); }
+    e2e_check "Esc on the delete form asks before closing" '[ -n "$ask" ]'
+    [ -n "$ask" ] && e2e_keys "$ask" y
+    e2e_check "Yes closes the delete form" "e2e_wait_gone '\\(Grade Edit\\)' 10"
+  fi
+
+  # (3) the four history reports: H, then the n-th button of the history menu
+  e2e_keys "$main" h
+  for n in 1 2 3 4; do
+    : >"$E2E_WORK/handed-over.txt"
+    tabs=()
+    for ((i = 1; i < n; i++)); do tabs+=(Tab); done
+    prompt=$(e2e_keys_until '^Material Editor Search$' "$main" 10 "${tabs[@]}" space || true)
+    e2e_check "history report $n opens the range prompt" '[ -n "$prompt" ]'
+    if [ -n "$prompt" ]; then
+      sleep 0.5
+      e2e_check "Cancel closes prompt $n" "e2e_keys_until_gone '^Material Editor Search\$' \"\$prompt\" 5 Escape"
+    fi
+  done
+  e2e_keys "$main" Escape # back to the main menu
+
+  # (4) the report options
+  opts=$(e2e_keys_until '^View Options Are$' "$main" 10 v || true)
+  e2e_check "V opens the report options" '[ -n "$opts" ]'
+  [ -n "$opts" ] && e2e_check "Cancel closes the report options" \
+    "e2e_keys_until_gone '^View Options Are\$' \"\$opts\" 5 Escape"
+  e2e_keys "$main" Escape
+fi
+e2e_wait_end 15
+e2e_check "the program ends with code 0 (got $E2E_RC)" '[ "$E2E_RC" -eq 0 ]'
+sum_after=$(cd "$data" && sha256sum grddat.tuq grdptr.tuq)
+e2e_check "the grade files are byte for byte unchanged" '[ "$sum_before" = "$sum_after" ]'
+e2e_finish
