@@ -2,7 +2,8 @@
 # End to end: the material-change program's windows beyond the change of all materials, each
 # opened the way a user opens it so that the readability check of e2e_finish looks at it.
 # (1) Started with -h: help text 22 of file "p", OK ends the program.
-# (2) "Change One": the name-and-lot dialog; a name not on file is "Material not found"; F2
+# (2) "Change One": the name-and-lot dialog; Enter goes from the name box to the lot box, and
+#     a name and lot not on file are "Material not found"; F2
 #     opens the lookup list, Select takes its first material into the material edit form,
 #     whose Cancel leaves the dialog open; Esc closes it.
 # (3) "Change a File": the file-name dialog; a name not configured is "Material File Name not
@@ -65,7 +66,12 @@ dlg=$(e2e_keys_until '^Select Material Name and Lot$' "$wid" 5 alt+o || true)
 e2e_check "Change One opens the name-and-lot dialog" '[ -n "$dlg" ]'
 if [ -n "$dlg" ]; then
   sleep 0.5
+  # Enter in the name box goes on to the lot box; Enter there is OK.
   e2e_type "$dlg" NOSUCH
+  e2e_keys "$dlg" Return
+  sleep 0.5
+  e2e_check "Enter in the name box asks nothing yet" '[ -z "$(xdotool search --onlyvisible --name "^TSovan$" | head -n 1)" ]'
+  e2e_type "$dlg" L1
   msg=$(e2e_keys_until '^TSovan$' "$dlg" 5 Return || true)
   e2e_check "a name not on file is \"Material not found\"" '[ -n "$msg" ]'
   [ -n "$msg" ] && e2e_keys_until_gone '^TSovan$' "$msg" 5 Return || true
