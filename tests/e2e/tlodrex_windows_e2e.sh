@@ -10,7 +10,8 @@
 # (4) C, A, the aims of all grades with Charge: on the charge aims F2 on the element column
 #     opens the element list (closed with Esc); F6 there is refused with an error box, since
 #     the grid holds aims.
-# (5) V: the report options; Cancel closes them.
+# (5) U, Add Grade Aim for one family: the family prompt and its F2 list; Esc cancels the sweep.
+# (6) V: the report options; Cancel closes them.
 # Nothing is changed: the grade files are byte for byte as before.
 # Usage: tlodrex_windows_e2e.sh TLODREX MAKE_SAMPLE_INSTALL
 set -euo pipefail
@@ -134,7 +135,34 @@ if [ -n "$main" ]; then
   fi
   e2e_keys "$main" Escape # back to the main menu
 
-  # (5) the report options
+  # (5) U, Add Grade Aim for one family: the family prompt; F2 there opens the family list
+  # (or says there is none), Esc closes that and then cancels the prompt, which ends the sweep
+  # before it began.
+  e2e_keys "$main" u Tab Tab space
+  util=$(e2e_wait_title '^Grade Editor Utilities$' 20 || true)
+  e2e_check "U, Add Grade Aim asks for the target" '[ -n "$util" ]'
+  fam=
+  if [ -n "$util" ]; then
+    sleep 0.3
+    fam=$(e2e_keys_until '^Enter Grade Family Desired$' "$util" 5 Down Return || true)
+  fi
+  e2e_check "one family asks for the family" '[ -n "$fam" ]'
+  if [ -n "$fam" ]; then
+    sleep 0.3
+    e2e_keys "$fam" F2
+    list=$(other_window "$fam" || true)
+    e2e_check "F2 in the family prompt opens a window ($(xdotool getwindowname "$list" 2>/dev/null || true))" '[ -n "$list" ]'
+    if [ -n "$list" ]; then
+      sleep 0.5
+      e2e_keys "$list" Escape
+      e2e_wait_gone_id "$list" 5 || { e2e_keys "$list" Return; e2e_wait_gone_id "$list" 5 || true; }
+    fi
+    e2e_check "Esc cancels the family prompt" "e2e_keys_until_gone '^Enter Grade Family Desired\$' \"\$fam\" 5 Escape"
+  fi
+  e2e_check "no grade edit form opens" '[ -z "$(xdotool search --onlyvisible --name "\(Grade Edit\)" | head -n 1)" ]'
+  e2e_keys "$main" Escape # back to the main menu
+
+  # (6) the report options
   opts=$(e2e_keys_until '^View Options Are$' "$main" 10 v || true)
   e2e_check "V opens the report options" '[ -n "$opts" ]'
   [ -n "$opts" ] && e2e_check "Cancel closes the report options" \
