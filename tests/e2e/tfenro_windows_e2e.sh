@@ -5,6 +5,8 @@
 # (2) Z: the deletion of zero-balance materials, closed with Esc.
 # (3) U: the utilities menu; A (average chemistry), T and F (the two weight transfers) open
 #     their windows, each closed with Esc; F1 there shows the help text; Esc closes the menu.
+# (4) V, OK: the material grid; F1 shows its help text, Alt+F5 the print options and F6 the
+#     usability of the first material, each closed with Esc.
 # Nothing is saved: the material data file is byte for byte as before.
 # Usage: tfenro_windows_e2e.sh TFENRO MAKE_SAMPLE_INSTALL
 set -euo pipefail
@@ -55,6 +57,40 @@ if [ -n "$menu" ]; then
   [ -n "$help" ] && e2e_keys_until_gone '^TFenro$' "$help" 5 Return || true
   e2e_check "Esc closes the utilities menu" "e2e_keys_until_gone '^ZYN - Material Editor Utilities\$' \"\$menu\" 5 Escape"
 fi
+
+# (4) V, OK: the material grid; F1 shows its help text, Alt+F5 the print options (Esc closes
+# them), F6 the usability of the first material (Esc closes what it shows).
+sel=$(e2e_keys_until '^View Materials$' "$wid" 5 v || true)
+e2e_check "V opens the view-materials selector" '[ -n "$sel" ]'
+grid=
+[ -n "$sel" ] && grid=$(e2e_keys_until '^View Materials - Summary Report$' "$sel" 5 alt+o || true)
+e2e_check "OK opens the material grid" '[ -n "$grid" ]'
+if [ -n "$grid" ]; then
+  sleep 1
+  help=$(e2e_keys_until '^TFenro$' "$grid" 5 F1 || true)
+  e2e_check "F1 in the grid shows the help text" '[ -n "$help" ]'
+  [ -n "$help" ] && e2e_keys_until_gone '^TFenro$' "$help" 5 Return || true
+  opts=$(e2e_keys_until '^Print Options$' "$grid" 5 alt+F5 || true)
+  e2e_check "Alt+F5 opens the print options" '[ -n "$opts" ]'
+  [ -n "$opts" ] && e2e_check "Esc closes the print options" "e2e_keys_until_gone '^Print Options\$' \"\$opts\" 5 Escape"
+  e2e_keys "$grid" F6
+  usab=
+  for i in $(seq 1 50); do
+    usab=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | grep -vx -e "$wid" -e "$sel" -e "$grid" | head -n 1 || true)
+    [ -n "$usab" ] && break
+    sleep 0.1
+  done
+  e2e_check "F6 shows the usability of the material ($(xdotool getwindowname "$usab" 2>/dev/null || true))" '[ -n "$usab" ]'
+  if [ -n "$usab" ]; then
+    sleep 1
+    e2e_keys "$usab" Escape
+    sleep 0.5
+  fi
+  e2e_keys_until_gone '^View Materials - Summary Report$' "$grid" 5 Escape || true
+  e2e_check "Esc closes the grid" "e2e_wait_gone '^View Materials - Summary Report\$' 5"
+fi
+sel=$(xdotool search --onlyvisible --name '^View Materials$' | head -n 1 || true)
+[ -n "$sel" ] && e2e_keys_until_gone '^View Materials$' "$sel" 5 Escape || true
 
 e2e_keys "$wid" Escape
 e2e_wait_end 10
