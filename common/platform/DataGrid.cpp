@@ -563,8 +563,8 @@ int DataGrid::FrozenWidth() const {
 }
 
 // A fixed-column view takes the grid's row heights row for row. Its default height is set
-// only when it differs: setting it sizes every row of the view to it, and rows the grid sized
-// to their contents would then be shorter beside the grid's own.
+// only when it differs: setting it sizes every row of the view to it, and the rows the grid
+// sized to their contents would then stand at another height than the grid's own.
 void DataGrid::syncFixedRows(QTableView* v, int first, int last) {
     if (!v) return;
     QHeaderView* mine = verticalHeader();
