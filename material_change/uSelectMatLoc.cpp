@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,8 +32,19 @@ TSelectMatLocFrm::TSelectMatLocFrm(TFenroOptions* options, QWidget* parent)
     v->addLayout(g);
     AddOkCancel(v);
     connect(btnOK, &QPushButton::clicked, this, &TSelectMatLocFrm::btnOKClick);
-    // Enter in the name box moves to the lot box.
-    connect(edtMaterialName, &QLineEdit::returnPressed, edtLotNumber, [this] { edtLotNumber->setFocus(); });
+    edtMaterialName->installEventFilter(this);
+}
+
+bool TSelectMatLocFrm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edtMaterialName && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+            edtLotNumber->setFocus();
+            return true;
+        }
+    }
+    return TSovanDialog::eventFilter(watched, e);
 }
 
 bool TSelectMatLocFrm::_checkMatlExists(QString& name, QString& lot) {

@@ -26,6 +26,10 @@ public:
     QLineEdit* edtLotNumber;
     QAction* mnuList;
 
+protected:
+    // Enter in the name box moves to the lot box (and is not the OK button's).
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     bool _checkMatlExists(QString& name, QString& lot);
     TFenroOptions* pEditOptions;

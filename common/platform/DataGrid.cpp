@@ -464,6 +464,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int row, int, int size) { m_frozen->setRowHeight(row, size); });
     connect(m_model, &QAbstractItemModel::columnsInserted, this, [this] { updateFrozen(); });
+    // New rows take each view's default height: the fixed columns' may be an older one.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        syncFixedRows(m_frozen, first, last);
+        syncFixedRows(m_frozenRight, first, last);
+    });
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, [this] { updateFrozen(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateFrozen(); });
     setupFrozenRight();
@@ -526,7 +531,7 @@ void DataGrid::updateFrozenRight() {
     const bool on = m_model->fixedRight > 0 && first < m_model->cols &&
                     first > std::min(m_model->fixedCols, m_model->cols) &&
                     horizontalScrollBar()->maximum() > 0;
-    m_frozenRight->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    syncFixedRows(m_frozenRight);
     for (int c = 0; c < m_model->cols; ++c) {
         m_frozenRight->setColumnHidden(c, c < first || isColumnHidden(c));
         if (c >= first) m_frozenRight->setColumnWidth(c, columnWidth(c));
@@ -557,13 +562,31 @@ int DataGrid::FrozenWidth() const {
     return w;
 }
 
+// A fixed-column view takes the grid's row heights row for row. Its default height is set
+// only when it differs: setting it sizes every row of the view to it, and the rows the grid
+// sized to their contents would then stand at another height than the grid's own.
+void DataGrid::syncFixedRows(QTableView* v, int first, int last) {
+    if (!v) return;
+    QHeaderView* mine = verticalHeader();
+    QHeaderView* theirs = v->verticalHeader();
+    if (theirs->defaultSectionSize() != mine->defaultSectionSize()) {
+        theirs->setDefaultSectionSize(mine->defaultSectionSize());
+        first = 0;
+        last = -1;
+    }
+    const int n = last < 0 ? std::min(mine->count(), theirs->count())
+                           : std::min({last + 1, mine->count(), theirs->count()});
+    for (int r = std::max(first, 0); r < n; ++r)
+        if (theirs->sectionSize(r) != mine->sectionSize(r)) theirs->resizeSection(r, mine->sectionSize(r));
+}
+
 void DataGrid::updateFrozen() {
     updateFrozenRight();
     if (!m_frozen) return;
     const int fc = std::min(m_model->fixedCols, m_model->cols);
     // Only when some column scrolls beside the fixed ones.
     const bool on = fc > 0 && fc < m_model->cols;
-    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    syncFixedRows(m_frozen);
     for (int c = 0; c < m_model->cols; ++c) {
         m_frozen->setColumnHidden(c, c >= fc || isColumnHidden(c));
         if (c < fc) m_frozen->setColumnWidth(c, columnWidth(c));

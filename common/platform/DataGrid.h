@@ -347,6 +347,8 @@ private:
     enum class Outcome { Taken, Refused, Failed };
     Outcome applyText(int ACol, int ARow, const QString& text, bool fromEditor, QString& value);
     void cancelEdit();
+    // v's rows as high as the grid's, row for row (rows first..last; all when last < 0).
+    void syncFixedRows(QTableView* v, int first = 0, int last = -1);
     void updateFrozen(); // the overlay that keeps the left fixed columns in place
     void placeFrozen();
     void setupFrozenRight(); // the same for the right fixed columns

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -287,6 +288,35 @@ TEST_F(GradeEditForm, CompanySpecificationsTakenIntoAnAimsGrid) {
     EXPECT_EQ(rowText(g, 1, 2, 6), QStringLiteral("C|0.02000|0.10000|100|100"));
     EXPECT_EQ(rowText(g, 3, 2, 6), QStringLiteral("P|0.00000|0.03000|100|9.99")); // no minimum
     EXPECT_EQ(f->EditGrade->MorT(), stage);                                       // no stage for "spc"
+}
+
+TEST_F(GradeEditForm, NamesAndValuesOfTheGeneralTabStandOnTheSameRows) {
+    // The "Name" column is fixed: it stays in place when the grid scrolls sideways. Each name
+    // stands beside its value, row for row, on the shown form.
+    TfrmGradeEdit f(main.get());
+    dlg->answers = {platform::Answer::Yes};
+    int rows = 0;
+    WhenModal<TfrmGradeEdit>([&](TfrmGradeEdit* w) {
+        QTest::qWait(50); // the first activation
+        DataGrid* g = w->Grid(1);
+        auto* fixed = g->findChild<QTableView*>(QStringLiteral("frozenColumns"));
+        EXPECT_NE(fixed, nullptr);
+        if (fixed) {
+            EXPECT_TRUE(fixed->isVisible());
+            rows = g->RowCount();
+            for (int r = 1; r < rows; ++r) {
+                const QRect name = fixed->visualRect(fixed->model()->index(r, 0));
+                const QRect value = g->visualRect(g->model()->index(r, 1));
+                const QPoint nameTop = fixed->viewport()->mapTo(w, name.topLeft());
+                const QPoint valueTop = g->viewport()->mapTo(w, value.topLeft());
+                EXPECT_EQ(nameTop.y(), valueTop.y()) << g->Cells(0, r).toStdString();
+                EXPECT_EQ(name.height(), value.height()) << g->Cells(0, r).toStdString();
+            }
+        }
+        w->reject();
+    });
+    EXPECT_FALSE(f.Execute(lineOf("1008"), QStringLiteral("c"), QStringLiteral("one"), QStringLiteral("CIF")));
+    EXPECT_EQ(rows, 14);
 }
 
 TEST_F(GradeEditForm, ACancelledAddLeavesNoGradeBehind) {

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -269,6 +270,26 @@ TEST_F(SovanTest, OneMaterialIsCheckedThenOpenedInTheEditForm) {
     EXPECT_EQ(calls[0].kind, TEditFormCall::LoadOne);
     EXPECT_EQ(calls[0].name, TrimRight(live->Name_X()));
     EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(SovanTest, EnterInTheNameBoxMovesToTheLotBoxWithoutLookingTheMaterialUp) {
+    TFenroOptions o;
+    o.SetFileType(ftMaterial);
+    TSelectMatLocFrm d(&o);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.edtMaterialName->setFocus();
+    QTest::keyClicks(d.edtMaterialName, QStringLiteral("NOSUCH"));
+    QTest::keyClick(d.edtMaterialName, Qt::Key_Return);
+    EXPECT_TRUE(dlg->texts().isEmpty()); // no "Material not found" before the lot is typed
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.edtLotNumber->hasFocus());
+    // Enter in the lot box is the OK button's.
+    QTest::keyClicks(d.edtLotNumber, QStringLiteral("X1"));
+    QTest::keyClick(d.edtLotNumber, Qt::Key_Return);
+    EXPECT_EQ(dlg->texts(), QStringList{"Material not found"});
 }
 
 TEST_F(SovanTest, AFileOfMaterialsMustBeConfigured) {

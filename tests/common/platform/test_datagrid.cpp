@@ -128,6 +128,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -185,6 +186,42 @@ TEST(DataGrid, FixedColumnsKeepTheRowsOfTheGridUnderALargerFont) {
         EXPECT_EQ(fixed->rowHeight(r), g.rowHeight(r)) << r;
         EXPECT_EQ(fixed->rowViewportPosition(r), g.rowViewportPosition(r)) << r;
     }
+}
+
+// The fixed column's rows beside the grid's, row for row: same height, same place.
+static void expectFixedRowsLineUp(DataGrid& g) {
+    auto* fixed = g.findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_TRUE(fixed->isVisible());
+    for (int r = 0; r < g.RowCount(); ++r) {
+        EXPECT_EQ(fixed->rowHeight(r), g.rowHeight(r)) << r;
+        EXPECT_EQ(fixed->rowViewportPosition(r), g.rowViewportPosition(r)) << r;
+    }
+}
+
+TEST(DataGrid, FixedColumnsKeepRowsSizedToTheirContents) {
+    // Rows sized to their contents leave the default height; the fixed column follows them,
+    // also through the rows added and the font changed afterwards.
+    DataGrid g;
+    shapeGrid(g, 6, 3);
+    g.resize(400, 400);
+    g.show();
+    QApplication::processEvents();
+    g.SetCells(1, 2, QStringLiteral("two\nlines"));
+    g.SetCells(2, 4, QStringLiteral("three\nlines\nhere"));
+    g.AutoSizeRows();
+    QApplication::processEvents();
+    ASSERT_NE(g.rowHeight(1), g.verticalHeader()->defaultSectionSize());
+    expectFixedRowsLineUp(g);
+
+    g.SetRowCount(10);
+    QFont big = g.font();
+    big.setPointSize(big.pointSize() + 4);
+    g.setFont(big);
+    g.SetRowCount(12);
+    g.AutoSizeRows();
+    QApplication::processEvents();
+    expectFixedRowsLineUp(g);
 }
 
 TEST(DataGrid, ShapeAndCells) {
