@@ -1,6 +1,7 @@
 // The grade editor's small dialogs and the grade copy, driven in the test process.
 #include "GradeEditorEnv.h"
 #include "platform/Shell.h"
+#include "platform/WindowFit.h"
 #include "uGetItemDocked.h"
 #include "uGradeCopy.h"
 #include "uGradeDialogs.h"
@@ -124,6 +125,9 @@ TEST_F(Dialogs, ChangeAllUtilitiesAndRetrieval) {
             items = int(w->rgPullSpc->Items().size());
             // the whole menu shows: the bar is as wide as its items ask
             EXPECT_GE(w->mnuMain->width(), w->mnuMain->sizeHint().width());
+            // and so does every other text of the window
+            const QStringList cut = platform::UnreadableTexts(w);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(w->iChoice, 0);
             w->rgPullSpc->SetItemIndex(2);
             w->btnOk->click();
