@@ -302,6 +302,31 @@ e2e_open() {
   sleep 0.5
 }
 
+# Starts the grade editor (further arguments are its command line) and waits for its main
+# window: E2E_MAIN is the window, or empty (a failed check) when it did not appear. Once it
+# has appeared, a second passes for its first activation.
+e2e_start_grade_editor() {
+  local exe=$1
+  shift
+  e2e_start "$exe" "$@"
+  E2E_MAIN=$(e2e_wait_title '^Grade Editor  ' 60 || true)
+  e2e_check "the main window appears" '[ -n "$E2E_MAIN" ]'
+  if [ -n "$E2E_MAIN" ]; then sleep 1; fi
+}
+
+# From the material editor's main window $1: V opens the view-materials selector and OK (its
+# defaults: the chemistry spreadsheet of every record) the material grid. E2E_SEL and E2E_GRID
+# are the two windows, each empty (a failed check) when it did not open.
+e2e_open_viewer() {
+  E2E_GRID=
+  E2E_SEL=$(e2e_keys_until '^View Materials$' "$1" 5 v || true)
+  e2e_check "V opens the view-materials selector" '[ -n "$E2E_SEL" ]'
+  [ -n "$E2E_SEL" ] || return 0
+  E2E_GRID=$(e2e_keys_until '^View Materials - Summary Report$' "$E2E_SEL" 5 alt+o || true)
+  e2e_check "OK opens the material grid" '[ -n "$E2E_GRID" ]'
+  if [ -n "$E2E_GRID" ]; then sleep 0.5; fi
+}
+
 e2e_run_again() {
   local dir=$1 program=$2 i pid
   shift 2

@@ -161,13 +161,10 @@ e2e_check "the editor still runs after M" 'kill -0 "$E2E_PID" 2>/dev/null'
 
 # V: the viewer's selector; OK with its defaults (chemistry spreadsheet of all records) opens
 # the grid, Esc closes the grid and leaves the selector open, Cancel closes the selector.
-sel=$(e2e_keys_until '^View Materials$' "$wid" 5 v || true)
-e2e_check "V opens the view-materials selector" '[ -n "$sel" ]'
+e2e_open_viewer "$wid"
+sel=$E2E_SEL grid=$E2E_GRID
 if [ -n "$sel" ]; then
-  grid=$(e2e_keys_until '^View Materials - Summary Report$' "$sel" 5 alt+o || true)
-  e2e_check "OK opens the material grid" '[ -n "$grid" ]'
   if [ -n "$grid" ]; then
-    sleep 0.5
     e2e_keys_until_gone '^View Materials - Summary Report$' "$grid" 5 Escape || true
     e2e_check "Esc closes the grid" '[ -z "$(xdotool search --onlyvisible --name "^View Materials - Summary Report$" 2>/dev/null)" ]'
     e2e_check "the selector stays open" '[ -n "$(xdotool search --onlyvisible --name "^View Materials$" 2>/dev/null)" ]'

@@ -72,13 +72,10 @@ e2e_check "FE is not among its elements" '! grep -qE "^material $m Elmt\[[0-9]+\
 e2e_check "it holds 2000" '[ "$(e2e_material_field "$after" "$m" Bquant)" = 2000 ]'
 
 # V, OK: the viewer's grid of every material; Export, Excel: the chemistry spreadsheet.
-sel=$(e2e_keys_until '^View Materials$' "$wid" 5 v || true)
-e2e_check "V opens the view-materials selector" '[ -n "$sel" ]'
+e2e_open_viewer "$wid"
+sel=$E2E_SEL grid=$E2E_GRID
 if [ -n "$sel" ]; then
-  grid=$(e2e_keys_until '^View Materials - Summary Report$' "$sel" 5 alt+o || true)
-  e2e_check "OK opens the material grid" '[ -n "$grid" ]'
   if [ -n "$grid" ]; then
-    sleep 0.5
     # The menu bar: F1-Help, F4-View Selected, F6-Material Usability, Print, Export.
     e2e_keys "$grid" alt
     chems=$(e2e_keys_until '^Chemistries$' "$grid" 5 Right Right Right Right Down Return || true)

@@ -60,13 +60,10 @@ fi
 
 # (4) V, OK: the material grid; F1 shows its help text, Alt+F5 the print options (Esc closes
 # them), F6 the usability of the first material (Esc closes what it shows).
-sel=$(e2e_keys_until '^View Materials$' "$wid" 5 v || true)
-e2e_check "V opens the view-materials selector" '[ -n "$sel" ]'
-grid=
-[ -n "$sel" ] && grid=$(e2e_keys_until '^View Materials - Summary Report$' "$sel" 5 alt+o || true)
-e2e_check "OK opens the material grid" '[ -n "$grid" ]'
+e2e_open_viewer "$wid"
+sel=$E2E_SEL grid=$E2E_GRID
 if [ -n "$grid" ]; then
-  sleep 1
+  sleep 0.5
   help=$(e2e_keys_until '^TFenro$' "$grid" 5 F1 || true)
   e2e_check "F1 in the grid shows the help text" '[ -n "$help" ]'
   [ -n "$help" ] && e2e_keys_until_gone '^TFenro$' "$help" 5 Return || true

@@ -43,11 +43,9 @@ e2e_check "1045 holds the name Bar|name and the family F|M" \
   printf ' 09\r\n'
 } >"$E2E_WORK/Grade.exp"
 
-e2e_start "$tlodrex"
-main=$(e2e_wait_title '^Grade Editor  ' 60 || true)
-e2e_check "the main window appears" '[ -n "$main" ]'
+e2e_start_grade_editor "$tlodrex"
+main=$E2E_MAIN
 if [ -n "$main" ]; then
-  sleep 1 # the first activation
 
   # (1) the import
   e2e_keys "$main" u Tab Tab Tab Tab Tab space

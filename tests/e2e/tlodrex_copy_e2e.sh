@@ -17,11 +17,9 @@ data=$E2E_WORK/data
 "$dump" "$data" >"$E2E_WORK/before.txt"
 
 e2e_add_help_file wlodrex.chm
-e2e_start "$tlodrex"
-main=$(e2e_wait_title '^Grade Editor' 60 || true)
-e2e_check "the main window appears" '[ -n "$main" ]'
+e2e_start_grade_editor "$tlodrex"
+main=$E2E_MAIN
 if [ -n "$main" ]; then
-  sleep 1 # the first activation
   e2e_keys "$main" m
   copy=$(e2e_wait_title '^Copy Existing Grade$' 20 || true)
   e2e_check "M opens the copy window" '[ -n "$copy" ]'

@@ -18,11 +18,9 @@ golden=$4
 e2e_init "$make_sample"
 data=$E2E_WORK/data
 
-e2e_start "$tlodrex"
-main=$(e2e_wait_title '^Grade Editor  ' 60 || true)
-e2e_check "the main window appears" '[ -n "$main" ]'
+e2e_start_grade_editor "$tlodrex"
+main=$E2E_MAIN
 if [ -n "$main" ]; then
-  sleep 1 # the first activation
   e2e_keys "$main" u Tab Tab Tab Tab space
   opts=$(e2e_wait_title '^Select Export Options Desired$' 20 || true)
   e2e_check "U, 5 opens the export options" '[ -n "$opts" ]'

@@ -34,11 +34,9 @@ close_form() {
   e2e_check "Yes closes the $what form" "e2e_wait_gone '\\(Grade (Add|Edit)\\)' 10"
 }
 
-e2e_start "$tlodrex"
-main=$(e2e_wait_title '^Grade Editor  ' 60 || true)
-e2e_check "the main window appears" '[ -n "$main" ]'
+e2e_start_grade_editor "$tlodrex"
+main=$E2E_MAIN
 if [ -n "$main" ]; then
-  sleep 1 # the first activation
   # A: add
   e2e_keys "$main" a
   form=$(e2e_wait_title '\(Grade Add\)' 20 || true)

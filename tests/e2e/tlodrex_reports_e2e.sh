@@ -15,11 +15,9 @@ e2e_init "$make_sample"
 # Lines of a file without CR and without its date line (the third).
 masked() { tr -d '\r' <"$1" | sed '3d'; }
 
-e2e_start "$tlodrex"
-main=$(e2e_wait_title '^Grade Editor  ' 60 || true)
-e2e_check "the main window appears" '[ -n "$main" ]'
+e2e_start_grade_editor "$tlodrex"
+main=$E2E_MAIN
 if [ -n "$main" ]; then
-  sleep 1 # the first activation
   e2e_keys "$main" v
   opts=$(e2e_wait_title '^View Options Are$' 20 || true)
   e2e_check "V opens the report options" '[ -n "$opts" ]'

@@ -21,11 +21,9 @@ glog=$E2E_WORK/logs/GLOG
 year=$(date +%Y)
 today=$(date +%m/%d/%y)
 
-e2e_start "$tlodrex"
-main=$(e2e_wait_title '^Grade Editor  ' 60 || true)
-e2e_check "the main window appears" '[ -n "$main" ]'
+e2e_start_grade_editor "$tlodrex"
+main=$E2E_MAIN
 if [ -n "$main" ]; then
-  sleep 1 # the first activation
 
   # (1) the history report by grade code
   e2e_keys "$main" h Tab space
