@@ -119,24 +119,6 @@ void TMatUtilMergeMatls::ValidateOrigMatl(int ACol, int, QString& Value, bool& V
     Valid = true;
 }
 
-void TMatUtilMergeMatls::MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
-    TMatUtilBase::MaterialListCellValidate(ACol, ARow, Value, Valid);
-    if (!FgrdMaterialList) return;
-    if (ACol == 1 || ACol == 2) {
-        ValidateRowMaterial(ACol, ARow, Value, Valid);
-        return;
-    }
-    if (ACol != 4) return;
-    float q = 0;
-    if (!ParseRowQuantity(Value, q, Valid)) return;
-    if (DecimalMode())
-        CheckWarnMultofUnit(ARow, q);
-    else
-        CheckWarnMultofUnit(ARow, int(q));
-    TMatUtilBase::SubTractTotQty();
-    Valid = true;
-}
-
 bool TMatUtilMergeMatls::Execute() {
     if (!TMatUtilBase::Execute()) return false;
     if (!VerifyItems()) return false;

@@ -21,7 +21,6 @@ public:
     void CanEditTop(int ARow, int ACol, bool& CanEdit) override;
     TCellColor GetCellTopColor(int ARow, int ACol) const override;
     void ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) override;
-    void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) override;
     bool Execute() override;
     bool VerifyItems();
     bool Process() override;

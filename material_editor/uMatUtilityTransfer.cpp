@@ -78,16 +78,19 @@ void TMatUtilTransfer::ValidateRowMaterial(int ACol, int ARow, QString& Value, b
     Valid = true;
 }
 
-bool TMatUtilTransfer::ParseRowQuantity(const QString& Value, float& Qty, bool& Valid) const {
-    Valid = false;
-    if (DecimalMode()) {
-        if (!TDM::ZynStrFloat(Value, FQtyDecimals, Qty) || Qty < 0) return false;
-    } else {
-        int i = 0;
-        if (!TDM::ZynStrInt(Value, i) || i < 0) return false;
-        Qty = float(i);
+void TMatUtilTransfer::MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
+    TMatUtilBase::MaterialListCellValidate(ACol, ARow, Value, Valid);
+    if (!FgrdMaterialList) return;
+    if (ACol == 1 || ACol == 2) {
+        ValidateRowMaterial(ACol, ARow, Value, Valid);
+        return;
     }
-    return true;
+    if (ACol != 4) return;
+    TRowQty q;
+    if (!ParseRowQuantity(Value, q, Valid)) return;
+    WarnMultofUnit(ARow, q);
+    ShowListTotal();
+    Valid = true;
 }
 
 void TMatUtilTransfer::Handle_F2_Key_nGrid() {

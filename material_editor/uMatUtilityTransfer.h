@@ -34,6 +34,9 @@ public:
 
     QString Merge1stAcct() const { return FMerge1stAcct; }
 
+    // Columns 1 and 2 take a stored material (ValidateRowMaterial); column 4 a quantity of the
+    // mode, 0 or more, checked against the unit weight and added into the totals shown.
+    void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) override;
     void Handle_F2_Key_nGrid() override;
     void Handle_Delete_Key_nGrid() override;
     void CanEditCell(int ARow, int ACol, bool& CanEdit) override;
@@ -56,8 +59,15 @@ protected:
     // quantity, location, unit weight; row 1 also gives its account); an unknown lot is
     // refused with "Enter a Valid Material Name/Lot" / "Not found".
     void ValidateRowMaterial(int ACol, int ARow, QString& Value, bool& Valid);
-    // Column 4: a quantity of the mode, 0 or more. False (with Valid False) when refused.
-    bool ParseRowQuantity(const QString& Value, float& Qty, bool& Valid) const;
+    // Whether the list's quantities go to the single grid's lot (true) or come off it.
+    virtual bool ListAddsToSingle() const { return false; }
+    // The list's quantities shown against the single grid's material.
+    void ShowListTotal() {
+        if (ListAddsToSingle())
+            AddtoTotQty();
+        else
+            SubTractTotQty();
+    }
     // The rows 1..9 with a name: each must be a live material with a positive transfer
     // quantity ("Material [%s/%s] was not found", "Material [%s/%s] has no transfer amount");
     // they fill Fh_rec (with h_recnum). False when one is refused or none is given.

@@ -8,7 +8,6 @@
 #include "records/uLicenseTuq.h"
 #include "util/uLogFile.h"
 
-#include <cmath>
 
 namespace {
 QString trimRight(const QString& s) {
@@ -47,30 +46,6 @@ void TMatUtilTransWgtManyToOne::LockParent() {
     }
     FLockParent = true;
     EnableOK();
-}
-
-bool TMatUtilTransWgtManyToOne::ValidateUnitWeight(int ARow, float OrgWeight, float OrgUnit, float Qty) {
-    if (OrgUnit > 1 && OrgUnit != OrgWeight && OrgUnit != Qty && OrgUnit < OrgWeight) {
-        const float r = Qty - std::trunc(Qty / OrgUnit) * OrgUnit;
-        if (r > 0) {
-            ZynErr(23, QStringLiteral("4"));
-            return false;
-        }
-    }
-    if (ARow >= 1 && ARow <= MaxHRecs) Fh_rec[size_t(ARow - 1)].h_res = Qty;
-    float sum = 0;
-    for (const Th_rec& h : Fh_rec) sum += h.h_res;
-    Bal_weight = Org_weight + sum;
-    if (FgrdMaterial) {
-        FgrdMaterial->SetCells(4, 1, FloattoString(Bal_weight));
-        FgrdMaterial->SetCells(3, 1, FloattoString(Org_Quant + sum));
-    }
-    return true;
-}
-
-bool TMatUtilTransWgtManyToOne::CheckWarnMultofUnit(int ARow, float Qty) {
-    if (!TMatUtilBase::CheckWarnMultofUnit(ARow, Qty)) return false;
-    return ValidateUnitWeight(ARow, Org_weight, Org_unit, Qty);
 }
 
 void TMatUtilTransWgtManyToOne::Handle_F1_Key() { ZynHelp(86, QStringLiteral("c")); }

@@ -6,7 +6,6 @@
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 
-#include <cmath>
 
 namespace {
 QString trimRight(const QString& s) {
@@ -64,20 +63,16 @@ void TMatUtilTransWgtOneToMany::LockParent() {
 }
 
 bool TMatUtilTransWgtOneToMany::ValidateUnitWeight(int ARow, float OrgWeight, float OrgUnit, float Qty) {
-    if (OrgUnit > 1 && OrgUnit != OrgWeight && OrgUnit != Qty && OrgUnit < OrgWeight) {
-        const float r = Qty - std::trunc(Qty / OrgUnit) * OrgUnit;
-        if (r > 0) {
-            ZynErr(23, QStringLiteral("4"));
-            return false;
-        }
-    }
+    if (!MultofUnit(OrgUnit, OrgWeight, Qty)) return false;
     if (ARow >= 1 && ARow <= MaxHRecs) Fh_rec[size_t(ARow - 1)].h_res = Qty;
     float sum = 0;
     for (const Th_rec& h : Fh_rec) sum += h.h_res;
-    Bal_weight = Org_weight - sum;
+    // The single grid's lot gains the list's quantities or gives them.
+    if (!ListAddsToSingle()) sum = -sum;
+    Bal_weight = Org_weight + sum;
     if (FgrdMaterial) {
         FgrdMaterial->SetCells(4, 1, FloattoString(Bal_weight));
-        FgrdMaterial->SetCells(3, 1, FloattoString(Org_Quant - sum));
+        FgrdMaterial->SetCells(3, 1, FloattoString(Org_Quant + sum));
     }
     return true;
 }
@@ -142,24 +137,6 @@ void TMatUtilTransWgtOneToMany::ValidateOrigMatl(int ACol, int ARow, QString& Va
     Value = trimRight(t->Lot());
     LockParent();
     SetParentRec(*t);
-    Valid = true;
-}
-
-void TMatUtilTransWgtOneToMany::MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
-    TMatUtilBase::MaterialListCellValidate(ACol, ARow, Value, Valid);
-    if (!FgrdMaterialList) return;
-    if (ACol == 1 || ACol == 2) {
-        ValidateRowMaterial(ACol, ARow, Value, Valid);
-        return;
-    }
-    if (ACol != 4) return;
-    float q = 0;
-    if (!ParseRowQuantity(Value, q, Valid)) return;
-    if (DecimalMode())
-        CheckWarnMultofUnit(ARow, q);
-    else
-        CheckWarnMultofUnit(ARow, int(q));
-    ShowListTotal();
     Valid = true;
 }
 

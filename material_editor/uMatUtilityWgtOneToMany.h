@@ -29,14 +29,11 @@ public:
     void CanEditTop(int ARow, int ACol, bool& CanEdit) override;
     TCellColor GetCellTopColor(int ARow, int ACol) const override;
     void ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) override;
-    void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) override;
     bool Execute() override;
     virtual bool VerifyItems();
     bool Process() override;
 
 protected:
-    // The list's quantities shown against the single grid's material.
-    virtual void ShowListTotal() { TMatUtilBase::SubTractTotQty(); }
     // The second costing pass of custom option 77 on the rows' materials whose names begin
     // with "AL": cost := (cost x book shown + A) / (book shown + Q), A being Q's share of the
     // single-grid material's value before the transfer.
