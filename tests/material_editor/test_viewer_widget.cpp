@@ -15,7 +15,10 @@
 #include "uMaterialEditor.h"
 #include "uMatlViewerGrid.h"
 #include "uRangePrompt.h"
+#include "uSearchOutput.h"
 #include "uSelectChems.h"
+#include "uSelectFieldsExport.h"
+#include "uTickGrid.h"
 #include "uViewMaterialSelector.h"
 #include "util/uJxUtils.h"
 
@@ -378,4 +381,55 @@ TEST_F(ViewerOnScreen, SelectorWritesTheChoicesPromptsAndOpensTheViews) {
     sel.pEditOptions = &options;
     EXPECT_EQ(sel.exec(), QDialog::Rejected);
     EXPECT_TRUE(ran);
+}
+
+// "Select Data to Export" by keyboard alone: Space ticks the current row of a tick grid, the
+// arrows move in it, Tab goes on from each grid to the next control, and so on to OK.
+TEST_F(ViewerOnScreen, SelectDataToExportByKeyboardAlone) {
+    TFenroOptions opts;
+    TSelectFieldsExportFrm f(nullptr, &opts, {Q("C"), Q("MN"), Q("SI")}, tmp.path());
+    f.show();
+    ASSERT_TRUE(waitShown(f));
+    f.grdSelectFields->setFocus();
+    QApplication::processEvents();
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), f.grdSelectFields);
+    // The grid starts on its header box: ticks every row, then clears them.
+    key(Qt::Key_Space);
+    EXPECT_TRUE(RowTicked(f.grdSelectFields, 5));
+    key(Qt::Key_Space);
+    EXPECT_FALSE(RowTicked(f.grdSelectFields, 5));
+    key(Qt::Key_Down);
+    key(Qt::Key_Space); // the first field
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space); // the third
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.grdElements);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space); // MN
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.cbSaveSelections);
+    key(Qt::Key_Space);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.edSelectionName);
+    QTest::keyClicks(f.edSelectionName, Q("Keys"));
+    // Shift+Tab goes back from the name to the box, and from the box into the element grid.
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f.cbSaveSelections);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f.grdElements);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != f.btnOK; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.btnOK);
+    key(Qt::Key_Space);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    const QStringList labels = searchout::ExportColumnLabels();
+    EXPECT_EQ(opts.ExportFields(), (QStringList{labels.at(0), labels.at(2)}));
+    EXPECT_EQ(opts.ExportElements(), QStringList{Q("MN")});
+    EXPECT_TRUE(QFile::exists(tmp.path() + Q("/seaKeys.opt")));
 }
