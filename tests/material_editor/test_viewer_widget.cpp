@@ -3,7 +3,7 @@
 // and the windows it opens (range prompt, element ranges, edit form in view mode, the grid),
 // and the grid itself: its layouts, sort, description, search, keys (F1, F6, Alt+F3, Esc)
 // and the chemistry export.
-#include "MatLogTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "dmFenro.h"
 #include "messages/uZynUtils.h"
 #include "platform/DataGrid.h"
@@ -67,14 +67,11 @@ template <class T> void onNextModal(std::function<void(T&)> Step) {
     timer->start();
 }
 
-class ViewerOnScreen : public MatLogTest {
+class ViewerOnScreen : public DataModuleTest {
 protected:
     void SetUp() override {
-        MatLogTest::SetUp();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
-        QDir(tmp.path()).mkpath(QStringLiteral("user"));
-        ASSERT_TRUE(QDir::setCurrent(tmp.path() + QStringLiteral("/user")));
+        DataModuleTest::SetUp();
+        if (HasFatalFailure()) return;
         options.SetFileType(ftMaterial);
         options.SetSort(QStringLiteral("Material Name"));
         options.SingleSelectRecordsBy()->FilterName = Q("Select All Records");
@@ -84,12 +81,7 @@ protected:
         TViewMaterialsFrm::OnShown = nullptr;
         TViewMaterialSelectorFrm::OnShown = nullptr;
         TEditMaterialFrm::OnShown = nullptr;
-        dm.reset();
-        MatPtrTuqs.Clear();
-        MatPtrTuqs.IsLoaded = false;
-        FenroTuqs.Clear();
-        FenroTuqs.IsLoaded = false;
-        MatLogTest::TearDown();
+        DataModuleTest::TearDown();
     }
     static QStringList column(const TViewMaterialsFrm& w, int c) {
         QStringList out;
@@ -116,7 +108,6 @@ protected:
         grid.ViewChemistry = chemistry;
         return grid.exec();
     }
-    std::unique_ptr<TDM> dm;
     TFenroOptions options;
     TFilterChemList ranges;
     platform::ScopedRecordingShell shell;
