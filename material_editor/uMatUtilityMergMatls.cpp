@@ -119,28 +119,8 @@ void TMatUtilMergeMatls::ValidateOrigMatl(int ACol, int, QString& Value, bool& V
     Valid = true;
 }
 
-bool TMatUtilMergeMatls::Execute() {
-    if (!TMatUtilBase::Execute()) return false;
-    if (!VerifyItems()) return false;
-    return Process();
-}
-
 bool TMatUtilMergeMatls::VerifyItems() {
-    if (!VerifyRows()) return false;
-    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
-    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
-    if (name.trimmed().isEmpty() || FFenroTuqs->GetItemsByNameLot(name, lot)) {
-        platform::dialogs().message(QStringLiteral("Enter a New Material Name"), platform::MsgKind::Warning);
-        if (FgrdMaterial) {
-            FgrdMaterial->Row = 1;
-            FgrdMaterial->Col = 1;
-        }
-        return false;
-    }
-    FNewname = name;
-    FNewlot = lot;
-    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
-    return true;
+    return VerifyRows() && VerifySingle(false, QStringLiteral("Enter a New Material Name"));
 }
 
 void TMatUtilMergeMatls::AverageSources(TFenroTuqs&, const std::vector<TFenroTuq*>& Sources) {

@@ -195,6 +195,29 @@ bool TMatUtilTransfer::VerifyRows() {
     return any;
 }
 
+bool TMatUtilTransfer::VerifySingle(bool MustExist, const QString& Refusal) {
+    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
+    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
+    if (name.trimmed().isEmpty() || (FFenroTuqs->GetItemsByNameLot(name, lot) != nullptr) != MustExist) {
+        platform::dialogs().message(Refusal, platform::MsgKind::Warning);
+        if (FgrdMaterial) {
+            FgrdMaterial->Row = 1;
+            FgrdMaterial->Col = 1;
+        }
+        return false;
+    }
+    FNewname = name;
+    FNewlot = lot;
+    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
+    return true;
+}
+
+bool TMatUtilTransfer::Execute() {
+    if (!TMatUtilBase::Execute()) return false;
+    if (!VerifyItems()) return false;
+    return Process();
+}
+
 // ---- the save ----
 
 TFenroTuq* TMatUtilTransfer::Refind(TFenroTuqs& Fresh, int recnum, const QString& Name, const QString& Lot) const {

@@ -39,6 +39,10 @@ public:
     void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) override;
     void Handle_F2_Key_nGrid() override;
     void Handle_Delete_Key_nGrid() override;
+    // "Ready to update the Inventory?", the verification, then the save.
+    bool Execute() override;
+    // The list's rows and the single grid's material.
+    virtual bool VerifyItems() = 0;
     void CanEditCell(int ARow, int ACol, bool& CanEdit) override;
     TCellColor GetCellColor(int ARow, int ACol) const override;
     // The chosen materials written from the current row down, up to row nine; the number of
@@ -72,6 +76,10 @@ protected:
     // quantity ("Material [%s/%s] was not found", "Material [%s/%s] has no transfer amount");
     // they fill Fh_rec (with h_recnum). False when one is refused or none is given.
     bool VerifyRows();
+    // The single grid's name and lot: refused with Refusal (the cursor on its name) when the
+    // name is blank or the material's being in the file is not MustExist; else they and the
+    // location become FNewname, FNewlot and FNewLoc.
+    bool VerifySingle(bool MustExist, const QString& Refusal);
     // The record of a verified row (or of the original) in a reloaded copy: the same place
     // must hold the same live name and lot; else a message naming it and null.
     TFenroTuq* Refind(TFenroTuqs& Fresh, int recnum, const QString& Name, const QString& Lot) const;
@@ -103,5 +111,6 @@ protected:
     static bool SpOptionY(int Index);
 
     QString FMerge1stAcct;
+    QString FNewname, FNewlot, FNewLoc;
     std::deque<TPendingLog> FPending;
 };

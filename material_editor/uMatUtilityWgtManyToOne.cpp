@@ -59,18 +59,7 @@ TMatUtilBase::TCellColor TMatUtilTransWgtManyToOne::GetCellTopColor(int, int ACo
 }
 
 void TMatUtilTransWgtManyToOne::ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) {
-    if (!FgrdMaterial) return;
-    FgrdMaterial->InvalidEntryTitle.clear();
-    FgrdMaterial->InvalidEntryText.clear();
-    if (FLockParent) {
-        Valid = true;
-        return;
-    }
-    if (ACol == 1) {
-        Valid = !Value.trimmed().isEmpty();
-        if (!Valid) FgrdMaterial->InvalidEntryTitle = QStringLiteral("Enter a Material Name");
-        return;
-    }
+    if (!FgrdMaterial || TopCellSettled(ACol, Value, Valid)) return;
     if (ACol == 2) {
         Valid = true;
         return;
@@ -102,29 +91,14 @@ void TMatUtilTransWgtManyToOne::ValidateOrigMatl(int ACol, int ARow, QString& Va
 
 bool TMatUtilTransWgtManyToOne::VerifyItems() {
     if (!VerifyRows()) return false;
-    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
-    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
-    const bool exists = FFenroTuqs->GetItemsByNameLot(name, lot) != nullptr;
-    const auto refuse = [&](const QString& text) {
-        platform::dialogs().message(text, platform::MsgKind::Warning);
-        FgrdMaterial->Row = 1;
-        FgrdMaterial->Col = 1;
-        return false;
-    };
     switch (FNewMatlMode) {
     case emAdd:
-        if (name.trimmed().isEmpty() || exists) return refuse(QStringLiteral("Enter a New Material Name"));
-        break;
+        return VerifySingle(false, QStringLiteral("Enter a New Material Name"));
     case emEdit:
-        if (name.trimmed().isEmpty() || !exists) return refuse(QStringLiteral("Enter a valid Material Name"));
-        break;
+        return VerifySingle(true, QStringLiteral("Enter a valid Material Name"));
     default:
         return false;
     }
-    FNewname = name;
-    FNewlot = lot;
-    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
-    return true;
 }
 
 bool TMatUtilTransWgtManyToOne::Process() {

@@ -113,18 +113,7 @@ TMatUtilBase::TCellColor TMatUtilTransWgtOneToMany::GetCellTopColor(int, int ACo
 }
 
 void TMatUtilTransWgtOneToMany::ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) {
-    if (!FgrdMaterial) return;
-    FgrdMaterial->InvalidEntryTitle.clear();
-    FgrdMaterial->InvalidEntryText.clear();
-    if (FLockParent) {
-        Valid = true;
-        return;
-    }
-    if (ACol == 1) {
-        Valid = !Value.trimmed().isEmpty();
-        if (!Valid) FgrdMaterial->InvalidEntryTitle = QStringLiteral("Enter a Material Name");
-        return;
-    }
+    if (!FgrdMaterial || TopCellSettled(ACol, Value, Valid)) return;
     if (ACol != 2) return;
     TFenroTuq* t = FFenroTuqs->GetItemsByNameLot(FgrdMaterial->Cells(1, ARow).trimmed(), trimRight(Value));
     if (!t) {
@@ -140,28 +129,21 @@ void TMatUtilTransWgtOneToMany::ValidateOrigMatl(int ACol, int ARow, QString& Va
     Valid = true;
 }
 
-bool TMatUtilTransWgtOneToMany::Execute() {
-    if (!TMatUtilBase::Execute()) return false;
-    if (!VerifyItems()) return false;
-    return Process();
+bool TMatUtilTransWgtOneToMany::TopCellSettled(int ACol, const QString& Value, bool& Valid) {
+    FgrdMaterial->InvalidEntryTitle.clear();
+    FgrdMaterial->InvalidEntryText.clear();
+    if (FLockParent) {
+        Valid = true;
+        return true;
+    }
+    if (ACol != 1) return false;
+    Valid = !Value.trimmed().isEmpty();
+    if (!Valid) FgrdMaterial->InvalidEntryTitle = QStringLiteral("Enter a Material Name");
+    return true;
 }
 
 bool TMatUtilTransWgtOneToMany::VerifyItems() {
-    if (!VerifyRows()) return false;
-    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
-    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
-    if (name.trimmed().isEmpty() || !FFenroTuqs->GetItemsByNameLot(name, lot)) {
-        platform::dialogs().message(QStringLiteral("Enter a valid Material Name"), platform::MsgKind::Warning);
-        if (FgrdMaterial) {
-            FgrdMaterial->Row = 1;
-            FgrdMaterial->Col = 1;
-        }
-        return false;
-    }
-    FNewname = name;
-    FNewlot = lot;
-    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
-    return true;
+    return VerifyRows() && VerifySingle(true, QStringLiteral("Enter a valid Material Name"));
 }
 
 bool TMatUtilTransWgtOneToMany::RefindRows(TFenroTuqs& Fresh, std::vector<TFenroTuq*>& Rows) const {

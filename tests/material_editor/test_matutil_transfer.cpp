@@ -456,6 +456,23 @@ TEST_F(TransferTest, VerificationWarnings) {
     EXPECT_FALSE(u.Execute());
     EXPECT_EQ(dlg->texts().last(), Q("Enter a New Material Name"));
     EXPECT_EQ(ReadAll(dat()), data);
+
+    // One to many: the single grid must name a material of the file.
+    write({{"SRC1", "L1", 100, 2.0f, 1, "10100"}, {"TGT", "T1", 100, 4.0f, 1, "10300"}});
+    const QByteArray two = ReadAll(dat());
+    top = TMatUtilGrid(7, 2);
+    list = TMatUtilGrid(7, 2);
+    TMatUtilTransWgtOneToMany o(2);
+    o.Setup(&top, &list, dat(), ptr());
+    row(o, 1, "TGT", "T1", "10");
+    top.SetCells(1, 1, Q("NOPE"));
+    top.Row = 1;
+    top.Col = 5;
+    dlg->answers = {Answer::Yes};
+    EXPECT_FALSE(o.Execute());
+    EXPECT_EQ(dlg->texts().last(), Q("Enter a valid Material Name"));
+    EXPECT_EQ(top.Col, 1);
+    EXPECT_EQ(ReadAll(dat()), two);
 }
 
 TEST_F(TransferTest, RecordsChangedSinceOpeningAreFoundAgainOrNothingIsSaved) {
