@@ -15,14 +15,6 @@
 #include "util/uJxUtils.h"
 
 namespace {
-QString trimRight(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
-const TDirectTuq& plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
-
 TDfpDatTuqs& formulas() {
     if (!DfpDatTuqs.IsLoaded)
         DfpDatTuqs.Execute(IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("dfp.tuq"), false);

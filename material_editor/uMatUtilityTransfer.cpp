@@ -9,17 +9,15 @@
 #include "uMtdLog.h"
 #include "ugtsort.h"
 
-namespace {
-QString trimRight(const QString& s) {
+TMatUtilTransfer::~TMatUtilTransfer() = default;
+
+QString TMatUtilTransfer::trimRight(const QString& s) {
     int n = s.size();
     while (n > 0 && s.at(n - 1).isSpace()) --n;
     return s.left(n);
 }
 
-const TDirectTuq& plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
-} // namespace
-
-TMatUtilTransfer::~TMatUtilTransfer() = default;
+const TDirectTuq& TMatUtilTransfer::plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
 
 void TMatUtilTransfer::Setup(TMatUtilGrid* grdMaterial, TMatUtilGrid* grdMaterialList) {
     if (pEditOptions) Which = pEditOptions->Which();

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class TDirectTuq;
+
 class TMatUtilTransfer : public TMatUtilBase {
 public:
     using TMatUtilBase::TMatUtilBase;
@@ -106,6 +108,9 @@ protected:
     bool SaveFresh(std::unique_ptr<TFenroTuqs> Fresh, rec::TFileUpdateLock& Update);
     // The location chosen by F2 into a cell of the single grid.
     void LookupTopLocation();
+    // The text without its trailing white space; the plant configuration of the shop.
+    static QString trimRight(const QString& s);
+    static const TDirectTuq& plant();
     // The first character of a custom option, either case, is "y".
     static bool CustOptionY(int Index);
     static bool SpOptionY(int Index);

@@ -10,12 +10,6 @@
 
 
 namespace {
-QString trimRight(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
 const QString kUnitReason = QStringLiteral("Unit Weight Via Utility");
 const QString kFromReason = QStringLiteral("Qty Changed - Transfer fm");
 } // namespace

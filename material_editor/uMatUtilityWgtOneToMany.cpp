@@ -8,14 +8,6 @@
 
 
 namespace {
-QString trimRight(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
-const TDirectTuq& plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
-
 const QString kUnitReason = QStringLiteral("Unit Weight Via Utility");
 const QString kToReason = QStringLiteral("Qty Changed - Transfer to");
 } // namespace
