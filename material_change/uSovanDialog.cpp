@@ -2,43 +2,17 @@
 
 #include "uMaterialEditor.h"
 
-#include "forms/uFormUtils.h"
-
-#include <QAction>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include <QPointer>
 #include <QTimer>
 
 std::function<void(QDialog&)> TSovanDialog::OnShown;
 
-void TSovanDialog::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+void TSovanDialog::Shown() {
     if (!OnShown) return;
     QPointer<QDialog> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && TSovanDialog::OnShown) TSovanDialog::OnShown(*self);
     });
-}
-
-void TSovanDialog::AddOkCancel(QVBoxLayout* v) {
-    const TOkCancelRow row = MakeOkCancelRow(this);
-    btnOK = row.ok;
-    btnCancel = row.cancel;
-    btnOK->setDefault(true);
-    v->addLayout(row.layout);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QAction* TSovanDialog::AddListMenu(QVBoxLayout* v, std::function<void()> lookUp) {
-    auto* menu = new QMenuBar(this);
-    QAction* list = menu->addAction(QStringLiteral("F2-List"), this, std::move(lookUp));
-    list->setShortcut(QKeySequence(Qt::Key_F2));
-    addAction(list);
-    v->setMenuBar(menu);
-    return list;
 }
 
 namespace {

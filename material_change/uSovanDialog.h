@@ -1,39 +1,25 @@
 #pragma once
-// The base of the material-change program's modal windows: a dialog that, once shown, tells
-// a hook (tests drive the chained modal windows through it) and builds their common parts (the
-// OK/Cancel foot, the F2-List menu), and the full material edit form
-// as this program opens it.
+// The base of the material-change program's modal windows: a selector dialog that, each time
+// it is shown, tells a hook (tests drive the chained modal windows through it), and the full
+// material edit form as this program opens it.
 //
 // Thread rule: user-interface thread.
 
 #include "uFenroOptions.h"
 
+#include "forms/uSelectorDialog.h"
 #include "records/uFenroTuq.h"
 
-#include <QDialog>
 #include <functional>
 
-class QAction;
-class QPushButton;
-class QVBoxLayout;
-
-class TSovanDialog : public QDialog {
+class TSovanDialog : public TSelectorDialog {
 public:
-    using QDialog::QDialog;
+    using TSelectorDialog::TSelectorDialog;
     // Called once each time a window of this program is shown (after the show has finished).
     static std::function<void(QDialog&)> OnShown;
 
-    // The foot's buttons, when AddOkCancel made them.
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
-
 protected:
-    void showEvent(QShowEvent* e) override;
-    // Puts the OK/Cancel row at the foot of v: OK is the default button, Cancel rejects. The
-    // caller wires OK.
-    void AddOkCancel(QVBoxLayout* v);
-    // Gives v a menu bar with the "F2-List" command (key F2) calling lookUp; returns it.
-    QAction* AddListMenu(QVBoxLayout* v, std::function<void()> lookUp);
+    void Shown() override;
 };
 
 // How the full material edit form is asked to open.

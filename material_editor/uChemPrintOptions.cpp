@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 TChemPrintOptFrm::TChemPrintOptFrm(QWidget* AOwner, std::function<bool(const QString&)> IsComplx)
-    : QDialog(AOwner), FIsComplx(std::move(IsComplx)) {
+    : TSelectorDialog(AOwner), FIsComplx(std::move(IsComplx)) {
     setObjectName(QStringLiteral("ChemPrintOptFrm"));
     setWindowTitle(QStringLiteral("Print Options"));
     if (!FIsComplx) FIsComplx = [](const QString& s) { return DfpDatTuqs.IsComplx(s); };
@@ -39,26 +39,19 @@ TChemPrintOptFrm::TChemPrintOptFrm(QWidget* AOwner, std::function<bool(const QSt
     connect(rbSpreadsheet, &QRadioButton::toggled, grdElements, &QWidget::setEnabled);
     rbSpreadsheet->setChecked(true);
 
-    const TOkCancelRow row = MakeOkCancelRow(this);
-    btnOK = row.ok;
-    btnCancel = row.cancel;
-    btnOK->setDefault(true);
-    QHBoxLayout* buttons = row.layout;
-
     auto* all = new QVBoxLayout(this);
     all->addWidget(title);
     all->addWidget(gbOrientation);
     all->addWidget(rbSpreadsheet);
     all->addWidget(chems);
     all->addWidget(grdElements);
-    all->addLayout(buttons);
+    AddOkCancel(all);
     resize(280, 480);
 
     connect(btnOK, &QPushButton::clicked, this, [this] {
         Accept();
         accept();
     });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TChemPrintOptFrm::Orientation() const {
@@ -74,13 +67,6 @@ QString TChemPrintOptFrm::Orientation() const {
 
 void TChemPrintOptFrm::LoadChemList() {
     if (pChemList) SetupTickGrid(grdElements, QStringLiteral("Elements"), *pChemList);
-}
-
-void TChemPrintOptFrm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (FShown) return;
-    FShown = true;
-    LoadChemList();
 }
 
 void TChemPrintOptFrm::Accept() {

@@ -6,18 +6,18 @@
 //
 // Thread rule: user-interface thread.
 
-#include <QDialog>
+#include "forms/uSelectorDialog.h"
+
 #include <QStringList>
 #include <functional>
 
 class QButtonGroup;
-class QPushButton;
 class QRadioButton;
 namespace platform {
 class DataGrid;
 }
 
-class TChemPrintOptFrm : public QDialog {
+class TChemPrintOptFrm : public TSelectorDialog {
 public:
     // IsComplx: the test for complex symbols (the plant's element file by default).
     explicit TChemPrintOptFrm(QWidget* AOwner = nullptr, std::function<bool(const QString&)> IsComplx = {});
@@ -39,14 +39,11 @@ public:
     QRadioButton* rbPortrait = nullptr;
     QRadioButton* rbLandscape = nullptr;
     QRadioButton* rbSpreadsheet = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FirstShown() override { LoadChemList(); }
 
 private:
     std::function<bool(const QString&)> FIsComplx;
     QStringList FChemSelectedList;
-    bool FShown = false;
 };

@@ -85,6 +85,22 @@ bool TMatUtilBase::RowQuantity(const QString& Text, float& Qty) const {
     return true;
 }
 
+bool TMatUtilBase::ParseRowQuantity(const QString& Value, TRowQty& Q, bool& Valid) const {
+    Valid = false;
+    Q = TRowQty();
+    if (DecimalMode()) return TDM::ZynStrFloat(Value, FQtyDecimals, Q.Qty) && !(Q.Qty < 0);
+    if (!TDM::ZynStrInt(Value, Q.Whole) || Q.Whole < 0) return false;
+    Q.Qty = float(Q.Whole);
+    return true;
+}
+
+void TMatUtilBase::WarnMultofUnit(int ARow, const TRowQty& Q) {
+    if (DecimalMode())
+        CheckWarnMultofUnit(ARow, Q.Qty);
+    else
+        CheckWarnMultofUnit(ARow, Q.Whole);
+}
+
 int TMatUtilBase::SumTransferQty() {
     FtotTransferQty = 0;
     FtotTransferQtyF = 0;
@@ -195,9 +211,7 @@ bool TMatUtilBase::CheckWarnMultofUnit(int, int Qty) {
     return true;
 }
 
-bool TMatUtilBase::CheckWarnMultofUnit(int, float Qty) {
-    const float U = FParentRec.UnitWeightF;
-    const float B = FParentRec.BookQtyF;
+bool TMatUtilBase::MultofUnit(float U, float B, float Qty) {
     if (U <= 1 || U == B || U == Qty || U >= B) return true;
     const float r = Qty - std::trunc(Qty / U) * U;
     if (r > 0) {
@@ -205,6 +219,10 @@ bool TMatUtilBase::CheckWarnMultofUnit(int, float Qty) {
         return false;
     }
     return true;
+}
+
+bool TMatUtilBase::CheckWarnMultofUnit(int, float Qty) {
+    return MultofUnit(FParentRec.UnitWeightF, FParentRec.BookQtyF, Qty);
 }
 
 bool TMatUtilBase::ProcessMaterial(const QString&, const QString&, float, const QString&, QStringList&) {

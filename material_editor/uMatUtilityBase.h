@@ -162,6 +162,20 @@ protected:
     // A transfer quantity text as the save takes it: in decimal mode a number rounded to the
     // quantity decimals, else a whole number. False when the text is blank or no number.
     bool RowQuantity(const QString& Text, float& Qty) const;
+    // A quantity typed into column 4 of the list: in decimal mode a number of the quantity
+    // decimals, else a whole number (kept whole in Whole); 0 or more. False, with Valid
+    // False, when refused.
+    struct TRowQty {
+        float Qty = 0;
+        int Whole = 0;
+    };
+    bool ParseRowQuantity(const QString& Value, TRowQty& Q, bool& Valid) const;
+    // The unit-weight warning on a typed row quantity, in the mode's number kind.
+    void WarnMultofUnit(int ARow, const TRowQty& Q);
+    // A quantity taken off a lot of unit weight Unit and book quantity Book must be a whole
+    // number of pieces, unless the lot is one piece, the quantity is that piece or the unit is
+    // 1 or less: else error 23 and False.
+    static bool MultofUnit(float Unit, float Book, float Qty);
     // The first list row (1-based) with a positive transfer quantity but no material name; 0
     // when there is none.
     int QuantityWithoutName() const;

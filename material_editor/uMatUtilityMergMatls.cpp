@@ -15,14 +15,6 @@
 #include "util/uJxUtils.h"
 
 namespace {
-QString trimRight(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
-const TDirectTuq& plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
-
 TDfpDatTuqs& formulas() {
     if (!DfpDatTuqs.IsLoaded)
         DfpDatTuqs.Execute(IncludeTrailingPathDelimiter(ZynIni.HomeDir()) + QStringLiteral("dfp.tuq"), false);
@@ -119,46 +111,8 @@ void TMatUtilMergeMatls::ValidateOrigMatl(int ACol, int, QString& Value, bool& V
     Valid = true;
 }
 
-void TMatUtilMergeMatls::MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
-    TMatUtilBase::MaterialListCellValidate(ACol, ARow, Value, Valid);
-    if (!FgrdMaterialList) return;
-    if (ACol == 1 || ACol == 2) {
-        ValidateRowMaterial(ACol, ARow, Value, Valid);
-        return;
-    }
-    if (ACol != 4) return;
-    float q = 0;
-    if (!ParseRowQuantity(Value, q, Valid)) return;
-    if (DecimalMode())
-        CheckWarnMultofUnit(ARow, q);
-    else
-        CheckWarnMultofUnit(ARow, int(q));
-    TMatUtilBase::SubTractTotQty();
-    Valid = true;
-}
-
-bool TMatUtilMergeMatls::Execute() {
-    if (!TMatUtilBase::Execute()) return false;
-    if (!VerifyItems()) return false;
-    return Process();
-}
-
 bool TMatUtilMergeMatls::VerifyItems() {
-    if (!VerifyRows()) return false;
-    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
-    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
-    if (name.trimmed().isEmpty() || FFenroTuqs->GetItemsByNameLot(name, lot)) {
-        platform::dialogs().message(QStringLiteral("Enter a New Material Name"), platform::MsgKind::Warning);
-        if (FgrdMaterial) {
-            FgrdMaterial->Row = 1;
-            FgrdMaterial->Col = 1;
-        }
-        return false;
-    }
-    FNewname = name;
-    FNewlot = lot;
-    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
-    return true;
+    return VerifyRows() && VerifySingle(false, QStringLiteral("Enter a New Material Name"));
 }
 
 void TMatUtilMergeMatls::AverageSources(TFenroTuqs&, const std::vector<TFenroTuq*>& Sources) {

@@ -21,9 +21,7 @@ public:
     void CanEditTop(int ARow, int ACol, bool& CanEdit) override;
     TCellColor GetCellTopColor(int ARow, int ACol) const override;
     void ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) override;
-    void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) override;
-    bool Execute() override;
-    bool VerifyItems();
+    bool VerifyItems() override;
     bool Process() override;
 
     // The new record as the last save made it.
@@ -33,5 +31,4 @@ private:
     void AverageSources(TFenroTuqs& Fresh, const std::vector<TFenroTuq*>& Sources);
 
     std::unique_ptr<TFenroTuq> FNewRec;
-    QString FNewname, FNewlot, FNewLoc;
 };

@@ -79,18 +79,10 @@ void TMatUtilReclassify::MaterialListCellValidate(int ACol, int ARow, QString& V
         return;
     }
     if (ACol != 4) return;
-    Valid = false;
-    float qf = 0;
-    int qi = 0;
-    if (DecimalMode()) {
-        if (!TDM::ZynStrFloat(Value, FQtyDecimals, qf) || qf < 0) return;
-        if (!QuantityHasName(ARow, qf)) return;
-        CheckWarnMultofUnit(ARow, qf);
-    } else {
-        if (!TDM::ZynStrInt(Value, qi) || qi < 0) return;
-        if (!QuantityHasName(ARow, float(qi))) return;
-        CheckWarnMultofUnit(ARow, qi);
-    }
+    TRowQty q;
+    if (!ParseRowQuantity(Value, q, Valid)) return;
+    if (!QuantityHasName(ARow, q.Qty)) return;
+    WarnMultofUnit(ARow, q);
     SubTractTotQty();
     Valid = true;
 }

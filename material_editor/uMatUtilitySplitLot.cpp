@@ -39,15 +39,9 @@ void TMatUtilSplitLot::SetupGridMatlNames(const QString& Name, const QString& Lo
 void TMatUtilSplitLot::MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
     TMatUtilBase::MaterialListCellValidate(ACol, ARow, Value, Valid);
     if (ACol != 4) return;
-    Valid = false;
-    float qf = 0;
-    int qi = 0;
-    if (DecimalMode()) {
-        if (!TDM::ZynStrFloat(Value, FQtyDecimals, qf) || qf < 0) return;
-    } else {
-        if (!TDM::ZynStrInt(Value, qi) || qi < 0) return;
-        qf = float(qi);
-    }
+    TRowQty q;
+    if (!ParseRowQuantity(Value, q, Valid)) return;
+    const float qf = q.Qty;
     // A sublot name that does not fit the lot field whole would be cut to another sublot's
     // name: such a row takes no quantity.
     const QString sub = FgrdMaterialList ? FgrdMaterialList->Cells(2, ARow).trimmed() : QString();
@@ -57,10 +51,7 @@ void TMatUtilSplitLot::MaterialListCellValidate(int ACol, int ARow, QString& Val
             QStringLiteral("Sublot %1 is longer than %2 characters and cannot be created.").arg(sub).arg(LotFieldWidth);
         return;
     }
-    if (DecimalMode())
-        CheckWarnMultofUnit(ARow, qf);
-    else
-        CheckWarnMultofUnit(ARow, qi);
+    WarnMultofUnit(ARow, q);
     SubTractTotQty();
     Valid = true;
 }

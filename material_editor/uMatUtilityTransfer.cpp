@@ -9,17 +9,15 @@
 #include "uMtdLog.h"
 #include "ugtsort.h"
 
-namespace {
-QString trimRight(const QString& s) {
+TMatUtilTransfer::~TMatUtilTransfer() = default;
+
+QString TMatUtilTransfer::trimRight(const QString& s) {
     int n = s.size();
     while (n > 0 && s.at(n - 1).isSpace()) --n;
     return s.left(n);
 }
 
-const TDirectTuq& plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
-} // namespace
-
-TMatUtilTransfer::~TMatUtilTransfer() = default;
+const TDirectTuq& TMatUtilTransfer::plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
 
 void TMatUtilTransfer::Setup(TMatUtilGrid* grdMaterial, TMatUtilGrid* grdMaterialList) {
     if (pEditOptions) Which = pEditOptions->Which();
@@ -78,16 +76,19 @@ void TMatUtilTransfer::ValidateRowMaterial(int ACol, int ARow, QString& Value, b
     Valid = true;
 }
 
-bool TMatUtilTransfer::ParseRowQuantity(const QString& Value, float& Qty, bool& Valid) const {
-    Valid = false;
-    if (DecimalMode()) {
-        if (!TDM::ZynStrFloat(Value, FQtyDecimals, Qty) || Qty < 0) return false;
-    } else {
-        int i = 0;
-        if (!TDM::ZynStrInt(Value, i) || i < 0) return false;
-        Qty = float(i);
+void TMatUtilTransfer::MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
+    TMatUtilBase::MaterialListCellValidate(ACol, ARow, Value, Valid);
+    if (!FgrdMaterialList) return;
+    if (ACol == 1 || ACol == 2) {
+        ValidateRowMaterial(ACol, ARow, Value, Valid);
+        return;
     }
-    return true;
+    if (ACol != 4) return;
+    TRowQty q;
+    if (!ParseRowQuantity(Value, q, Valid)) return;
+    WarnMultofUnit(ARow, q);
+    ShowListTotal();
+    Valid = true;
 }
 
 void TMatUtilTransfer::Handle_F2_Key_nGrid() {
@@ -190,6 +191,29 @@ bool TMatUtilTransfer::VerifyRows() {
         any = true;
     }
     return any;
+}
+
+bool TMatUtilTransfer::VerifySingle(bool MustExist, const QString& Refusal) {
+    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
+    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
+    if (name.trimmed().isEmpty() || (FFenroTuqs->GetItemsByNameLot(name, lot) != nullptr) != MustExist) {
+        platform::dialogs().message(Refusal, platform::MsgKind::Warning);
+        if (FgrdMaterial) {
+            FgrdMaterial->Row = 1;
+            FgrdMaterial->Col = 1;
+        }
+        return false;
+    }
+    FNewname = name;
+    FNewlot = lot;
+    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
+    return true;
+}
+
+bool TMatUtilTransfer::Execute() {
+    if (!TMatUtilBase::Execute()) return false;
+    if (!VerifyItems()) return false;
+    return Process();
 }
 
 // ---- the save ----

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class TDirectTuq;
+
 class TMatUtilTransfer : public TMatUtilBase {
 public:
     using TMatUtilBase::TMatUtilBase;
@@ -34,8 +36,15 @@ public:
 
     QString Merge1stAcct() const { return FMerge1stAcct; }
 
+    // Columns 1 and 2 take a stored material (ValidateRowMaterial); column 4 a quantity of the
+    // mode, 0 or more, checked against the unit weight and added into the totals shown.
+    void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) override;
     void Handle_F2_Key_nGrid() override;
     void Handle_Delete_Key_nGrid() override;
+    // "Ready to update the Inventory?", the verification, then the save.
+    bool Execute() override;
+    // The list's rows and the single grid's material.
+    virtual bool VerifyItems() = 0;
     void CanEditCell(int ARow, int ACol, bool& CanEdit) override;
     TCellColor GetCellColor(int ARow, int ACol) const override;
     // The chosen materials written from the current row down, up to row nine; the number of
@@ -56,12 +65,23 @@ protected:
     // quantity, location, unit weight; row 1 also gives its account); an unknown lot is
     // refused with "Enter a Valid Material Name/Lot" / "Not found".
     void ValidateRowMaterial(int ACol, int ARow, QString& Value, bool& Valid);
-    // Column 4: a quantity of the mode, 0 or more. False (with Valid False) when refused.
-    bool ParseRowQuantity(const QString& Value, float& Qty, bool& Valid) const;
+    // Whether the list's quantities go to the single grid's lot (true) or come off it.
+    virtual bool ListAddsToSingle() const { return false; }
+    // The list's quantities shown against the single grid's material.
+    void ShowListTotal() {
+        if (ListAddsToSingle())
+            AddtoTotQty();
+        else
+            SubTractTotQty();
+    }
     // The rows 1..9 with a name: each must be a live material with a positive transfer
     // quantity ("Material [%s/%s] was not found", "Material [%s/%s] has no transfer amount");
     // they fill Fh_rec (with h_recnum). False when one is refused or none is given.
     bool VerifyRows();
+    // The single grid's name and lot: refused with Refusal (the cursor on its name) when the
+    // name is blank or the material's being in the file is not MustExist; else they and the
+    // location become FNewname, FNewlot and FNewLoc.
+    bool VerifySingle(bool MustExist, const QString& Refusal);
     // The record of a verified row (or of the original) in a reloaded copy: the same place
     // must hold the same live name and lot; else a message naming it and null.
     TFenroTuq* Refind(TFenroTuqs& Fresh, int recnum, const QString& Name, const QString& Lot) const;
@@ -88,10 +108,14 @@ protected:
     bool SaveFresh(std::unique_ptr<TFenroTuqs> Fresh, rec::TFileUpdateLock& Update);
     // The location chosen by F2 into a cell of the single grid.
     void LookupTopLocation();
+    // The text without its trailing white space; the plant configuration of the shop.
+    static QString trimRight(const QString& s);
+    static const TDirectTuq& plant();
     // The first character of a custom option, either case, is "y".
     static bool CustOptionY(int Index);
     static bool SpOptionY(int Index);
 
     QString FMerge1stAcct;
+    QString FNewname, FNewlot, FNewLoc;
     std::deque<TPendingLog> FPending;
 };

@@ -8,15 +8,8 @@
 #include "records/uLicenseTuq.h"
 #include "util/uLogFile.h"
 
-#include <cmath>
 
 namespace {
-QString trimRight(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
 const QString kUnitReason = QStringLiteral("Unit Weight Via Utility");
 const QString kFromReason = QStringLiteral("Qty Changed - Transfer fm");
 } // namespace
@@ -49,30 +42,6 @@ void TMatUtilTransWgtManyToOne::LockParent() {
     EnableOK();
 }
 
-bool TMatUtilTransWgtManyToOne::ValidateUnitWeight(int ARow, float OrgWeight, float OrgUnit, float Qty) {
-    if (OrgUnit > 1 && OrgUnit != OrgWeight && OrgUnit != Qty && OrgUnit < OrgWeight) {
-        const float r = Qty - std::trunc(Qty / OrgUnit) * OrgUnit;
-        if (r > 0) {
-            ZynErr(23, QStringLiteral("4"));
-            return false;
-        }
-    }
-    if (ARow >= 1 && ARow <= MaxHRecs) Fh_rec[size_t(ARow - 1)].h_res = Qty;
-    float sum = 0;
-    for (const Th_rec& h : Fh_rec) sum += h.h_res;
-    Bal_weight = Org_weight + sum;
-    if (FgrdMaterial) {
-        FgrdMaterial->SetCells(4, 1, FloattoString(Bal_weight));
-        FgrdMaterial->SetCells(3, 1, FloattoString(Org_Quant + sum));
-    }
-    return true;
-}
-
-bool TMatUtilTransWgtManyToOne::CheckWarnMultofUnit(int ARow, float Qty) {
-    if (!TMatUtilBase::CheckWarnMultofUnit(ARow, Qty)) return false;
-    return ValidateUnitWeight(ARow, Org_weight, Org_unit, Qty);
-}
-
 void TMatUtilTransWgtManyToOne::Handle_F1_Key() { ZynHelp(86, QStringLiteral("c")); }
 
 void TMatUtilTransWgtManyToOne::CanEditTop(int, int ACol, bool& CanEdit) {
@@ -84,18 +53,7 @@ TMatUtilBase::TCellColor TMatUtilTransWgtManyToOne::GetCellTopColor(int, int ACo
 }
 
 void TMatUtilTransWgtManyToOne::ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) {
-    if (!FgrdMaterial) return;
-    FgrdMaterial->InvalidEntryTitle.clear();
-    FgrdMaterial->InvalidEntryText.clear();
-    if (FLockParent) {
-        Valid = true;
-        return;
-    }
-    if (ACol == 1) {
-        Valid = !Value.trimmed().isEmpty();
-        if (!Valid) FgrdMaterial->InvalidEntryTitle = QStringLiteral("Enter a Material Name");
-        return;
-    }
+    if (!FgrdMaterial || TopCellSettled(ACol, Value, Valid)) return;
     if (ACol == 2) {
         Valid = true;
         return;
@@ -127,29 +85,14 @@ void TMatUtilTransWgtManyToOne::ValidateOrigMatl(int ACol, int ARow, QString& Va
 
 bool TMatUtilTransWgtManyToOne::VerifyItems() {
     if (!VerifyRows()) return false;
-    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
-    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
-    const bool exists = FFenroTuqs->GetItemsByNameLot(name, lot) != nullptr;
-    const auto refuse = [&](const QString& text) {
-        platform::dialogs().message(text, platform::MsgKind::Warning);
-        FgrdMaterial->Row = 1;
-        FgrdMaterial->Col = 1;
-        return false;
-    };
     switch (FNewMatlMode) {
     case emAdd:
-        if (name.trimmed().isEmpty() || exists) return refuse(QStringLiteral("Enter a New Material Name"));
-        break;
+        return VerifySingle(false, QStringLiteral("Enter a New Material Name"));
     case emEdit:
-        if (name.trimmed().isEmpty() || !exists) return refuse(QStringLiteral("Enter a valid Material Name"));
-        break;
+        return VerifySingle(true, QStringLiteral("Enter a valid Material Name"));
     default:
         return false;
     }
-    FNewname = name;
-    FNewlot = lot;
-    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
-    return true;
 }
 
 bool TMatUtilTransWgtManyToOne::Process() {

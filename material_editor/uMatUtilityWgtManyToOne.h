@@ -10,9 +10,6 @@ public:
     using TMatUtilTransWgtOneToMany::TMatUtilTransWgtOneToMany;
 
     void LockParent() override;
-    bool ValidateUnitWeight(int ARow, float OrgWeight, float OrgUnit, float Qty);
-    bool CheckWarnMultofUnit(int ARow, float Qty) override;
-    using TMatUtilTransWgtOneToMany::CheckWarnMultofUnit;
     void Handle_F1_Key() override;
     void CanEditTop(int ARow, int ACol, bool& CanEdit) override;
     TCellColor GetCellTopColor(int ARow, int ACol) const override;
@@ -24,5 +21,5 @@ public:
     const TFenroTuq& NewRecord() const { return *FNewRec; }
 
 protected:
-    void ShowListTotal() override { TMatUtilBase::AddtoTotQty(); }
+    bool ListAddsToSingle() const override { return true; }
 };

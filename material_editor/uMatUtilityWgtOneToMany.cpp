@@ -6,17 +6,8 @@
 #include "messages/uZynUtils.h"
 #include "platform/Dialogs.h"
 
-#include <cmath>
 
 namespace {
-QString trimRight(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-
-const TDirectTuq& plant() { return Shop.xDir ? *Shop.xDir : DirectTuq; }
-
 const QString kUnitReason = QStringLiteral("Unit Weight Via Utility");
 const QString kToReason = QStringLiteral("Qty Changed - Transfer to");
 } // namespace
@@ -64,20 +55,16 @@ void TMatUtilTransWgtOneToMany::LockParent() {
 }
 
 bool TMatUtilTransWgtOneToMany::ValidateUnitWeight(int ARow, float OrgWeight, float OrgUnit, float Qty) {
-    if (OrgUnit > 1 && OrgUnit != OrgWeight && OrgUnit != Qty && OrgUnit < OrgWeight) {
-        const float r = Qty - std::trunc(Qty / OrgUnit) * OrgUnit;
-        if (r > 0) {
-            ZynErr(23, QStringLiteral("4"));
-            return false;
-        }
-    }
+    if (!MultofUnit(OrgUnit, OrgWeight, Qty)) return false;
     if (ARow >= 1 && ARow <= MaxHRecs) Fh_rec[size_t(ARow - 1)].h_res = Qty;
     float sum = 0;
     for (const Th_rec& h : Fh_rec) sum += h.h_res;
-    Bal_weight = Org_weight - sum;
+    // The single grid's lot gains the list's quantities or gives them.
+    if (!ListAddsToSingle()) sum = -sum;
+    Bal_weight = Org_weight + sum;
     if (FgrdMaterial) {
         FgrdMaterial->SetCells(4, 1, FloattoString(Bal_weight));
-        FgrdMaterial->SetCells(3, 1, FloattoString(Org_Quant - sum));
+        FgrdMaterial->SetCells(3, 1, FloattoString(Org_Quant + sum));
     }
     return true;
 }
@@ -118,18 +105,7 @@ TMatUtilBase::TCellColor TMatUtilTransWgtOneToMany::GetCellTopColor(int, int ACo
 }
 
 void TMatUtilTransWgtOneToMany::ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) {
-    if (!FgrdMaterial) return;
-    FgrdMaterial->InvalidEntryTitle.clear();
-    FgrdMaterial->InvalidEntryText.clear();
-    if (FLockParent) {
-        Valid = true;
-        return;
-    }
-    if (ACol == 1) {
-        Valid = !Value.trimmed().isEmpty();
-        if (!Valid) FgrdMaterial->InvalidEntryTitle = QStringLiteral("Enter a Material Name");
-        return;
-    }
+    if (!FgrdMaterial || TopCellSettled(ACol, Value, Valid)) return;
     if (ACol != 2) return;
     TFenroTuq* t = FFenroTuqs->GetItemsByNameLot(FgrdMaterial->Cells(1, ARow).trimmed(), trimRight(Value));
     if (!t) {
@@ -145,46 +121,21 @@ void TMatUtilTransWgtOneToMany::ValidateOrigMatl(int ACol, int ARow, QString& Va
     Valid = true;
 }
 
-void TMatUtilTransWgtOneToMany::MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) {
-    TMatUtilBase::MaterialListCellValidate(ACol, ARow, Value, Valid);
-    if (!FgrdMaterialList) return;
-    if (ACol == 1 || ACol == 2) {
-        ValidateRowMaterial(ACol, ARow, Value, Valid);
-        return;
+bool TMatUtilTransWgtOneToMany::TopCellSettled(int ACol, const QString& Value, bool& Valid) {
+    FgrdMaterial->InvalidEntryTitle.clear();
+    FgrdMaterial->InvalidEntryText.clear();
+    if (FLockParent) {
+        Valid = true;
+        return true;
     }
-    if (ACol != 4) return;
-    float q = 0;
-    if (!ParseRowQuantity(Value, q, Valid)) return;
-    if (DecimalMode())
-        CheckWarnMultofUnit(ARow, q);
-    else
-        CheckWarnMultofUnit(ARow, int(q));
-    ShowListTotal();
-    Valid = true;
-}
-
-bool TMatUtilTransWgtOneToMany::Execute() {
-    if (!TMatUtilBase::Execute()) return false;
-    if (!VerifyItems()) return false;
-    return Process();
+    if (ACol != 1) return false;
+    Valid = !Value.trimmed().isEmpty();
+    if (!Valid) FgrdMaterial->InvalidEntryTitle = QStringLiteral("Enter a Material Name");
+    return true;
 }
 
 bool TMatUtilTransWgtOneToMany::VerifyItems() {
-    if (!VerifyRows()) return false;
-    const QString name = trimRight(FgrdMaterial ? FgrdMaterial->Cells(1, 1) : QString());
-    const QString lot = trimRight(FgrdMaterial ? FgrdMaterial->Cells(2, 1) : QString());
-    if (name.trimmed().isEmpty() || !FFenroTuqs->GetItemsByNameLot(name, lot)) {
-        platform::dialogs().message(QStringLiteral("Enter a valid Material Name"), platform::MsgKind::Warning);
-        if (FgrdMaterial) {
-            FgrdMaterial->Row = 1;
-            FgrdMaterial->Col = 1;
-        }
-        return false;
-    }
-    FNewname = name;
-    FNewlot = lot;
-    FNewLoc = trimRight(FgrdMaterial->Cells(5, 1));
-    return true;
+    return VerifyRows() && VerifySingle(true, QStringLiteral("Enter a valid Material Name"));
 }
 
 bool TMatUtilTransWgtOneToMany::RefindRows(TFenroTuqs& Fresh, std::vector<TFenroTuq*>& Rows) const {

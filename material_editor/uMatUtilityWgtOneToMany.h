@@ -29,14 +29,13 @@ public:
     void CanEditTop(int ARow, int ACol, bool& CanEdit) override;
     TCellColor GetCellTopColor(int ARow, int ACol) const override;
     void ValidateOrigMatl(int ACol, int ARow, QString& Value, bool& Valid) override;
-    void MaterialListCellValidate(int ACol, int ARow, QString& Value, bool& Valid) override;
-    bool Execute() override;
-    virtual bool VerifyItems();
+    bool VerifyItems() override;
     bool Process() override;
 
 protected:
-    // The list's quantities shown against the single grid's material.
-    virtual void ShowListTotal() { TMatUtilBase::SubTractTotQty(); }
+    // The start of the single grid's cell check: its messages cleared; a locked material takes
+    // any entry and column 1 needs a name. True when that settled the cell.
+    bool TopCellSettled(int ACol, const QString& Value, bool& Valid);
     // The second costing pass of custom option 77 on the rows' materials whose names begin
     // with "AL": cost := (cost x book shown + A) / (book shown + Q), A being Q's share of the
     // single-grid material's value before the transfer.
@@ -46,7 +45,6 @@ protected:
     bool RefindRows(TFenroTuqs& Fresh, std::vector<TFenroTuq*>& Rows) const;
 
     TEditMode FNewMatlMode = emUndefined;
-    QString FNewname, FNewlot, FNewLoc;
     float Org_weight = 0;
     float Org_unit = 0;
     float Org_Quant = 0;

@@ -34,7 +34,7 @@ void TSelectSortMaterialsFrm::Register() {
     });
 }
 
-TSelectSortMaterialsFrm::TSelectSortMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
+TSelectSortMaterialsFrm::TSelectSortMaterialsFrm(QWidget* AOwner) : TSelectorDialog(AOwner) {
     setObjectName(QStringLiteral("SelectSortMaterialsFrm"));
     setWindowTitle(QStringLiteral("Sort Materials"));
     auto* outer = new QVBoxLayout(this);
@@ -46,33 +46,18 @@ TSelectSortMaterialsFrm::TSelectSortMaterialsFrm(QWidget* AOwner) : QDialog(AOwn
     fl->addWidget(rbAverage);
     fl->addWidget(rbMaterial);
     outer->addWidget(gbFile);
-    auto* gbSort = new QGroupBox(QStringLiteral("Sort Selected Records by:"), this);
-    auto* sl = new QVBoxLayout(gbSort);
-    rgSort = new QButtonGroup(this);
-    for (int i = 0; i < SortItems().size(); ++i) {
-        auto* rb = new QRadioButton(SortItems()[i], gbSort);
-        rgSort->addButton(rb, i);
-        sl->addWidget(rb);
-    }
-    rgSort->button(int(SortItems().size()) - 1)->setChecked(true);
-    outer->addWidget(gbSort);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    outer->addLayout(buttons);
-    btnOK->setDefault(true);
+    rgSort = AddRadioGroup(outer, QStringLiteral("Sort Selected Records by:"), SortItems(),
+                           int(SortItems().size()) - 1);
+    AddOkCancel(outer);
+    // This dialog's buttons have always been plain "OK" and "Cancel".
+    btnOK->setText(QStringLiteral("OK"));
+    btnCancel->setText(QStringLiteral("Cancel"));
     connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 TSelectSortMaterialsFrm::~TSelectSortMaterialsFrm() = default;
 
-void TSelectSortMaterialsFrm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (FShown) return;
-    FShown = true;
+void TSelectSortMaterialsFrm::FirstShown() {
     rbAverage->setEnabled(DM && DM->DirEdSpecialOptionAvgMatl());
     CallWhenShown(this, OnShown);
 }

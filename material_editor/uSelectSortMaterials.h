@@ -5,16 +5,16 @@
 //
 // Thread rule: user-interface thread.
 
-#include <QDialog>
+#include "forms/uSelectorDialog.h"
+
 #include <QStringList>
 #include <functional>
 
 class QButtonGroup;
-class QPushButton;
 class QRadioButton;
 class TFenroOptions;
 
-class TSelectSortMaterialsFrm : public QDialog {
+class TSelectSortMaterialsFrm : public TSelectorDialog {
     Q_OBJECT
 public:
     explicit TSelectSortMaterialsFrm(QWidget* AOwner = nullptr);
@@ -33,12 +33,7 @@ public:
     QRadioButton* rbAverage;
     QRadioButton* rbMaterial;
     QButtonGroup* rgSort;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool FShown = false;
+    void FirstShown() override;
 };

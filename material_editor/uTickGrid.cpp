@@ -11,7 +11,9 @@ void SetupTickGrid(DataGrid* Grid, const QString& NameTitle, const QStringList& 
     Grid->AddCheckBoxColumn(0, false);
     for (int i = 0; i < Names.size(); ++i)
         Grid->SetCells(1, i + 1, Names[i]);
-    Grid->SetEditing(true);
+    // Nothing is typed into a tick grid (Space and the mouse tick), so Tab goes on to the next
+    // control.
+    Grid->SetEditing(false);
     Grid->CanEditCell = [](int, int ACol, bool& CanEdit) { CanEdit = ACol == 0; };
     Grid->CheckBoxChange = [Grid](int ACol, int ARow, bool State) {
         if (ACol == 0 && ARow == 0) Grid->SetCheckBoxColumn(0, State);

@@ -1,7 +1,7 @@
 #pragma once
 // The two-column tick grids of the export dialogs: check boxes in column 0 with a header box
 // that ticks or clears the whole column, names in column 1 painted in the inactive-caption
-// colour while their row is ticked.
+// colour while their row is ticked. Space or a click ticks; Tab leaves the grid.
 
 #include "platform/DataGrid.h"
 

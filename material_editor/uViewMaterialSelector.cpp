@@ -23,21 +23,6 @@ namespace {
 
 enum { styleDetail, styleChemistry, styleSummary };
 
-QButtonGroup* radioGroup(QWidget* owner, QVBoxLayout* into, const QString& title, const QStringList& items,
-                         int checked) {
-    auto* gb = new QGroupBox(title, owner);
-    auto* l = new QVBoxLayout(gb);
-    auto* group = new QButtonGroup(owner);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* rb = new QRadioButton(items[i], gb);
-        group->addButton(rb, i);
-        l->addWidget(rb);
-    }
-    group->button(checked)->setChecked(true);
-    into->addWidget(gb);
-    return group;
-}
-
 QString checkedText(const QButtonGroup* g) {
     return g->checkedButton() ? g->checkedButton()->text() : QString();
 }
@@ -77,7 +62,7 @@ const QStringList& TViewMaterialSelectorFrm::SortItems() {
     return s;
 }
 
-TViewMaterialSelectorFrm::TViewMaterialSelectorFrm(QWidget* AOwner) : QDialog(AOwner) {
+TViewMaterialSelectorFrm::TViewMaterialSelectorFrm(QWidget* AOwner) : TSelectorDialog(AOwner) {
     setObjectName(QStringLiteral("ViewMaterialSelectorFrm"));
     setWindowTitle(QStringLiteral("View Materials"));
     auto* left = new QVBoxLayout;
@@ -90,38 +75,29 @@ TViewMaterialSelectorFrm::TViewMaterialSelectorFrm(QWidget* AOwner) : QDialog(AO
     fl->addWidget(rbAverage);
     fl->addWidget(rbMaterial);
     left->addWidget(gbFile);
-    rgReportStyles = radioGroup(this, left, QStringLiteral("Report Styles are:"), ReportStyles(), styleChemistry);
+    rgReportStyles = AddRadioGroup(left, QStringLiteral("Report Styles are:"), ReportStyles(), styleChemistry);
     left->addStretch();
     auto* middle = new QVBoxLayout;
-    rgSelectBy = radioGroup(this, middle, QStringLiteral("Select Records by:"), SelectByItems(),
-                            int(SelectByItems().size()) - 1);
+    rgSelectBy = AddRadioGroup(middle, QStringLiteral("Select Records by:"), SelectByItems(),
+                               int(SelectByItems().size()) - 1);
     auto* right = new QVBoxLayout;
-    rgSort = radioGroup(this, right, QStringLiteral("Sort Selected Records by:"), SortItems(),
-                        int(SortItems().size()) - 1);
+    rgSort = AddRadioGroup(right, QStringLiteral("Sort Selected Records by:"), SortItems(),
+                           int(SortItems().size()) - 1);
     right->addStretch();
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(middle);
     columns->addLayout(right);
-    const TOkCancelRow row = MakeOkCancelRow(this);
-    btnOK = row.ok;
-    btnCancel = row.cancel;
-    btnOK->setDefault(true);
-    QHBoxLayout* buttons = row.layout;
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(columns);
-    outer->addLayout(buttons);
+    AddOkCancel(outer);
     FFilterChemDlg = new TChemSelectionCriteriaFrm(this);
     connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 TViewMaterialSelectorFrm::~TViewMaterialSelectorFrm() = default;
 
-void TViewMaterialSelectorFrm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (FShown) return;
-    FShown = true;
+void TViewMaterialSelectorFrm::FirstShown() {
     rbAverage->setEnabled(DM && DM->DirEdSpecialOptionAvgMatl());
     CallWhenShown(this, OnShown);
 }

@@ -7,17 +7,17 @@
 //
 // Thread rule: user-interface thread.
 
-#include <QDialog>
+#include "forms/uSelectorDialog.h"
+
 #include <QStringList>
 #include <functional>
 
 class QButtonGroup;
-class QPushButton;
 class QRadioButton;
 class TChemSelectionCriteriaFrm;
 class TFenroOptions;
 
-class TViewMaterialSelectorFrm : public QDialog {
+class TViewMaterialSelectorFrm : public TSelectorDialog {
     Q_OBJECT
 public:
     explicit TViewMaterialSelectorFrm(QWidget* AOwner = nullptr);
@@ -48,13 +48,10 @@ public:
     QButtonGroup* rgReportStyles = nullptr;
     QButtonGroup* rgSelectBy = nullptr;
     QButtonGroup* rgSort = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FirstShown() override;
 
 private:
     TChemSelectionCriteriaFrm* FFilterChemDlg = nullptr; // a child of this window
-    bool FShown = false;
 };

@@ -1,4 +1,5 @@
 #include "SampleInstall.h"
+#include "SampleMaterial.h"
 // The installation configuration the sample writes.
 #include "config/uZynCommon.h"
 #include "config/uZynIni.h"
@@ -12,11 +13,6 @@
 namespace sample {
 
 namespace {
-
-struct Chem {
-    const char* el;
-    float pct;
-};
 
 struct Mat {
     const char* name;
@@ -37,49 +33,10 @@ struct Mat {
 };
 
 void fill(TFenroTuq& m, const Mat& s) {
-    TFenroTuqs::MatClr(m, QString::fromLatin1(s.mtype), QString::fromLatin1(s.vendor));
-    m.SetNptr(1);
-    m.SetName_X(QString::fromLatin1(s.name));
-    m.SetLot(QString::fromLatin1(s.lot));
-    m.SetAcct(QString::fromLatin1(s.acct));
-    m.SetClass_X(QString::fromLatin1(s.cls));
-    m.SetLoc(QString::fromLatin1(s.loc));
-    m.SetCost(s.cost);
-    m.SetStcost(s.cost);
-    m.SetOcost(s.cost);
-    m.SetQuant(s.quant);
-    m.SetBquant(s.quant);
-    m.SetOrg_Book_Qty(s.quant);
-    m.SetOrg_Cost_Lb(s.cost);
-    m.SetMrecv(s.recovery);
-    m.SetMaxuse(100);
-    m.SetAcurcy(2);
-    m.SetBal(QString::fromLatin1(s.bal));
-    m.SetWa(QStringLiteral("y"));
+    SampleMaterial(m, s, {true, "INV", s.recovery, "07:30", "15"});
     m.SetRunits(QStringLiteral("n"));
-    m.SetMatusc(QStringLiteral("CIF"));
-    m.SetUnam(QStringLiteral("LB"));
-    m.SetFile_X(QStringLiteral("INV"));
-    m.SetLname(QString::fromLatin1(s.lname));
-    m.SetDrec(QString::fromLatin1(s.drec));
-    m.SetOrg_Drec(QString::fromLatin1(s.drec));
-    m.SetR_Time(QStringLiteral("07:30"));
-    m.SetR_ss(QStringLiteral("15"));
-    m.SetOrg_name(QString::fromLatin1(s.name));
-    m.SetOrg_Lot(QString::fromLatin1(s.lot));
-    m.SetZyn_Lic_No(QString::fromLatin1(s.lic));
     m.SetFcodes(1, QStringLiteral("A"));
     m.SetFcodes(2, QStringLiteral("B"));
-    int i = 0;
-    float sum = 0;
-    for (const Chem& c : s.chem) {
-        ++i;
-        m.SetElmt(i, QString::fromLatin1(c.el));
-        m.SetAnal(i, c.pct);
-        sum += c.pct;
-    }
-    m.SetNel(quint16(i));
-    m.SetBalan(100.0f - sum);
     m.SetComent(1, QStringLiteral("Sample material for a new installation"));
 }
 

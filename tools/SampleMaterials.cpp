@@ -7,6 +7,7 @@
 // tables built from it cover them; licence plates lie below the inventory's. Also the
 // material programs' help file.
 #include "SampleInstall.h"
+#include "SampleMaterial.h"
 #include "records/uFenroTuq.h"
 
 #include <QFile>
@@ -14,11 +15,6 @@
 namespace sample {
 
 namespace {
-
-struct Chem {
-    const char* el;
-    float pct;
-};
 
 struct KindMat {
     const char* name;
@@ -40,46 +36,7 @@ struct KindMat {
 };
 
 void fillKind(TFenroTuq& m, const KindMat& s) {
-    TFenroTuqs::MatClr(m, QString::fromLatin1(s.mtype), QString::fromLatin1(s.vendor));
-    m.SetNptr(s.live ? 1 : 0);
-    m.SetName_X(QString::fromLatin1(s.name));
-    m.SetLot(QString::fromLatin1(s.lot));
-    m.SetAcct(QString::fromLatin1(s.acct));
-    m.SetClass_X(QString::fromLatin1(s.cls));
-    m.SetLoc(QString::fromLatin1(s.loc));
-    m.SetFile_X(QString::fromLatin1(s.file));
-    m.SetCost(s.cost);
-    m.SetStcost(s.cost);
-    m.SetOcost(s.cost);
-    m.SetQuant(s.quant);
-    m.SetBquant(s.quant);
-    m.SetOrg_Book_Qty(s.quant);
-    m.SetOrg_Cost_Lb(s.cost);
-    m.SetMrecv(95);
-    m.SetMaxuse(100);
-    m.SetAcurcy(2);
-    m.SetBal(QString::fromLatin1(s.bal));
-    m.SetWa(QStringLiteral("y"));
-    m.SetMatusc(QStringLiteral("CIF"));
-    m.SetUnam(QStringLiteral("LB"));
-    m.SetLname(QString::fromLatin1(s.lname));
-    m.SetDrec(QString::fromLatin1(s.drec));
-    m.SetOrg_Drec(QString::fromLatin1(s.drec));
-    m.SetR_Time(QStringLiteral("08:10"));
-    m.SetR_ss(QStringLiteral("00"));
-    m.SetOrg_name(QString::fromLatin1(s.name));
-    m.SetOrg_Lot(QString::fromLatin1(s.lot));
-    m.SetZyn_Lic_No(QString::fromLatin1(s.lic));
-    int i = 0;
-    float sum = 0;
-    for (const Chem& c : s.chem) {
-        ++i;
-        m.SetElmt(i, QString::fromLatin1(c.el));
-        m.SetAnal(i, c.pct);
-        sum += c.pct;
-    }
-    m.SetNel(quint16(i));
-    m.SetBalan(100.0f - sum);
+    SampleMaterial(m, s, {s.live, s.file, 95, "08:10", "00"});
     if (!s.live) {
         m.SetDel_Date(QStringLiteral("12/15/25"));
         m.SetDel_From(QStringLiteral("m"));

@@ -704,7 +704,7 @@ grid::GridShape DataGrid::shape() const {
 grid::NavOptions DataGrid::navOptions() const {
     grid::NavOptions o;
     o.enter = m_enter;
-    o.tabCells = m_tabCells;
+    o.tabCells = TabCells();
     o.tabLeavesAtEnd = m_tabLeaves;
     o.skipReadOnly = m_skipReadOnly;
     o.autoAddRow = m_autoAddRow;
@@ -1387,7 +1387,7 @@ void DataGrid::SetTabCells(bool on) {
 }
 
 bool DataGrid::TabCells() const {
-    return m_tabCells;
+    return m_tabCells.value_or(m_editing);
 }
 
 void DataGrid::SetTabLeavesAtEnd(bool on) {
@@ -1647,7 +1647,7 @@ void DataGrid::editorTextEdited(const QString& text) {
             if (!HideInplaceEdit(true)) return;
             const bool keep = m_tabLeaves;
             m_tabLeaves = false;
-            const bool tabs = m_tabCells;
+            const std::optional<bool> tabs = m_tabCells;
             m_tabCells = true;
             navigate(grid::Move::Tab, nullptr);
             m_tabLeaves = keep;

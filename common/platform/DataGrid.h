@@ -39,6 +39,7 @@
 #include <QTableView>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -183,7 +184,9 @@ public:
     bool Editing() const;
     void SetAlwaysEdit(bool on); // the current cell's editor opens by itself
     void SetEnterAdvance(grid::EnterAdvance a);
-    void SetTabCells(bool on); // Tab between cells (else to the next control)
+    // Tab between cells (else to the next control). Unless set, Tab moves between the cells of
+    // a grid whose cells are typed into (Editing) and leaves any other grid.
+    void SetTabCells(bool on);
     bool TabCells() const;
     void SetTabLeavesAtEnd(bool on);
     void SetSkipReadOnly(bool on);
@@ -376,7 +379,7 @@ private:
     bool m_editing = true;
     bool m_alwaysEdit = false;
     grid::EnterAdvance m_enter = grid::EnterAdvance::Right;
-    bool m_tabCells = true;
+    std::optional<bool> m_tabCells; // unset: as Editing()
     bool m_tabLeaves = false;
     bool m_skipReadOnly = false;
     bool m_autoAddRow = false;

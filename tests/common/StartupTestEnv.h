@@ -76,12 +76,18 @@ protected:
         LicTuq.Forget();
     }
 
-    // Writes a sample installation into the folder, makes it the current directory and loads
-    // its zyn.ini into ZynIni; Shop says the shop is loaded.
-    void loadInstallation() {
+    // Writes a sample installation into the folder and makes it the current directory.
+    void useSampleInstallation() {
         QString why;
         ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
         ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+    }
+
+    // Writes a sample installation into the folder, makes it the current directory and loads
+    // its zyn.ini into ZynIni; Shop says the shop is loaded.
+    void loadInstallation() {
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(ZynIni.Execute(tmp.path(), true));
         Shop.xIni = &ZynIni;
         Shop.IsShopLoaded = true;

@@ -59,9 +59,8 @@ class GradeEditorTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         main = std::make_unique<TfMain>(QStringList());
         ASSERT_FALSE(main->EndRequested());
         home = IncludeTrailingPathDelimiter(ZynIni.HomeDir());

@@ -152,9 +152,8 @@ class GradeEditorWindow : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         dlg->clear();
     }
     void setUserNumber(int n) {

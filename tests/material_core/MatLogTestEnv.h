@@ -21,9 +21,8 @@ class MatLogTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(LoadShop(QStringLiteral("m"), tmp.path()));
         for (int o : {25, 32, 45, 60, 61})
             m_sp[o] = DirectTuq.Spopt(o);

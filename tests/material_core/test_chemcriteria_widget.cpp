@@ -2,7 +2,7 @@
 // tests/support/run_under_xvfb.sh): symbols typed into the drop-down cells, a symbol the plant
 // does not know refused with the list dropped down, a row whose minimum is above its maximum
 // kept, OK taking two ranges; then the export of the sample inventory with those ranges.
-#include "MatLogTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
 #include "platform/DataGrid.h"
@@ -19,21 +19,15 @@ using namespace testing_support;
 
 namespace {
 
-class CriteriaOnScreen : public MatLogTest {
+class CriteriaOnScreen : public DataModuleTest {
 protected:
     void SetUp() override {
-        MatLogTest::SetUp();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
-        m_curUser = Cur_User;
-        Cur_User = tmp.path() + QStringLiteral("/");
-        dlg->clear();
+        DataModuleTest::SetUp();
+        SpoolIntoInstallation();
     }
     void TearDown() override {
         TChemSelectionCriteriaFrm::OnShown = nullptr;
-        Cur_User = m_curUser;
-        dm.reset();
-        MatLogTest::TearDown();
+        DataModuleTest::TearDown();
     }
     // Runs steps once the window is on the screen with the focus.
     static void whenShown(const std::function<void(TChemSelectionCriteriaFrm&)>& steps) {
@@ -66,9 +60,7 @@ protected:
         }
         QTest::keyClick(focus(w), then);
     }
-    std::unique_ptr<TDM> dm;
     platform::ScopedRecordingShell shell;
-    QString m_curUser;
 };
 
 } // namespace

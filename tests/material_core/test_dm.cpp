@@ -39,9 +39,8 @@ class DataModuleTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         dlg->clear();
     }
     QString data(const QString& name) const { return tmp.path() + QStringLiteral("/data/") + name; }

@@ -1,7 +1,7 @@
 // The lookup lists without a screen: the fixed-column parser, the option table, the loaders
 // on the sample installation, the search, the choosing through the window (offscreen), the
 // existence checks, and the pointer collection of the program left alone by the pair check.
-#include "StartupTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "config/uDirectTuq.h"
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
@@ -128,35 +128,13 @@ TEST(LookupSearch, FindMatchAndFindNext) {
 
 // ---- the option table ----
 
-class LookupTest : public StartupTest {
+class LookupTest : public MaterialDataTest {
 protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
-        m_oldMsgs = dmZynMsgsDb;
-        dmZynMsgsDb = nullptr;
-        msgs = std::make_unique<TdmZynMsgsDb>();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
-        dlg->clear();
-    }
     void TearDown() override {
         TfLookupList::OnShown = nullptr;
-        dm.reset();
-        MatPtrTuqs.Clear();
-        MatPtrTuqs.IsLoaded = false;
-        FenroTuqs.Clear();
-        FenroTuqs.IsLoaded = false;
-        msgs.reset();
-        dmZynMsgsDb = m_oldMsgs;
-        StartupTest::TearDown();
+        MaterialDataTest::TearDown();
     }
     QString data(const QString& name) const { return tmp.path() + QStringLiteral("/data/") + name; }
-    std::unique_ptr<TdmZynMsgsDb> msgs;
-    std::unique_ptr<TDM> dm;
-    TdmZynMsgsDb* m_oldMsgs = nullptr;
 };
 
 TEST_F(LookupTest, OptionTable) {

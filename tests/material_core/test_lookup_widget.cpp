@@ -2,7 +2,7 @@
 // the sample installation's inventory listed, a name prefix typed into the search box, Next,
 // Enter, the check boxes of the several-at-once list, Alt+F3 and Esc, all through keys and
 // clicks as the user gives them.
-#include "StartupTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
 #include "records/uFenroTuq.h"
@@ -22,26 +22,11 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-class LookupOnScreen : public StartupTest {
+class LookupOnScreen : public MaterialDataTest {
 protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
-        m_oldMsgs = dmZynMsgsDb;
-        dmZynMsgsDb = nullptr;
-        msgs = std::make_unique<TdmZynMsgsDb>();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
-        dlg->clear();
-    }
     void TearDown() override {
         TfLookupList::OnShown = nullptr;
-        dm.reset();
-        msgs.reset();
-        dmZynMsgsDb = m_oldMsgs;
-        StartupTest::TearDown();
+        MaterialDataTest::TearDown();
     }
     // Runs steps once the window is on the screen with the focus.
     static void whenShown(const std::function<void(TfLookupList&)>& steps) {
@@ -67,9 +52,6 @@ protected:
     }
     static QString nameAt(TfLookupList& w, int row) { return w.grdLookup->Cells(0, row); }
 
-    std::unique_ptr<TdmZynMsgsDb> msgs;
-    std::unique_ptr<TDM> dm;
-    TdmZynMsgsDb* m_oldMsgs = nullptr;
 };
 
 } // namespace

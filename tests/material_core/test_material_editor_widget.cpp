@@ -2,7 +2,7 @@
 // tests/support/run_under_xvfb.sh), on the sample installation: field checks typed and left
 // with Tab, the change log they write, view and add mode, the empty list, and a composite of
 // two rows.
-#include "StartupTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "config/uDirectTuq.h"
 #include "config/uZynIni.h"
 #include "dmFenro.h"
@@ -51,32 +51,23 @@ QStringList fileLines(const QString& name) {
     return out;
 }
 
-class EditFormOnScreen : public StartupTest {
+class EditFormOnScreen : public MaterialDataTest {
 protected:
     void SetUp() override {
-        StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
-        m_oldMsgs = dmZynMsgsDb;
-        dmZynMsgsDb = nullptr;
-        msgs = std::make_unique<TdmZynMsgsDb>();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
+        MaterialDataTest::SetUp();
+        if (HasFatalFailure()) return;
         // No reason form for cost changes in these tests.
+        m_sp61.emplace(61);
         DirectTuq.SetSpOpt(61, Q("n"));
         opts.SetFileType(ftMaterial);
         opts.SetSort(Q("Material Name"));
-        dlg->clear();
     }
     void TearDown() override {
         TEditMaterialFrm::OnShown = nullptr;
         TBuildCompositeFrm::OnShown = nullptr;
         TfLookupList::OnShown = nullptr;
-        dm.reset();
-        msgs.reset();
-        dmZynMsgsDb = m_oldMsgs;
-        StartupTest::TearDown();
+        m_sp61.reset();
+        MaterialDataTest::TearDown();
     }
     // Shows the form (not modally: the test drives it) and gives it the focus.
     void open(TEditMaterialFrm& f) {
@@ -103,10 +94,8 @@ protected:
         return false;
     }
 
-    std::unique_ptr<TdmZynMsgsDb> msgs;
-    std::unique_ptr<TDM> dm;
-    TdmZynMsgsDb* m_oldMsgs = nullptr;
     TFenroOptions opts;
+    std::optional<ScopedSpOpt> m_sp61;
 };
 
 TEST_F(EditFormOnScreen, EditModeRefusesAnUnknownClassAndLogsAValidOne) {
@@ -201,7 +190,10 @@ TEST_F(EditFormOnScreen, AddModeShowsTheReceivedLabelsAndKeepsTheCollection) {
     rec.SetWa(Q("?"));
     f.EditOne(Q("NEWMAT"), Q("L1"), evtAlreadyLoadedFocused, &rec, false);
     f.SetMode(emAdd);
+    // The collection as the main window has it loaded (not as an earlier test left it).
+    ASSERT_TRUE(dm->ReadTUQFiles(opts));
     const int before = FenroTuqs.Count();
+    ASSERT_GT(before, 0);
     open(f);
     EXPECT_EQ(f.lblAvailableQuantity->text(), Q("Quantity Received"));
     EXPECT_EQ(f.lblBookQuantity->text(), Q("Book Qty. Received"));
@@ -213,6 +205,7 @@ TEST_F(EditFormOnScreen, AddModeShowsTheReceivedLabelsAndKeepsTheCollection) {
     EXPECT_EQ(f.cmbAvailforUse->currentIndex(), -1);
     // The defaults of a new record never reach the shared collection.
     EXPECT_EQ(FenroTuqs.Count(), before);
+    EXPECT_EQ(FenroTuqs.GetItemsByNameLot(Q("NEWMAT"), Q("L1")), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), f.edtAvailableQuantity);
     f.reject();
 }

@@ -1,7 +1,8 @@
 // The material search: the element ranges' rules, the named filters, the export's cells and
 // lines, the spooled search, receipts and delete reports, and the whole outputs over the
 // sample installation.
-#include "MatLogTestEnv.h"
+#include "DataModuleTestEnv.h"
+#include "SampleMaterial.h"
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
 #include "forms/uSpool.h"
@@ -18,17 +19,11 @@ using namespace searchout;
 
 namespace {
 
-TFenroTuq material(const char* name, std::initializer_list<std::pair<const char*, float>> chem,
-                   const char* bal = "FE", float balan = 0) {
+TFenroTuq material(const char* name, std::initializer_list<sample::Chem> chem, const char* bal = "FE",
+                   float balan = 0) {
     TFenroTuq m;
-    m.SetNptr(1);
+    sample::MaterialBuilder(m).Pointers(1).Chemistry(chem);
     m.SetName_X(QLatin1String(name));
-    int i = 0;
-    for (const auto& [el, v] : chem) {
-        m.SetElmt(++i, QLatin1String(el));
-        m.SetAnal(i, v);
-    }
-    m.SetNel(quint16(i));
     m.SetBal(QLatin1String(bal));
     m.SetBalan(balan);
     return m;
@@ -423,22 +418,11 @@ TEST(SearchReports, LinesAndHeadersAsTheyArePrinted) {
 
 // ---- the whole outputs over the sample installation ----
 
-class SearchOutputTest : public MatLogTest {
+class SearchOutputTest : public DataModuleTest {
 protected:
     void SetUp() override {
-        MatLogTest::SetUp();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
-        QDir(tmp.path()).mkpath(QStringLiteral("user"));
-        ASSERT_TRUE(QDir::setCurrent(tmp.path() + QStringLiteral("/user"))); // the spool files go here
-        m_curUser = Cur_User;
-        Cur_User = tmp.path() + QStringLiteral("/");
-        dlg->clear();
-    }
-    void TearDown() override {
-        Cur_User = m_curUser;
-        dm.reset();
-        MatLogTest::TearDown();
+        DataModuleTest::SetUp(); // the spool files go into its folder "user"
+        SpoolIntoInstallation();
     }
     static std::unique_ptr<TFenroOptions> Kind(TFileType t) {
         auto o = std::make_unique<TFenroOptions>();
@@ -450,9 +434,7 @@ protected:
     QString spool(const char* name = "Spool.txt") const {
         return tmp.path() + QStringLiteral("/user/") + QLatin1String(name);
     }
-    std::unique_ptr<TDM> dm;
     platform::ScopedRecordingShell shell;
-    QString m_curUser;
 };
 
 TEST_F(SearchOutputTest, ExportOfTwoElementRangesAndAClassRange) {

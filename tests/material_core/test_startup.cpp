@@ -18,9 +18,8 @@ class SharedStartTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         m_name = QCoreApplication::applicationName();
         m_org = QCoreApplication::organizationName();
     }

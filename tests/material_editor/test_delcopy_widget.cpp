@@ -3,7 +3,7 @@
 // to delete (ticks, the header tick, search, Delete on the file as it is at that moment), the
 // zero-balance delete-all with its progress window and report, a full disk at either save,
 // and both copy dialogs.
-#include "MatLogTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "dmFenro.h"
 #include "platform/Shell.h"
 #include "records/uLicenseTuq.h"
@@ -42,16 +42,13 @@ bool waitShown(QWidget& w) {
     return QTest::qWaitForWindowActive(&w);
 }
 
-class DelCopyOnScreen : public MatLogTest {
+class DelCopyOnScreen : public DataModuleTest {
 protected:
     void SetUp() override {
-        MatLogTest::SetUp();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
+        DataModuleTest::SetUp();
+        if (HasFatalFailure()) return;
         stdOpt2(true);
         ASSERT_TRUE(LicTuq.Execute(home(QStringLiteral("license.tuq"))));
-        QDir(tmp.path()).mkpath(QStringLiteral("user"));
-        ASSERT_TRUE(QDir::setCurrent(tmp.path() + QStringLiteral("/user")));
         options.SetFileType(ftMaterial);
         options.SetSort(QStringLiteral("Material Name"));
         DelZeroFilter = TDelZeroFilterRec();
@@ -65,12 +62,7 @@ protected:
         TCopyMatlFromToFrm::OnShown = nullptr;
         TCopyMaterialFrm::OnShown = nullptr;
         TfLookupList::OnShown = nullptr;
-        dm.reset();
-        MatPtrTuqs.Clear();
-        MatPtrTuqs.IsLoaded = false;
-        FenroTuqs.Clear();
-        FenroTuqs.IsLoaded = false;
-        MatLogTest::TearDown();
+        DataModuleTest::TearDown();
     }
     QString dat() const { return home(QStringLiteral("Fenro.tuq")); }
     QString ptr() const { return home(QStringLiteral("Matptr.tuq")); }
@@ -123,7 +115,6 @@ protected:
         grid.pEditOptions = &options;
         return grid.exec();
     }
-    std::unique_ptr<TDM> dm;
     TFenroOptions options;
     platform::ScopedRecordingShell shell;
 };

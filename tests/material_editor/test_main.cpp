@@ -203,9 +203,8 @@ class FenroMainTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         msgs = std::make_unique<TdmZynMsgsDb>();
         dm = std::make_unique<TDM>();
         ASSERT_TRUE(dm->IsConfigured());

@@ -315,6 +315,57 @@ TEST_F(TransferTest, OneToManyMovesWeightAndAveragesCosts) {
     }
 }
 
+// A quantity typed into the list: refused when it is no number of the mode or below zero,
+// warned (error 23) when it is no whole number of pieces of the single grid's lot, and shown
+// against that lot: taken off it (one to many) or added to it (many to one).
+TEST_F(TransferTest, ListQuantityIsCheckedAndShownAgainstTheSingleLot) {
+    struct Case {
+        bool manyToOne;
+        int decimals;
+        const char* qty;
+        bool valid;
+        bool warned;
+        const char* book; // the single grid's book quantity shown after it
+    } cases[] = {
+        {false, 0, "100", true, false, "400"},      {true, 0, "100", true, false, "600"},
+        {false, 2, "100", true, false, "400.00"},   {true, 2, "100", true, false, "600.00"},
+        {false, 2, "12.5", true, true, "487.50"},   {true, 2, "12.5", true, true, "512.50"},
+        {false, 0, "30", true, true, "470"},        {false, 0, "-5", false, false, ""},
+        {false, 2, "-0.5", false, false, ""},       {true, 0, "x", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.manyToOne ? "many to one " : "one to many ") + std::to_string(c.decimals) + " " +
+                     c.qty);
+        // the single lot: 500 in pieces of 25
+        write({{"ORIG", "O1", 500, 2.0f, 25, "10100"}, {"TGT", "T1", 100, 4.0f, 1, "10300"}});
+        top = TMatUtilGrid(7, 2);
+        list = TMatUtilGrid(7, 2);
+        std::unique_ptr<TMatUtilTransWgtOneToMany> u;
+        if (c.manyToOne)
+            u = std::make_unique<TMatUtilTransWgtManyToOne>(c.decimals);
+        else
+            u = std::make_unique<TMatUtilTransWgtOneToMany>(c.decimals);
+        u->Setup(&top, &list, dat(), ptr());
+        EXPECT_TRUE(cell(*u, top, 1, 1, "ORIG", true));
+        EXPECT_TRUE(cell(*u, top, 2, 1, "O1", true));
+        if (c.manyToOne) {
+            EXPECT_TRUE(cell(*u, top, 5, 1, "YARD", true));
+        }
+        EXPECT_TRUE(cell(*u, list, 1, 1, "TGT"));
+        EXPECT_TRUE(cell(*u, list, 2, 1, "T1"));
+        dlg->clear();
+        EXPECT_EQ(cell(*u, list, 4, 1, c.qty), c.valid);
+        const QStringList shown = dlg->texts();
+        EXPECT_EQ(!shown.isEmpty() && shown.front().contains(Q("# 23")), c.warned) << shown.join(Q(" | ")).toStdString();
+        if (!c.valid) continue;
+        EXPECT_EQ(top.Cells(4, 1), Q(c.book));
+        // the balance the weight check keeps, in decimal mode
+        if (!c.warned && c.decimals > 0) {
+            EXPECT_FLOAT_EQ(u->BalWeight(), Q(c.book).toFloat());
+        }
+    }
+}
+
 TEST_F(TransferTest, ManyToOneIntoAnExistingOrANewReceiver) {
     // existing: 100 at 4.0 receives 100 at 2.0 and 200 at 3.0
     write({{"RCV", "R1", 100, 4.0f, 1, "10100"}, {"SRC1", "S1", 100, 2.0f, 1, "10200"},
@@ -405,6 +456,23 @@ TEST_F(TransferTest, VerificationWarnings) {
     EXPECT_FALSE(u.Execute());
     EXPECT_EQ(dlg->texts().last(), Q("Enter a New Material Name"));
     EXPECT_EQ(ReadAll(dat()), data);
+
+    // One to many: the single grid must name a material of the file.
+    write({{"SRC1", "L1", 100, 2.0f, 1, "10100"}, {"TGT", "T1", 100, 4.0f, 1, "10300"}});
+    const QByteArray two = ReadAll(dat());
+    top = TMatUtilGrid(7, 2);
+    list = TMatUtilGrid(7, 2);
+    TMatUtilTransWgtOneToMany o(2);
+    o.Setup(&top, &list, dat(), ptr());
+    row(o, 1, "TGT", "T1", "10");
+    top.SetCells(1, 1, Q("NOPE"));
+    top.Row = 1;
+    top.Col = 5;
+    dlg->answers = {Answer::Yes};
+    EXPECT_FALSE(o.Execute());
+    EXPECT_EQ(dlg->texts().last(), Q("Enter a valid Material Name"));
+    EXPECT_EQ(top.Col, 1);
+    EXPECT_EQ(ReadAll(dat()), two);
 }
 
 TEST_F(TransferTest, RecordsChangedSinceOpeningAreFoundAgainOrNothingIsSaved) {

@@ -3,7 +3,7 @@
 // a split lot typed into the two grids and saved, the close question, F2 into the lookup
 // lists, the editors' length limits, reclassify's row colours and a save that fails on a
 // full disk.
-#include "StartupTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "config/uDirectTuq.h"
 #include "dmFenro.h"
 #include "messages/udmZynMsgsDb.h"
@@ -74,28 +74,17 @@ bool waitShown(QWidget& w) {
     return QTest::qWaitForWindowActive(&w);
 }
 
-class MatUtilOnScreen : public StartupTest {
+class MatUtilOnScreen : public MaterialDataTest {
 protected:
     void SetUp() override {
-        StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
-        m_oldMsgs = dmZynMsgsDb;
-        dmZynMsgsDb = nullptr;
-        msgs = std::make_unique<TdmZynMsgsDb>();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
+        MaterialDataTest::SetUp();
+        if (HasFatalFailure()) return;
         options.SetFileType(ftMaterial);
-        dlg->clear();
     }
     void TearDown() override {
         TMatlUtilFrm::OnShown = nullptr;
         TfLookupList::OnShown = nullptr;
-        dm.reset();
-        msgs.reset();
-        dmZynMsgsDb = m_oldMsgs;
-        StartupTest::TearDown();
+        MaterialDataTest::TearDown();
     }
     // Runs steps once the utility window is on the screen; a window the steps leave open is
     // closed without saving and fails the test.
@@ -124,9 +113,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<TdmZynMsgsDb> msgs;
-    std::unique_ptr<TDM> dm;
-    TdmZynMsgsDb* m_oldMsgs = nullptr;
     TFenroOptions options;
 };
 

@@ -1,7 +1,7 @@
 // The search dialog's controls turned into options, its year and End-box rules, and the range
 // prompt of the viewer; then OK over the sample installation, through the export dialog and
 // the chemistry dialog to the search outputs, read back from their files.
-#include "MatLogTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "config/uZynCommon.h"
 #include "dmFenro.h"
 #include "platform/DataGrid.h"
@@ -169,23 +169,15 @@ TEST(RangePrompt, BlankEndTakesTheBeginAndLookupsByName) {
 
 namespace {
 
-class SearchDialogOutput : public testing_support::MatLogTest {
+class SearchDialogOutput : public testing_support::DataModuleTest {
 protected:
     void SetUp() override {
-        MatLogTest::SetUp();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
-        QDir(tmp.path()).mkpath(QStringLiteral("user"));
-        ASSERT_TRUE(QDir::setCurrent(tmp.path() + QStringLiteral("/user"))); // the spool file goes here
-        m_curUser = Cur_User;
-        Cur_User = tmp.path() + QStringLiteral("/");
-        dlg->clear();
+        DataModuleTest::SetUp(); // the spool file goes into its folder "user"
+        SpoolIntoInstallation();
     }
     void TearDown() override {
         TChemSelectionCriteriaFrm::OnShown = nullptr;
-        Cur_User = m_curUser;
-        dm.reset();
-        MatLogTest::TearDown();
+        DataModuleTest::TearDown();
     }
     // Ticks a filter row and fills its boxes.
     static void filter(TSearchMaterialFileFrm& f, int Row, const char* Begin, const char* End) {
@@ -231,9 +223,7 @@ protected:
         ADD_FAILURE() << "no row " << Name.toStdString();
     }
     QString csv() const { return tmp.path() + QStringLiteral("/Search.csv"); }
-    std::unique_ptr<TDM> dm;
     platform::ScopedRecordingShell shell;
-    QString m_curUser;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The material grid of the viewer without a screen: the select-by test, the cell formats, the
 // rows and columns the model builds from the loaded collections, the sort (also by the named
 // field of each row's material in the spreadsheet) and the search.
+#include "SampleMaterial.h"
 #include "platform/FormatSettings.h"
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
@@ -18,10 +19,7 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-struct Chem {
-    const char* el;
-    float pct;
-};
+using sample::Chem;
 
 struct Mat {
     const char* name;
@@ -45,25 +43,17 @@ struct Files {
     TFenroTuqs dat;
     void add(const Mat& s, bool blankPointer = false) {
         TFenroTuq* m = dat.Add();
-        m->SetNptr(quint16(s.nptr));
-        m->SetName_X(Q(s.name));
-        m->SetLot(Q(s.lot));
-        m->SetAcct(Q(s.acct));
-        m->SetClass_X(Q(s.cls));
+        sample::MaterialBuilder(*m)
+            .Pointers(s.nptr)
+            .Named(s.name, s.lot)
+            .Placed(s.acct, s.cls, s.loc)
+            .Chemistry(s.chem);
         m->SetFile_X(Q(s.file));
-        m->SetLoc(Q(s.loc));
         m->SetVendor(Q(s.vendor));
         m->SetMtype(Q(s.mtype));
         m->SetWa(Q(s.wa));
         m->SetQuant(s.quant);
         m->SetLname(Q(s.name) + Q(" desc"));
-        int k = 0;
-        for (const Chem& c : s.chem) {
-            ++k;
-            m->SetElmt(k, Q(c.el));
-            m->SetAnal(k, c.pct);
-        }
-        m->SetNel(quint16(k));
         TMatPtrTuq* p = ptr.Add();
         if (!blankPointer) {
             p->SetMat(Q(s.name));

@@ -3,7 +3,7 @@
 // and the windows it opens (range prompt, element ranges, edit form in view mode, the grid),
 // and the grid itself: its layouts, sort, description, search, keys (F1, F6, Alt+F3, Esc)
 // and the chemistry export.
-#include "MatLogTestEnv.h"
+#include "DataModuleTestEnv.h"
 #include "dmFenro.h"
 #include "messages/uZynUtils.h"
 #include "platform/DataGrid.h"
@@ -15,7 +15,10 @@
 #include "uMaterialEditor.h"
 #include "uMatlViewerGrid.h"
 #include "uRangePrompt.h"
+#include "uSearchOutput.h"
 #include "uSelectChems.h"
+#include "uSelectFieldsExport.h"
+#include "uTickGrid.h"
 #include "uViewMaterialSelector.h"
 #include "util/uJxUtils.h"
 
@@ -64,14 +67,11 @@ template <class T> void onNextModal(std::function<void(T&)> Step) {
     timer->start();
 }
 
-class ViewerOnScreen : public MatLogTest {
+class ViewerOnScreen : public DataModuleTest {
 protected:
     void SetUp() override {
-        MatLogTest::SetUp();
-        dm = std::make_unique<TDM>();
-        ASSERT_TRUE(dm->IsConfigured());
-        QDir(tmp.path()).mkpath(QStringLiteral("user"));
-        ASSERT_TRUE(QDir::setCurrent(tmp.path() + QStringLiteral("/user")));
+        DataModuleTest::SetUp();
+        if (HasFatalFailure()) return;
         options.SetFileType(ftMaterial);
         options.SetSort(QStringLiteral("Material Name"));
         options.SingleSelectRecordsBy()->FilterName = Q("Select All Records");
@@ -81,12 +81,7 @@ protected:
         TViewMaterialsFrm::OnShown = nullptr;
         TViewMaterialSelectorFrm::OnShown = nullptr;
         TEditMaterialFrm::OnShown = nullptr;
-        dm.reset();
-        MatPtrTuqs.Clear();
-        MatPtrTuqs.IsLoaded = false;
-        FenroTuqs.Clear();
-        FenroTuqs.IsLoaded = false;
-        MatLogTest::TearDown();
+        DataModuleTest::TearDown();
     }
     static QStringList column(const TViewMaterialsFrm& w, int c) {
         QStringList out;
@@ -113,7 +108,6 @@ protected:
         grid.ViewChemistry = chemistry;
         return grid.exec();
     }
-    std::unique_ptr<TDM> dm;
     TFenroOptions options;
     TFilterChemList ranges;
     platform::ScopedRecordingShell shell;
@@ -378,4 +372,55 @@ TEST_F(ViewerOnScreen, SelectorWritesTheChoicesPromptsAndOpensTheViews) {
     sel.pEditOptions = &options;
     EXPECT_EQ(sel.exec(), QDialog::Rejected);
     EXPECT_TRUE(ran);
+}
+
+// "Select Data to Export" by keyboard alone: Space ticks the current row of a tick grid, the
+// arrows move in it, Tab goes on from each grid to the next control, and so on to OK.
+TEST_F(ViewerOnScreen, SelectDataToExportByKeyboardAlone) {
+    TFenroOptions opts;
+    TSelectFieldsExportFrm f(nullptr, &opts, {Q("C"), Q("MN"), Q("SI")}, tmp.path());
+    f.show();
+    ASSERT_TRUE(waitShown(f));
+    f.grdSelectFields->setFocus();
+    QApplication::processEvents();
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), f.grdSelectFields);
+    // The grid starts on its header box: ticks every row, then clears them.
+    key(Qt::Key_Space);
+    EXPECT_TRUE(RowTicked(f.grdSelectFields, 5));
+    key(Qt::Key_Space);
+    EXPECT_FALSE(RowTicked(f.grdSelectFields, 5));
+    key(Qt::Key_Down);
+    key(Qt::Key_Space); // the first field
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space); // the third
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.grdElements);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space); // MN
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.cbSaveSelections);
+    key(Qt::Key_Space);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.edSelectionName);
+    QTest::keyClicks(f.edSelectionName, Q("Keys"));
+    // Shift+Tab goes back from the name to the box, and from the box into the element grid.
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f.cbSaveSelections);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f.grdElements);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != f.btnOK; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.btnOK);
+    key(Qt::Key_Space);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    const QStringList labels = searchout::ExportColumnLabels();
+    EXPECT_EQ(opts.ExportFields(), (QStringList{labels.at(0), labels.at(2)}));
+    EXPECT_EQ(opts.ExportElements(), QStringList{Q("MN")});
+    EXPECT_TRUE(QFile::exists(tmp.path() + Q("/seaKeys.opt")));
 }

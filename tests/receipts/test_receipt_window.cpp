@@ -35,9 +35,8 @@ class ReceiptWindowTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        QString why;
-        ASSERT_TRUE(sample::MakeSampleInstallation(tmp.path(), &why)) << why.toStdString();
-        ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+        useSampleInstallation();
+        if (HasFatalFailure()) return;
         m_oldMsgs = dmZynMsgsDb;
         dmZynMsgsDb = nullptr;
         dm = std::make_unique<TDM>();

@@ -5,9 +5,12 @@
 #include "forms/uAbout.h"
 #include "messages/uFileVer.h"
 #include "forms/uFormUtils.h"
+#include "forms/uSelectorDialog.h"
 #include "forms/uZynUtilsLite.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,11 +18,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace testing_support;
 using Kind = platform::RecordingShell::Kind;
@@ -355,6 +361,49 @@ TEST(ButtonPair, OnWidgets) {
 }
 
 // ---- command line ----
+
+// ---- the selector dialog base ----
+
+namespace {
+class ProbeSelector : public TSelectorDialog {
+public:
+    ProbeSelector() {
+        auto* v = new QVBoxLayout(this);
+        list = AddListMenu(v, [this] { ++lookUps; });
+        group = AddRadioGroup(v, QStringLiteral("Sort by:"), {QStringLiteral("Lot"), QStringLiteral("Name")}, 1);
+        AddOkCancel(v);
+    }
+    int first = 0, each = 0, lookUps = 0;
+    QAction* list = nullptr;
+    QButtonGroup* group = nullptr;
+
+protected:
+    void FirstShown() override { ++first; }
+    void Shown() override { ++each; }
+};
+} // namespace
+
+TEST(SelectorDialog, FootMenuGroupAndShowHooks) {
+    ProbeSelector d;
+    EXPECT_EQ(d.btnOK->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(d.btnCancel->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(d.btnOK->isDefault());
+    EXPECT_EQ(d.list->text(), QStringLiteral("F2-List"));
+    EXPECT_EQ(d.list->shortcut(), QKeySequence(Qt::Key_F2));
+    ASSERT_EQ(d.group->buttons().size(), 2);
+    EXPECT_EQ(d.group->checkedId(), 1);
+    EXPECT_EQ(d.group->button(0)->text(), QStringLiteral("Lot"));
+    d.show();
+    d.hide();
+    d.show();
+    EXPECT_EQ(d.first, 1);
+    EXPECT_EQ(d.each, 2);
+    d.list->trigger();
+    EXPECT_EQ(d.lookUps, 1);
+    d.btnCancel->click();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.isVisible());
+}
 
 TEST(CommandLine, FindSwitch) {
     const QStringList args{QStringLiteral("/keepontop"), QStringLiteral("-DEBUG"), QStringLiteral("fa"),

@@ -316,6 +316,35 @@ TEST(GridSettingsOnScreen, MovingAndEditingOptions) {
     EXPECT_TRUE(next->hasFocus());
     g->setFocus();
 
+    // Tab moves between the cells of a grid that is typed into and leaves any other grid,
+    // unless the grid says otherwise
+    g->SetTabLeavesAtEnd(false);
+    const struct {
+        bool editing;
+        int tabCells; // -1: not set
+        bool leaves;
+    } tabCases[] = {{true, -1, false}, {false, -1, true}, {false, 1, false}, {true, 0, true}};
+    for (const auto& c : tabCases) {
+        SCOPED_TRACE(std::to_string(c.editing) + " " + std::to_string(c.tabCells));
+        DataGrid t(&w);
+        t.SetColCount(3);
+        t.SetRowCount(3);
+        t.SetEditing(c.editing);
+        if (c.tabCells >= 0) t.SetTabCells(c.tabCells == 1);
+        EXPECT_EQ(t.TabCells(), !c.leaves);
+        t.show();
+        t.FocusCell(0, 1);
+        t.setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(t.hasFocus());
+        key(&t, Qt::Key_Tab);
+        EXPECT_EQ(!t.hasFocus(), c.leaves);
+        if (!c.leaves) {
+            EXPECT_EQ(t.Col(), 1);
+        }
+    }
+    g->setFocus();
+
     // the row-delete key
     g->SetRowDeleteKey(true);
     g->SetCells(1, 3, QStringLiteral("last"));
