@@ -213,7 +213,10 @@ TEST_F(GradeList, CodeListColumns) {
         lc.SetColumns();
         EXPECT_EQ(lc.col_width, c.width);
         EXPECT_EQ(lc.iskip, c.skip) << c.width;
-        if (c.skip < 0) EXPECT_TRUE(lc.TitleLines(Now)[0].contains(QStringLiteral("Company                       ") + QStringLiteral("      Date")));
+        if (c.skip < 0) {
+            EXPECT_TRUE(lc.TitleLines(Now)[0].contains(QStringLiteral("Company                       ") +
+                                                       QStringLiteral("      Date")));
+        }
     }
 
     // The spreadsheet line: one ", " after the name and after each field; a comma in a name is
