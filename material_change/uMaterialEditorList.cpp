@@ -92,6 +92,37 @@ QByteArray ansi(const QString& s) {
     return s.toLatin1();
 }
 
+// The code-page bytes of a name or lot: kept in the object when they are short ASCII (a row's
+// key is made without a heap allocation), else converted through the code page.
+class AnsiKey {
+public:
+    explicit AnsiKey(const QString& s) {
+        if (s.size() <= qsizetype(sizeof(m_buf))) {
+            qsizetype i = 0;
+            for (; i < s.size() && s[i].unicode() <= 0x7F; ++i)
+                m_buf[i] = char(s[i].unicode());
+            if (i == s.size()) {
+                m_data = m_buf;
+                m_len = int(i);
+                return;
+            }
+        }
+        m_spill = ansi(s);
+        m_data = m_spill.constData();
+        m_len = int(m_spill.size());
+    }
+    AnsiKey(const AnsiKey&) = delete;
+    AnsiKey& operator=(const AnsiKey&) = delete;
+    const char* data() const { return m_data; }
+    int size() const { return m_len; }
+
+private:
+    char m_buf[32];
+    QByteArray m_spill;
+    const char* m_data = nullptr;
+    int m_len = 0;
+};
+
 } // namespace
 
 QStringList FixedCells(int i, const TFenroTuq& rec) {
@@ -113,9 +144,9 @@ void ReSyncMaterials(TMaterialList& list, TFenroTuqs& coll) {
     }
     for (int i = 0; i < list.Count(); ++i) {
         TMaterialItem* e = list.Items(i);
-        const QByteArray n = ansi(e->name), l = ansi(e->lot);
-        const auto it = live.find(KeyView{n.constData(), trimmedLength(n.constData(), int(n.size())), l.constData(),
-                                          trimmedLength(l.constData(), int(l.size()))});
+        const AnsiKey n(e->name), l(e->lot);
+        const auto it = live.find(
+            KeyView{n.data(), trimmedLength(n.data(), n.size()), l.data(), trimmedLength(l.data(), l.size())});
         e->pMaterialData = it == live.end() ? nullptr : it->second;
         if (e->pMaterialData || !e->DirtyFlag) continue;
         // A row to save whose name or lot differs in the letter case of a letter outside

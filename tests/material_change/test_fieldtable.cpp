@@ -8,6 +8,7 @@
 #include "uChangeRules.h"
 #include "uCodeTableList.h"
 #include "uFieldTable.h"
+#include "uMaterialEditorList.h"
 
 #include <QDir>
 #include <QFile>
@@ -382,4 +383,42 @@ TEST(SovanRules, ConfiguredMaterialFileNames) {
     EXPECT_EQ(sovan::ConfiguredFileName(QStringLiteral("inv  "), dir), QStringLiteral("INV"));
     EXPECT_EQ(sovan::ConfiguredFileName(QStringLiteral("PUR"), dir), QString());
     EXPECT_EQ(sovan::ConfiguredFileName(QStringLiteral("   "), dir), QString());
+}
+
+// The list editor's rows found again in a collection read anew: by name and lot, letter case
+// of ASCII letters aside, trailing blanks aside, deleted records never; names beyond ASCII and
+// long texts through the code page.
+TEST(ListEditorRows, ReSyncFindsEachRowsLiveMaterialByNameAndLot) {
+    TFenroTuqs coll;
+    const auto add = [&](const QString& name, const QString& lot, bool live) {
+        TFenroTuq* m = coll.Add();
+        m->SetName_X(name);
+        m->SetLot(lot);
+        m->SetNptr(live ? 1 : 0);
+        return m;
+    };
+    TFenroTuq* hms = add(QStringLiteral("HMS1"), QStringLiteral("L1"), true);
+    add(QStringLiteral("HMS2"), QStringLiteral("L2"), false);
+    TFenroTuq* accented = add(QStringLiteral("\u00C9CLAT"), QStringLiteral("L3"), true);
+    TFenroTuq* lime = add(QStringLiteral("LIME"), QStringLiteral("LOTNUMBER1"), true);
+    struct Row {
+        QString name, lot;
+        TFenroTuq* want;
+    };
+    const Row rows[] = {
+        {QStringLiteral("hms1"), QStringLiteral("l1"), hms},
+        {QStringLiteral("HMS2"), QStringLiteral("L2"), nullptr}, // deleted
+        {QStringLiteral("\u00C9CLAT"), QStringLiteral("L3"), accented},
+        {QStringLiteral("LIME") + QString(40, QLatin1Char(' ')), QStringLiteral("LOTNUMBER1  "), lime},
+        {QStringLiteral("NOPE"), QStringLiteral("X"), nullptr},
+    };
+    TMaterialList list;
+    for (const Row& r : rows) {
+        TMaterialItem* e = list.Add(hms, 0); // a stale reference the sync must replace
+        e->name = r.name;
+        e->lot = r.lot;
+    }
+    listedit::ReSyncMaterials(list, coll);
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.Items(i)->pMaterialData, rows[i].want) << rows[i].name.toStdString();
 }
