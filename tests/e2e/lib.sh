@@ -327,6 +327,21 @@ e2e_open_viewer() {
   if [ -n "$E2E_GRID" ]; then sleep 0.5; fi
 }
 
+# In the grade editor's change-all options $1 ("Valid Change Options are:"; empty: nothing
+# happens): the aims option, Proceed, Charge ticked in the stage question, Proceed. E2E_ASK is
+# the stage question and E2E_FORM the grade edit form on the first grade's charge aims, each
+# empty when it did not open.
+e2e_open_charge_aims() {
+  E2E_ASK=
+  E2E_FORM=
+  [ -n "$1" ] || return 0
+  e2e_keys "$1" Down
+  E2E_ASK=$(e2e_keys_until '^Select all the Tabs you wish access to:$' "$1" 7 alt+p || true)
+  [ -n "$E2E_ASK" ] || return 0
+  e2e_keys "$E2E_ASK" space
+  E2E_FORM=$(e2e_keys_until '\(Grade Edit\)' "$E2E_ASK" 7 alt+p || true)
+}
+
 e2e_run_again() {
   local dir=$1 program=$2 i pid
   shift 2

@@ -64,17 +64,9 @@ if [ -n "$main" ]; then
   # C, A, the aims option with Charge: 0 over the first aim's maximum of 1008
   e2e_keys "$main" a
   chg=$(e2e_wait_title '^Valid Change Options are:$' 20 || true)
-  ask=
-  if [ -n "$chg" ]; then
-    e2e_keys "$chg" Down
-    ask=$(e2e_keys_until '^Select all the Tabs you wish access to:$' "$chg" 7 alt+p || true)
-  fi
-  e2e_check "the aims option asks for the stages" '[ -n "$ask" ]'
-  form=
-  if [ -n "$ask" ]; then
-    e2e_keys "$ask" space
-    form=$(e2e_keys_until '\(Grade Edit\)' "$ask" 7 alt+p || true)
-  fi
+  e2e_open_charge_aims "$chg"
+  form=$E2E_FORM
+  e2e_check "the aims option asks for the stages" '[ -n "$E2E_ASK" ]'
   e2e_check "the form opens on the charge aims" '[ -n "$form" ]'
   if [ -n "$form" ]; then
     sleep 1

@@ -101,16 +101,8 @@ if [ -n "$main" ]; then
   # closes with Esc and Yes.
   e2e_keys "$main" c a
   chg=$(e2e_wait_title '^Valid Change Options are:$' 20 || true)
-  ask=
-  if [ -n "$chg" ]; then
-    e2e_keys "$chg" Down
-    ask=$(e2e_keys_until '^Select all the Tabs you wish access to:$' "$chg" 7 alt+p || true)
-  fi
-  form=
-  if [ -n "$ask" ]; then
-    e2e_keys "$ask" space
-    form=$(e2e_keys_until '\(Grade Edit\)' "$ask" 7 alt+p || true)
-  fi
+  e2e_open_charge_aims "$chg"
+  form=$E2E_FORM
   e2e_check "the form opens on the charge aims" '[ -n "$form" ]'
   if [ -n "$form" ]; then
     sleep 1
