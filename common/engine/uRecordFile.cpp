@@ -4,9 +4,11 @@
 #include "platform/FileNames.h"
 #include "util/uLogFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -27,13 +29,56 @@ struct Mapping {
 };
 } // namespace
 
+namespace {
+// The large block freed last, kept for the next large allocation: a reload frees the items'
+// block and at once asks for one of the same size, and memory fresh from the system costs the
+// clearing of every page again. The block is given back when a later one replaces it, when a
+// request does not fit it, or when the program's event loop runs again after the free.
+std::mutex g_keptMutex;
+Mapping g_kept{nullptr, 0};
+void* g_keptBlock = nullptr;
+
+// The bytes a mapped block offers from its start.
+size_t usableBytes(const Mapping& m, void* block) {
+    return m.length - size_t(static_cast<char*>(block) - static_cast<char*>(m.start));
+}
+
+void releaseKept() {
+    Mapping m{nullptr, 0};
+    {
+        const std::lock_guard<std::mutex> lock(g_keptMutex);
+        std::swap(m, g_kept);
+        g_keptBlock = nullptr;
+    }
+    if (m.start) ::munmap(m.start, m.length);
+}
+
+// The kept block when it holds bytes without wasting more than half of it; null otherwise.
+void* takeKept(size_t bytes) {
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    if (!g_keptBlock) return nullptr;
+    const size_t usable = usableBytes(g_kept, g_keptBlock);
+    if (usable < bytes || usable / 2 > bytes) return nullptr;
+    void* block = g_keptBlock;
+    g_keptBlock = nullptr;
+    g_kept = Mapping{nullptr, 0};
+    return block;
+}
+} // namespace
+
 void* AllocateItemBlock(size_t bytes) {
     if (bytes < kMappedBlock) return ::operator new(bytes, std::align_val_t(64));
+    if (void* block = takeKept(bytes)) return block;
     // One huge page of slack for the alignment and for the note of the mapping, which sits
     // just before the block.
     const size_t length = bytes + 2 * kHugePage;
     void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (p == MAP_FAILED) {
+        // The kept block may be what the system is short of.
+        releaseKept();
+        p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+    }
     const auto base = reinterpret_cast<uintptr_t>(p);
     const uintptr_t block = (base + sizeof(Mapping) + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
     reinterpret_cast<Mapping*>(block)[-1] = Mapping{p, length};
@@ -47,9 +92,20 @@ void FreeItemBlock(void* p, size_t bytes) {
         ::operator delete(p, std::align_val_t(64));
         return;
     }
-    const Mapping m = static_cast<Mapping*>(p)[-1];
-    ::munmap(m.start, m.length);
+    Mapping older{nullptr, 0};
+    {
+        const std::lock_guard<std::mutex> lock(g_keptMutex);
+        older = g_kept;
+        g_kept = static_cast<Mapping*>(p)[-1];
+        g_keptBlock = p;
+    }
+    if (older.start) ::munmap(older.start, older.length);
+    // Given back once the program is idle again (a reload in the same step has taken it by then).
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &releaseKept, Qt::QueuedConnection);
 }
+
+void ReleaseKeptItemBlock() { releaseKept(); }
 
 QByteArray MakeHeader(int r) {
     QByteArray h(r, '\0');

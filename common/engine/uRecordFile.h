@@ -370,7 +370,12 @@ namespace rec {
 // a whole data file is read into memory at once, and on some machines faulting in a hundred
 // megabytes page by page costs more than reading the file.
 void* AllocateItemBlock(size_t bytes);
+// A large block freed is kept for the next large allocation until the program's event loop
+// runs again: a reload allocates as soon as it has freed, and memory fresh from the system
+// has every page cleared again.
 void FreeItemBlock(void* p, size_t bytes);
+// Gives the kept block back at once.
+void ReleaseKeptItemBlock();
 } // namespace rec
 
 // Items in file order, owned by the collection; Items(i) is 0-based. Items live in blocks

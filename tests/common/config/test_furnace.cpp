@@ -298,8 +298,11 @@ TEST_F(FurnaceTest, WhatDoesNotFitItsColumnsIsWrittenSoThatItReadsBackTheSame) {
     ASSERT_TRUE(back.SaveToDataFile(file("twice.tuq")));
     EXPECT_EQ(ReadAll(file("twice.tuq")), once);
     // Every line keeps its 70 columns.
-    for (const QByteArray& l : once.split('\n'))
-        if (!l.startsWith('*') && l.size() > 1) EXPECT_EQ(l.size(), 71) << l.constData(); // with its CR
+    for (const QByteArray& l : once.split('\n')) {
+        if (!l.startsWith('*') && l.size() > 1) {
+            EXPECT_EQ(l.size(), 71) << l.constData(); // with its CR
+        }
+    }
 }
 
 TEST_F(FurnaceTest, ADamagedSlotCountNamesNoMissingSlot) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <map>
+#include <sys/mman.h>
+#include <unistd.h>
 
 TEST(IsSameText, ComparesTrimmedOnTheRightIgnoringCaseOfAtoZ) {
     struct Case {
@@ -127,4 +129,35 @@ TEST(TuqCollection, DeleteLastGivesUpOnlyTheLastItem) {
     c.DeleteLast();
     c.DeleteLast(); // nothing left: nothing happens
     EXPECT_EQ(c.Count(), 0);
+}
+
+// A reload frees the items' large block and asks at once for one of the same size: the block
+// freed serves it with its pages still in memory (fresh memory would have every page cleared
+// again), a request it cannot hold gets a block of its own, and the items are whole either way.
+TEST(TuqCollection, AReloadReusesTheBlockItFreedAndNeverOneTooSmall) {
+    constexpr int n = 6000; // enough materials for a block of its own
+    const auto fill = [](TTuqCollection<TFenroTuq>& c, int count) {
+        c.Clear();
+        c.reserve(count);
+        for (int i = 0; i < count; ++i) c.Add()->SetName_X(QStringLiteral("M%1").arg(i));
+    };
+    const auto inMemory = [](const void* p) {
+        const long page = sysconf(_SC_PAGESIZE);
+        unsigned char v = 0;
+        const auto at = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(page - 1);
+        return mincore(reinterpret_cast<void*>(at), size_t(page), &v) == 0 && (v & 1);
+    };
+    TTuqCollection<TFenroTuq> c;
+    fill(c, n);
+    const TFenroTuq* first = c.Items(0);
+    const TFenroTuq* last = c.Items(n - 1);
+    c.Clear();
+    c.reserve(n);
+    c.Add();
+    EXPECT_EQ(c.Items(0), first);
+    EXPECT_TRUE(inMemory(last)); // not yet written in this life of the block
+    fill(c, 3 * n);              // larger than the block kept: the whole range is its own
+    for (int i : {0, n, 3 * n - 1}) EXPECT_EQ(c.Items(i)->Name_X().trimmed(), QStringLiteral("M%1").arg(i));
+    c.Clear();
+    rec::ReleaseKeptItemBlock();
 }
