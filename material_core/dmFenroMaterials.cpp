@@ -266,13 +266,13 @@ void TDM::LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialName,
     if (name.isEmpty()) return;
     for (int i = 0; i < MatPtrTuqs.Count(); ++i) {
         const TMatPtrTuq& p = *MatPtrTuqs.Items(i);
-        const QString entryName = TrimRight(p.Mat());
+        const QString entryName = p.MatField().trimmedRight();
         if (entryName.isEmpty() || i >= FenroTuqs.Count() || !FenroTuqs.Items(i)->IsLive()) continue;
-        if (entryName.toUpper() != name || TrimRight(p.Lot()).toUpper() != lot) continue;
+        if (entryName.toUpper() != name || p.LotField().trimmedRight().toUpper() != lot) continue;
         TMaterialItem* e = MaterialList.Add(FenroTuqs.Items(i), i);
         e->name = entryName.toUpper();
-        e->lot = TrimRight(p.Lot());
-        e->accptr = Trim(p.AccPtr());
+        e->lot = p.LotField().trimmedRight();
+        e->accptr = Trim(p.AccPtrField().trimmedRight());
         e->SetSortKey(pEditOptions.Sort());
     }
 }
@@ -283,14 +283,14 @@ void TDM::LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialFileN
     const QString filter = Trim(MaterialFileNameFilter);
     for (int i = 0; i < MatPtrTuqs.Count(); ++i) {
         const TMatPtrTuq& p = *MatPtrTuqs.Items(i);
-        const QString entryName = TrimRight(p.Mat());
+        const QString entryName = p.MatField().trimmedRight();
         if (entryName.isEmpty() || i >= FenroTuqs.Count()) continue;
         TFenroTuq* m = FenroTuqs.Items(i);
         if (!m->IsLive() || Trim(m->File_X()) != filter) continue;
         TMaterialItem* e = MaterialList.Add(m, i);
         e->name = entryName;
-        e->lot = TrimRight(p.Lot());
-        e->accptr = Trim(p.AccPtr());
+        e->lot = p.LotField().trimmedRight();
+        e->accptr = Trim(p.AccPtrField().trimmedRight());
         e->SetSortKey(pEditOptions.Sort());
     }
     MaterialList.Sort();
@@ -302,16 +302,16 @@ void TDM::LoadMaterial(TFenroOptions& pEditOptions, bool /*All*/, TMaterialList&
     const QString lotPrefix = TrimRight(pEditOptions.SelectLot).toUpper();
     for (int i = 0; i < MatPtrTuqs.Count(); ++i) {
         const TMatPtrTuq& p = *MatPtrTuqs.Items(i);
-        const QString entryName = TrimRight(p.Mat());
+        const QString entryName = p.MatField().trimmedRight();
         if (entryName.isEmpty() || i >= FenroTuqs.Count()) continue;
         TFenroTuq* m = FenroTuqs.Items(i);
         if (!m->IsLive()) continue;
         if (!namePrefix.isEmpty() && !entryName.toUpper().startsWith(namePrefix)) continue;
-        if (!lotPrefix.isEmpty() && !TrimRight(p.Lot()).toUpper().startsWith(lotPrefix)) continue;
+        if (!lotPrefix.isEmpty() && !p.LotField().trimmedRight().toUpper().startsWith(lotPrefix)) continue;
         TMaterialItem* e = MaterialList.Add(m, i);
         e->name = namePrefix.isEmpty() ? entryName : entryName.toUpper();
-        e->lot = TrimRight(p.Lot());
-        e->accptr = Trim(p.AccPtr());
+        e->lot = p.LotField().trimmedRight();
+        e->accptr = Trim(p.AccPtrField().trimmedRight());
         e->SetSortKey(pEditOptions.Sort());
     }
     MaterialList.Sort();

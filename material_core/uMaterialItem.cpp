@@ -5,37 +5,42 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-// The stored widths of the key fields: a loaded field holds its whole width already, a value
-// set in memory is filled to it here.
-QString padded(const QString& s, int width) {
-    return s.leftJustified(width, QLatin1Char(' '));
-}
-
-} // namespace
-
 TMaterialItem::TMaterialItem(TFenroTuq* TheMaterialData, int MatIndex)
     : Index(MatIndex), pMaterialData(TheMaterialData) {}
 
 QString TMaterialItem::SetSortKey(const QString& SortFieldBy) {
     if (!pMaterialData) return sortfield;
     const TFenroTuq& m = *pMaterialData;
-    const QString base = padded(m.Name_X(), 10) + padded(m.Lot(), 10);
+    // The key is written in one piece: a list of a whole file makes one for every row.
+    const auto key = [&m](const auto* first) {
+        const int width = first ? first->Width : 0;
+        QString k(width + 20, QLatin1Char(' '));
+        QChar* out = k.data();
+        const auto put = [&out](const auto& f) {
+            const auto* b = reinterpret_cast<const unsigned char*>(f.data());
+            for (int i = 0; i < f.size(); ++i) out[i] = QChar(platform::ansiCharCode(b[i]));
+            out += f.Width;
+        };
+        if (first) put(*first);
+        put(m.NameField());
+        put(m.LotField());
+        return k;
+    };
+    using None = const rec::FixedText<1>*;
     if (SortFieldBy == QLatin1String("Material Name"))
-        sortfield = base;
+        sortfield = key(None());
     else if (SortFieldBy == QLatin1String("Account Number"))
-        sortfield = padded(m.Acct(), 5) + base;
+        sortfield = key(&m.AcctField());
     else if (SortFieldBy == QLatin1String("Class Code"))
-        sortfield = padded(m.Class_X(), 6) + base;
+        sortfield = key(&m.ClassField());
     else if (SortFieldBy == QLatin1String("File Name"))
-        sortfield = padded(m.File_X(), 6) + base;
+        sortfield = key(&m.FileField());
     else if (SortFieldBy == QLatin1String("Lot Number"))
-        sortfield = padded(m.Lot(), 10) + base;
+        sortfield = key(&m.LotField());
     else if (SortFieldBy == QLatin1String("Location"))
-        sortfield = padded(m.Loc(), 8) + base;
+        sortfield = key(&m.LocField());
     else if (SortFieldBy == QLatin1String("Vendor Code"))
-        sortfield = padded(m.Vendor(), 6) + base;
+        sortfield = key(&m.VendorField());
     return sortfield;
 }
 
@@ -68,10 +73,14 @@ TMaterialItem* TMaterialList::Add(TFenroTuq* TheMaterialData, int MatIndex) {
 
 namespace {
 
+// A key without a letter a to z is shared as it is, not copied.
 QString foldAtoZ(const QString& s) {
+    const auto lower = [](QChar c) { return c.unicode() >= 'a' && c.unicode() <= 'z'; };
+    const qsizetype first = std::find_if(s.begin(), s.end(), lower) - s.begin();
+    if (first == s.size()) return s;
     QString out = s;
-    for (QChar& c : out)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(c.unicode() - ('a' - 'A'));
+    for (qsizetype i = first; i < out.size(); ++i)
+        if (lower(out.at(i))) out[i] = QChar(out.at(i).unicode() - ('a' - 'A'));
     return out;
 }
 

@@ -99,6 +99,12 @@ class FixedText {
 public:
     static constexpr int Width = N;
     QString str() const { return platform::fromAnsi(m_b, m_len); }
+    // str() without trailing blanks and control characters (TrimRight), made in one step.
+    QString trimmedRight() const {
+        int n = m_len;
+        while (n > 0 && static_cast<unsigned char>(m_b[n - 1]) <= 0x20) --n;
+        return platform::fromAnsi(m_b, n);
+    }
     void set(const QString& v) { setBytes(platform::toAnsi(v)); }
     void setBytes(const QByteArray& b) { setBytes(b.constData(), b.size()); }
     void setBytes(const char* p, qsizetype n) {

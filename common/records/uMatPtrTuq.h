@@ -40,6 +40,7 @@ public:
     // The name and lot as stored, for lists that make texts of them only when shown.
     const rec::FixedText<10>& MatField() const { return FMat; }
     const rec::FixedText<10>& LotField() const { return FLot; }
+    const rec::FixedText<5>& AccPtrField() const { return FAccPtr; }
 };
 
 class TMatPtrTuqs : public TTuqCollection<TMatPtrTuq> {

@@ -228,6 +228,9 @@ TEST(MaterialItem, SortKeysHaveFixedColumns) {
     TMaterialItem second(&other, 0);
     EXPECT_LT(item.SetSortKey(QStringLiteral("Account Number")),
               second.SetSortKey(QStringLiteral("Account Number")));
+    // Letters beyond ASCII read as the name reads.
+    other.SetName_X(QString::fromUtf8("F\u00c9\u20ac\u0160"));
+    EXPECT_EQ(second.SetSortKey(QStringLiteral("Material Name")), other.Name_X() + QStringLiteral("      X         "));
 }
 
 TEST(MaterialItem, CopyAndLocalCopy) {
