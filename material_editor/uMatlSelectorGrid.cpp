@@ -3,8 +3,10 @@
 #include "dmFenro.h"
 #include "forms/uFormUtils.h"
 #include "platform/AnsiCodec.h"
+#include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
+#include "platform/HeaderTick.h"
 #include "platform/WindowFit.h"
 #include "records/uMatPtrTuq.h"
 #include "util/uJxUtils.h"
@@ -17,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QEventLoop>
-#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,7 +104,8 @@ TSelectMaterialsFrm::TSelectMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     lblTitle = new QLabel(this);
     outer->addWidget(lblTitle);
     FModel = new TSelectMaterialsModel(this);
-    FModel->TickedBrush = palette().brush(QPalette::Inactive, QPalette::Highlight);
+    // Ticked rows take the colour of the tick grids' ticked rows.
+    FModel->TickedBrush = platform::GridColors::InactiveCaption();
     grdSelectMaterials = new QTableView(this);
     grdSelectMaterials->setObjectName(QStringLiteral("grdSelectMaterials"));
     grdSelectMaterials->setModel(FModel);
@@ -117,11 +119,8 @@ TSelectMaterialsFrm::TSelectMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     grdSelectMaterials->horizontalHeader()->setMinimumHeight(34);
     outer->addWidget(grdSelectMaterials, 1);
     // The header check box ticks or clears every row.
-    chkHeader = new QCheckBox(grdSelectMaterials->horizontalHeader());
+    chkHeader = new platform::HeaderTickBox(grdSelectMaterials, colDelete);
     chkHeader->setObjectName(QStringLiteral("chkHeader"));
-    connect(grdSelectMaterials->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] {
-        chkHeader->move(grdSelectMaterials->horizontalHeader()->sectionViewportPosition(colDelete) + 2, 2);
-    });
     connect(chkHeader, &QCheckBox::clicked, this, [this](bool on) { TickAll(on); });
     connect(FModel, &TSelectMaterialsModel::TicksChanged, this, [this] { Recount(); });
 

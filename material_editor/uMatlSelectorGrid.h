@@ -16,6 +16,7 @@
 //
 // Thread rule: user-interface thread.
 
+#include "platform/HeaderTick.h"
 #include "records/uFenroTuq.h"
 #include "uDelZeroFilterType.h"
 #include "uFenroOptions.h"
@@ -27,7 +28,6 @@
 #include <functional>
 #include <vector>
 
-class QCheckBox;
 class QProgressBar;
 class QGroupBox;
 class QLabel;
@@ -117,7 +117,7 @@ public:
 
     QLabel* lblTitle;
     QTableView* grdSelectMaterials;
-    QCheckBox* chkHeader;
+    platform::HeaderTickBox* chkHeader;
     QLabel* lblSelectedCaption;
     QLabel* lblSelected;
     QGroupBox* gbSearch;
@@ -147,7 +147,7 @@ private:
 // The grid's rows: each listed material's column values as stored, and its tick. A cell's
 // text is made when it is asked for, so that a list of many thousand materials costs no text
 // per cell up front. The record number is the row's place (the rows are numbered after
-// sorting); a ticked row is painted in TickedBrush.
+// sorting); a ticked row is painted in TickedBrush (the form gives it the tick grids' colour).
 class TSelectMaterialsModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
+#include "platform/HeaderTick.h"
 #include "platform/WindowFit.h"
 
 #include <QAbstractTableModel>
@@ -340,12 +341,6 @@ public:
     }
     DataGrid* grid;
 
-    QRect checkRect(const QRect& section) const {
-        const int w = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-        const int h = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
-        return QRect(section.left() + 3, section.top() + (section.height() - h) / 2, w, h);
-    }
-
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override {
         p->save();
@@ -354,7 +349,7 @@ protected:
         bool st = false;
         if (grid->GetCheckBoxState(logical, 0, st)) {
             QStyleOptionButton o;
-            o.rect = checkRect(rect);
+            o.rect = HeaderTickRect(style(), this, rect);
             o.state = QStyle::State_Enabled | (st ? QStyle::State_On : QStyle::State_Off);
             style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, p, this);
         }

@@ -13,12 +13,14 @@
 #include "uDelZeroMatZip.h"
 #include "uLookupList.h"
 #include "uMatlSelectorGrid.h"
+#include "uTickGrid.h"
 #include "util/uJxUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -161,6 +164,34 @@ TEST_F(DelCopyOnScreen, GridRowsSortByTheirTextsWholeRowsMoving) {
             EXPECT_EQ(w.CellText(r, TSelectMaterialsFrm::colRecord), QString::number(r + 1));
         }
     }
+}
+
+// The tick column as the tick grids have it: the header box stays on the "Delete Record"
+// title (the columns widen to their headings when the window shows, and the grid scrolls
+// sideways), and a ticked row is painted in the colour of a tick grid's ticked row.
+TEST_F(DelCopyOnScreen, GridTickColumnAsInTheTickGrids) {
+    platform::DataGrid tickGrid;
+    SetupTickGrid(&tickGrid, Q("Elements"), {Q("C"), Q("MN")});
+    tickGrid.toggleCheckBox(0, 2);
+    const QVariant tickedName = tickGrid.cellData(1, 2, Qt::BackgroundRole);
+    runGrid([&](TSelectMaterialsFrm& w) {
+        QHeaderView* header = w.grdSelectMaterials->horizontalHeader();
+        const auto under = [&] {
+            const QPoint centre = w.chkHeader->mapTo(header, w.chkHeader->rect().center());
+            return header->logicalIndexAt(centre - header->viewport()->pos());
+        };
+        EXPECT_TRUE(w.chkHeader->isVisible());
+        EXPECT_EQ(under(), int(TSelectMaterialsFrm::colDelete));
+        w.grdSelectMaterials->horizontalScrollBar()->setValue(1);
+        QApplication::processEvents();
+        EXPECT_EQ(under(), int(TSelectMaterialsFrm::colDelete));
+        w.grdSelectMaterials->horizontalScrollBar()->setValue(0);
+
+        w.SetTicked(0, true);
+        QAbstractItemModel* model = w.grdSelectMaterials->model();
+        EXPECT_EQ(model->data(model->index(0, TSelectMaterialsFrm::colName), Qt::BackgroundRole).value<QBrush>().color(),
+                  tickedName.value<QBrush>().color());
+    });
 }
 
 TEST_F(DelCopyOnScreen, GridTicksSearchesAndDeletesOnTheFileAsItIsNow) {

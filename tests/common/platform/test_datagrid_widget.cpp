@@ -2,6 +2,7 @@
 // keys typed into its cells through the example window of ExampleGridWindow.h.
 #include "ExampleGridWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/HeaderTick.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyleOptionButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -419,6 +422,53 @@ TEST(GridSettingsOnScreen, FixedColumnsStayWhenScrolling) {
     g.SetFixedCols(0);
     EXPECT_EQ(g.FrozenWidth(), 0);
     EXPECT_EQ(scripted().count(), 0);
+}
+
+// The header tick box of a plain table view stays on its column's title whatever moves the
+// columns: a wider column before it, a column hidden before it, the columns moved, the view
+// scrolled sideways; a hidden column hides its box.
+TEST(GridSettingsOnScreen, HeaderTickBoxStaysOnItsSection) {
+    QStandardItemModel model(5, 12);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 200);
+    view.horizontalHeader()->setMinimumHeight(34);
+    HeaderTickBox box(&view, 3);
+    bool clickedOn = false;
+    QObject::connect(&box, &QCheckBox::clicked, [&](bool on) { clickedOn = on; });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QHeaderView* header = view.horizontalHeader();
+    // The section under the box's indicator, and whether the indicator shows whole.
+    const auto under = [&] {
+        QStyleOptionButton o;
+        o.initFrom(&box);
+        const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, &box);
+        const QRect inHeader(box.mapTo(header, indicator.topLeft()), indicator.size());
+        EXPECT_TRUE(header->rect().contains(inHeader)) << "the indicator is cut off";
+        return header->logicalIndexAt(inHeader.center() - header->viewport()->pos());
+    };
+    QApplication::processEvents();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(under(), 3);
+    header->resizeSection(0, 150);
+    EXPECT_EQ(under(), 3);
+    view.hideColumn(1);
+    EXPECT_EQ(under(), 3);
+    view.hideColumn(3);
+    EXPECT_FALSE(box.isVisible());
+    view.showColumn(3);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(under(), 3);
+    header->moveSection(3, 0);
+    EXPECT_EQ(under(), 3);
+    header->moveSection(0, 5);
+    view.scrollTo(model.index(0, 3));
+    QApplication::processEvents();
+    ASSERT_GT(header->offset(), 0);
+    EXPECT_EQ(under(), 3);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_TRUE(clickedOn);
 }
 
 // A refused entry holds the cursor: neither a click elsewhere nor a refused row change moves it.
