@@ -9,6 +9,7 @@
 #include "SampleInstall.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "records/uFenroTuq.h"
 
 #include <QApplication>
@@ -146,6 +147,7 @@ struct WorkCommand {
 };
 inline int MaterialDriverMain(int argc, char** argv, const char* usage, const std::function<void(TFenroTuq&, int)>& fill,
                               const WorkCommand& work) {
+    platform::PrepareHeap(); // as the programs do
     QApplication app(argc, argv);
     platform::setDialogs(std::make_unique<YesDialogs>());
     const QStringList a = app.arguments();

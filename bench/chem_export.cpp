@@ -8,6 +8,7 @@
 #include "platform/FormatSettings.h"
 #include "records/uFenroTuq.h"
 #include "uChemExportCSV.h"
+#include "platform/Heap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@ void fill(TFenroTuqs& tuqs, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) return 2;

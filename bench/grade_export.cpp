@@ -22,6 +22,7 @@
 #include "uExport.h"
 #include "uImport.h"
 #include "uMain.h"
+#include "platform/Heap.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +104,7 @@ void Reference(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     QString folder;
     int n = 0;

@@ -13,6 +13,7 @@
 #include "BenchKit.h"
 #include "forms/uSpool.h"
 #include "platform/AnsiCodec.h"
+#include "platform/Heap.h"
 #include "uGradeAdj.h"
 #include "uGradeLog.h"
 
@@ -71,6 +72,7 @@ bool WriteLogs(const QString& dir, int lines) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

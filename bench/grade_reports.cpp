@@ -28,6 +28,7 @@
 #include "uListCodes.h"
 #include "uMain.h"
 #include "uPleaseWait.h"
+#include "platform/Heap.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,6 +76,7 @@ bool WriteHistories(const QString& dir, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     QString folder;
     int n = 0;

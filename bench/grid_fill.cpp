@@ -6,6 +6,7 @@
 // Usage: bench-grid-fill grid|bare ROWS [cellwise]
 // (cellwise: the grid is filled without BeginUpdate/EndUpdate, one change notice per cell)
 #include "platform/DataGrid.h"
+#include "platform/Heap.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -117,6 +118,7 @@ void paintFirstScreen(QTableView& view) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("grid");
     const int rows = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;

@@ -10,6 +10,7 @@
 #include "dmFenro.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "uMaterialEditorList.h"
 #include "ugtsort.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "usage: bench-list-editor FOLDER\n");

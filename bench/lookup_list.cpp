@@ -5,6 +5,7 @@
 // Prints "load <seconds> <rows>" for reading the material file into the list's rows and
 // sorting them by name, and "grid <seconds>" for putting the rows into the data grid.
 #include "dmFenro.h"
+#include "platform/Heap.h"
 #include "records/uFenroTuq.h"
 #include "uLookupList.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     if (argc < 2 || !QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "usage: bench-lookup-list FOLDER\n");

@@ -14,6 +14,7 @@
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "util/uJxUtils.h"
+#include "platform/Heap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,6 +80,7 @@ long peakKiB() {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() >= 5 && a[1] == QLatin1String("make")) {

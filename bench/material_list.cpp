@@ -8,6 +8,7 @@
 // the listings to disk.
 #include "dmFenro.h"
 #include "platform/AtomicFile.h"
+#include "platform/Heap.h"
 #include "ugtsort.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("csv")) {
         TFenroTuqs c;

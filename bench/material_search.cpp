@@ -18,6 +18,7 @@
 #include "platform/Shell.h"
 #include "records/uFenroTuq.h"
 #include "uChemSelectionCriteria.h"
+#include "platform/Heap.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,7 @@ void fillMaterial(TFenroTuq& m, int i) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() == 5 && a[1] == QLatin1String("make")) {

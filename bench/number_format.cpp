@@ -2,6 +2,7 @@
 // once per cell: a number pattern, a printf-style format, and reading a typed number back.
 // Prints the nanoseconds per call of each (N values, 200000 by default).
 #include "platform/FormatSettings.h"
+#include "platform/Heap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int n = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 200000;

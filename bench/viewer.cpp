@@ -13,6 +13,7 @@
 #include "config/uDirectTuq.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/Heap.h"
 #include "platform/Shell.h"
 #include "records/uFenroTuq.h"
 #include "uViewReports.h"
@@ -52,6 +53,7 @@ void fill(TFenroTuqs& tuqs, std::vector<TViewReportRow>& rows, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) return 2;

@@ -12,6 +12,7 @@
 #include "records/uMatPtrTuq.h"
 #include "uFenroOptions.h"
 #include "uMatlViewerGrid.h"
+#include "platform/Heap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ void fill(TMatPtrTuqs& ptr, TFenroTuqs& dat, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::PrepareHeap();
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) return 2;

@@ -11,11 +11,13 @@
 #include "platform/Dialogs.h"
 #include "uMain.h"
 #include "uKeptHelpers.h"
+#include "platform/Heap.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::PrepareHeapOnceStarted();
     QApplication::setApplicationName(QStringLiteral("tLodrex"));
     QApplication::setOrganizationName(QStringLiteral("Brixwell Industrial"));
     // The title every message box is captioned with.

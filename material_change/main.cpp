@@ -1,4 +1,5 @@
 // TSovan: the material-change program.
+#include "platform/Heap.h"
 #include "uMatStartup.h"
 #include "uTypeChange.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::PrepareHeapOnceStarted();
     TMaterialProgram program;
     program.Name = QStringLiteral("TSovan");
     program.Title = QStringLiteral("Material Change");

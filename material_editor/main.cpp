@@ -1,4 +1,5 @@
 // TFenro: the material editor.
+#include "platform/Heap.h"
 #include "uCopyMatlFromTo.h"
 #include "uDelZeroMatZip.h"
 #include "uEdUtilsMenu.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::PrepareHeapOnceStarted();
     TEditorUtilMenuFrm::Register();
     TSearchMaterialFileFrm::Register();
     TCopyMatlFromToFrm::Register();

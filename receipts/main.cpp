@@ -1,4 +1,5 @@
 // TRelmar: material receipts.
+#include "platform/Heap.h"
 #include "uMatStartup.h"
 #include "uMatlReceiveGrid.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::PrepareHeapOnceStarted();
     TMaterialProgram program;
     program.Name = QStringLiteral("TRelmar");
     program.Title = QStringLiteral("Material Receipts");

@@ -5,10 +5,15 @@
 #include "platform/FileNames.h"
 #include "platform/DateClock.h"
 #include "platform/FormatSettings.h"
+#include "platform/Heap.h"
 #include "util/uLoadNullFileToSL.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cstring>
+#include <memory>
+#include <vector>
 
 using namespace testing_support;
 
@@ -183,4 +188,42 @@ TEST_F(CrashHandlerTest, AFatalSignalLeavesAReportInTheFolder) {
     EXPECT_TRUE(text.contains(QStringLiteral("Version: 1.2.3")));
     EXPECT_TRUE(text.contains(QStringLiteral("Signal: 11 SIGSEGV")));
     EXPECT_TRUE(text.contains(QStringLiteral("Backtrace:")));
+}
+
+// The heap's room for large lists is marked for huge pages where the system offers them
+// (transparent huge pages "always" or "madvise"): a block taken after the preparation lies in
+// memory so marked, and it can be used to its end.
+TEST(Heap, RoomMadeForListsIsMarkedForHugePages) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizers' allocator keeps its own heap";
+#else
+    QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!thp.open(QIODevice::ReadOnly) || thp.readAll().contains("[never]"))
+        GTEST_SKIP() << "the system offers no huge pages";
+    platform::PrepareHeap();
+    platform::PrepareHeap(); // a second call changes nothing
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 1000; ++i) {
+        blocks.emplace_back(new char[4000]);
+        std::memset(blocks.back().get(), i & 0xff, 4000);
+    }
+    const auto at = reinterpret_cast<quintptr>(blocks.back().get());
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    bool inside = false, found = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int dash = line.indexOf('-'), space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.startsWith("VmFlags")) {
+            bool ok1 = false, ok2 = false;
+            const quintptr from = line.left(dash).toULongLong(&ok1, 16);
+            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            if (ok1 && ok2) inside = from <= at && at < to;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            found = true;
+            EXPECT_TRUE(line.contains(" hg")) << line.constData();
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(blocks.back()[3999], char(999 & 0xff));
+#endif
 }
