@@ -1,6 +1,7 @@
 #include "uDfpCmp.h"
 
 #include "config/uDirectTuq.h"
+#include "platform/AnsiCodec.h"
 #include "records/uDfpTuq.h"
 #include "util/uJxUtils.h"
 
@@ -25,7 +26,7 @@ void GtRest(float A, float B, const QString& Op, float& R) {
 namespace {
 
 // Equal ignoring letter case; both sides are trimmed already.
-bool same(const QString& a, const QString& b) {
+bool same(QStringView a, QStringView b) {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -97,19 +98,31 @@ std::vector<Formula> plan(TDfpDatTuqs& xDfps, const TDirectTuq& xDir) {
     return formulas;
 }
 
-// The material's element symbols as the element operands compare them (read once).
+// The material's element symbols as the element operands compare them (read once, for every
+// material a batch works on: kept in the object, not on the heap).
 struct MaterialSymbols {
-    std::array<QString, 31> symbol;
+    MaterialSymbols() = default;
+    MaterialSymbols(const MaterialSymbols&) = delete; // the views point into chars
+    MaterialSymbols& operator=(const MaterialSymbols&) = delete;
+    std::array<std::array<char16_t, 5>, 31> chars{};
+    std::array<QStringView, 31> symbol;
     int nel = 0;
 };
 
+// Each symbol as its text reads, stars removed unless the material keeps them, then trimmed.
 void readSymbols(const TFenroTuq& xMat, MaterialSymbols& s) {
     const bool keepStars = xMat.Star() == QLatin1String("n");
     s.nel = qBound(0, int(xMat.Nel()), 30);
     for (int p = 1; p <= s.nel; ++p) {
-        QString symbol = xMat.Elmt(p);
-        if (!keepStars) symbol.remove(QLatin1Char('*'));
-        s.symbol[size_t(p)] = symbol.trimmed();
+        const auto& field = xMat.ElmtField(p);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(field.data());
+        auto& out = s.chars[size_t(p)];
+        qsizetype n = 0;
+        for (int i = 0; i < field.size(); ++i) {
+            const char16_t c = platform::ansiCharCode(bytes[i]);
+            if (keepStars || c != u'*') out[size_t(n++)] = c;
+        }
+        s.symbol[size_t(p)] = QStringView(out.data(), n).trimmed();
     }
 }
 
@@ -137,7 +150,7 @@ float operandValue(const Operand& op, const TFenroTuq& xMat, const QString& bal,
 void run(const std::vector<Formula>& formulas, TFenroTuq& xMat, bool stdOpt14) {
     MaterialSymbols syms;
     readSymbols(xMat, syms);
-    const QString bal = TrimRight(xMat.Bal());
+    const QString bal = xMat.BalField().trimmedRight();
     for (int i = 1; i <= int(formulas.size()); ++i) {
         const Formula& f = formulas[size_t(i - 1)];
         xMat.SetEcost(i, 0);

@@ -169,6 +169,13 @@ TEST_F(FormulaTest, OptionsStarsAndPresentElements) {
         EXPECT_EQ(m.Ecost(4), c.ceq) << c.std14 << c.star;
         EXPECT_EQ(m.Ecost(5), 0.0f);
     }
+    // A material's symbol is read trimmed on both sides and in any letter case.
+    TFenroTuq spaced = Material();
+    spaced.SetNel(4);
+    spaced.SetElmt(4, QStringLiteral(" cu"));
+    spaced.SetAnal(4, 0.10f);
+    DfpCmp(DfpDatTuqs, spaced, dir);
+    EXPECT_EQ(spaced.Ecost(3), 0.10f + 0.05f);
     // An empty formula collection changes nothing.
     load({});
     TFenroTuq m = Material();
