@@ -11,9 +11,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
 using namespace testing_support;
 
@@ -191,8 +189,9 @@ TEST_F(CrashHandlerTest, AFatalSignalLeavesAReportInTheFolder) {
 }
 
 // The heap's room for large lists is marked for huge pages where the system offers them
-// (transparent huge pages "always" or "madvise"): a block taken after the preparation lies in
-// memory so marked, and it can be used to its end.
+// (transparent huge pages "always" or "madvise"): a large block taken after the preparation (from
+// the heap's top, not from a hole an earlier test left) lies in memory so marked, and it can be
+// used to its end.
 TEST(Heap, RoomMadeForListsIsMarkedForHugePages) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__GLIBC__)
     GTEST_SKIP() << "the sanitizers' allocator keeps its own heap";
@@ -202,12 +201,10 @@ TEST(Heap, RoomMadeForListsIsMarkedForHugePages) {
         GTEST_SKIP() << "the system offers no huge pages";
     platform::PrepareHeap();
     platform::PrepareHeap(); // a second call changes nothing
-    std::vector<std::unique_ptr<char[]>> blocks;
-    for (int i = 0; i < 1000; ++i) {
-        blocks.emplace_back(new char[4000]);
-        std::memset(blocks.back().get(), i & 0xff, 4000);
-    }
-    const auto at = reinterpret_cast<quintptr>(blocks.back().get());
+    constexpr size_t bytes = size_t(24) << 20;
+    const std::unique_ptr<char[]> block(new char[bytes]);
+    block[bytes - 1] = 'z';
+    const auto at = reinterpret_cast<quintptr>(block.get()) + bytes / 2;
     QFile maps(QStringLiteral("/proc/self/smaps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     bool inside = false, found = false;
@@ -224,6 +221,6 @@ TEST(Heap, RoomMadeForListsIsMarkedForHugePages) {
         }
     }
     EXPECT_TRUE(found);
-    EXPECT_EQ(blocks.back()[3999], char(999 & 0xff));
+    EXPECT_EQ(block[bytes - 1], 'z');
 #endif
 }
