@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -119,8 +120,17 @@ bool TFileUpdateLock::Lock() {
     if (m_locked) return true;
     Held& h = t_held[m_lockFile];
     if (h.holders == 0) {
+        // Programs waiting for the file take turns: the one that waits holds "<lock file>.turn"
+        // until it has the file, so a program that has just saved cannot take the file again
+        // ahead of it (one saving again and again would otherwise keep another out until its
+        // wait runs out). The wait for the turn counts in the whole wait.
+        QElapsedTimer waited;
+        waited.start();
+        platform::FileLock turn(m_lockFile + QStringLiteral(".turn"));
+        turn.lock(UpdateWaitMs(), platform::FileLock::Exclusive);
+        const int left = std::max(0, UpdateWaitMs() - int(waited.elapsed()));
         auto lock = std::make_unique<platform::FileLock>(m_lockFile);
-        if (!lock->lock(UpdateWaitMs(), platform::FileLock::Exclusive)) {
+        if (!lock->lock(left, platform::FileLock::Exclusive)) {
             const int why = errno;
             t_held.erase(m_lockFile);
             LogToFile(QStringLiteral("Error writing %1: %2 (%3)").arg(m_dataFile, lock->errorString(), m_lockFile));

@@ -8,6 +8,8 @@
 //
 //   1. take the file kind's exclusive lock: an advisory lock on "<data file>.lock" beside the
 //      data file (created on the first update and left in place, like "license.tuq.lock");
+//      programs waiting for it take turns through "<data file>.lock.turn", so that one saving
+//      again and again cannot keep another out;
 //   2. reload the file (for a pair, the data file; its pointer file is derived from it);
 //   3. find the records again (materials by name and lot, grades by code) and apply the
 //      change; a record that is gone by now is named in one message and nothing is written;

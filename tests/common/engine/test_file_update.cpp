@@ -148,6 +148,50 @@ TEST_F(FileUpdate, ABusyFileIsNamedAndNothingIsWritten) {
     EXPECT_TRUE(QFile::exists(data() + QStringLiteral(".lock")));
 }
 
+// A program that saves the file again and again does not keep another out: the one that
+// waits holds its turn, so it gets the file as soon as the current update ends, however
+// short the moment between two updates of the other program.
+TEST_F(FileUpdate, AProgramSavingAgainAndAgainLetsAWaitingOneIn) {
+    SaveMaterials(2);
+    constexpr int kRounds = 200;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Each save holds the file a little while; between two updates there is almost no gap.
+        rec::SetUpdateHook([](const QString&) { ::usleep(2000); });
+        TFenroTuqs c;
+        for (int r = 0; r < kRounds; ++r) {
+            if (AddOne(c, QStringLiteral("M0")) != rec::UpdateResult::Saved) ::_exit(1);
+            if (r == 0) (void)!::write(ready[1], "x", 1);
+        }
+        ::_exit(0);
+    }
+    char ch = 0;
+    ASSERT_EQ(::read(ready[0], &ch, 1), 1);
+    const float before = QuantOf(QStringLiteral("M0"));
+    float during = -1;
+    TFenroTuqs c;
+    const auto r = rec::UpdateFile(
+        data(), [&] { return rec::Reload(c, data()); },
+        [&] {
+            during = c.GetItemsByNameLot(QStringLiteral("M0"), QStringLiteral("L1"))->Quant();
+            TFenroTuq* m = c.GetItemsByNameLot(QStringLiteral("M1"), QStringLiteral("L1"));
+            m->SetQuant(m->Quant() + 1);
+            return true;
+        },
+        [&] { return c.SaveToDataAndPtrFile(data(), ptr()); });
+    EXPECT_EQ(r, rec::UpdateResult::Saved);
+    EXPECT_LE(during - before, 3.0f) << "the other program saved " << during - before << " times first";
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(QuantOf(QStringLiteral("M0")), float(kRounds));
+    EXPECT_EQ(QuantOf(QStringLiteral("M1")), 1.0f);
+}
+
 // What the steps give: a refused change and a failed reload write nothing; an update within
 // an update of the same file goes on under the outer lock.
 TEST_F(FileUpdate, RefusedFailedAndNestedUpdates) {
