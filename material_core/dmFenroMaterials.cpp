@@ -25,6 +25,16 @@
 
 namespace {
 
+// A list entry for material m at i, listed by its pointer entry p under name.
+void addListed(TMaterialList& list, TFenroTuq* m, int i, const TMatPtrTuq& p, const QString& name,
+               const QString& sortBy) {
+    TMaterialItem* e = list.Add(m, i);
+    e->name = name;
+    e->lot = p.LotField().trimmedRight();
+    e->accptr = Trim(p.AccPtrField().trimmedRight());
+    e->SetSortKey(sortBy);
+}
+
 QString homeDir() {
     return IncludeTrailingPathDelimiter(ZynIni.HomeDir());
 }
@@ -269,11 +279,7 @@ void TDM::LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialName,
         const QString entryName = p.MatField().trimmedRight();
         if (entryName.isEmpty() || i >= FenroTuqs.Count() || !FenroTuqs.Items(i)->IsLive()) continue;
         if (entryName.toUpper() != name || p.LotField().trimmedRight().toUpper() != lot) continue;
-        TMaterialItem* e = MaterialList.Add(FenroTuqs.Items(i), i);
-        e->name = entryName.toUpper();
-        e->lot = p.LotField().trimmedRight();
-        e->accptr = Trim(p.AccPtrField().trimmedRight());
-        e->SetSortKey(pEditOptions.Sort());
+        addListed(MaterialList, FenroTuqs.Items(i), i, p, entryName.toUpper(), pEditOptions.Sort());
     }
 }
 
@@ -287,11 +293,7 @@ void TDM::LoadMaterial(TFenroOptions& pEditOptions, const QString& MaterialFileN
         if (entryName.isEmpty() || i >= FenroTuqs.Count()) continue;
         TFenroTuq* m = FenroTuqs.Items(i);
         if (!m->IsLive() || Trim(m->File_X()) != filter) continue;
-        TMaterialItem* e = MaterialList.Add(m, i);
-        e->name = entryName;
-        e->lot = p.LotField().trimmedRight();
-        e->accptr = Trim(p.AccPtrField().trimmedRight());
-        e->SetSortKey(pEditOptions.Sort());
+        addListed(MaterialList, m, i, p, entryName, pEditOptions.Sort());
     }
     MaterialList.Sort();
 }
@@ -308,11 +310,7 @@ void TDM::LoadMaterial(TFenroOptions& pEditOptions, bool /*All*/, TMaterialList&
         if (!m->IsLive()) continue;
         if (!namePrefix.isEmpty() && !entryName.toUpper().startsWith(namePrefix)) continue;
         if (!lotPrefix.isEmpty() && !p.LotField().trimmedRight().toUpper().startsWith(lotPrefix)) continue;
-        TMaterialItem* e = MaterialList.Add(m, i);
-        e->name = namePrefix.isEmpty() ? entryName : entryName.toUpper();
-        e->lot = p.LotField().trimmedRight();
-        e->accptr = Trim(p.AccPtrField().trimmedRight());
-        e->SetSortKey(pEditOptions.Sort());
+        addListed(MaterialList, m, i, p, namePrefix.isEmpty() ? entryName : entryName.toUpper(), pEditOptions.Sort());
     }
     MaterialList.Sort();
 }

@@ -1,12 +1,12 @@
 #include "uDfpCmp.h"
 
 #include "config/uDirectTuq.h"
-#include "platform/AnsiCodec.h"
 #include "records/uDfpTuq.h"
 #include "util/uJxUtils.h"
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -114,15 +114,10 @@ void readSymbols(const TFenroTuq& xMat, MaterialSymbols& s) {
     const bool keepStars = xMat.Star() == QLatin1String("n");
     s.nel = qBound(0, int(xMat.Nel()), 30);
     for (int p = 1; p <= s.nel; ++p) {
-        const auto& field = xMat.ElmtField(p);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(field.data());
         auto& out = s.chars[size_t(p)];
-        qsizetype n = 0;
-        for (int i = 0; i < field.size(); ++i) {
-            const char16_t c = platform::ansiCharCode(bytes[i]);
-            if (keepStars || c != u'*') out[size_t(n++)] = c;
-        }
-        s.symbol[size_t(p)] = QStringView(out.data(), n).trimmed();
+        auto end = out.begin() + xMat.ElmtField(p).decodeInto(out.data());
+        if (!keepStars) end = std::remove(out.begin(), end, u'*');
+        s.symbol[size_t(p)] = QStringView(out.data(), end - out.begin()).trimmed();
     }
 }
 

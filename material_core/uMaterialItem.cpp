@@ -17,8 +17,7 @@ QString TMaterialItem::SetSortKey(const QString& SortFieldBy) {
         QString k(width + 20, QLatin1Char(' '));
         QChar* out = k.data();
         const auto put = [&out](const auto& f) {
-            const auto* b = reinterpret_cast<const unsigned char*>(f.data());
-            for (int i = 0; i < f.size(); ++i) out[i] = QChar(platform::ansiCharCode(b[i]));
+            f.decodeInto(reinterpret_cast<char16_t*>(out));
             out += f.Width;
         };
         if (first) put(*first);

@@ -105,6 +105,12 @@ public:
         while (n > 0 && static_cast<unsigned char>(m_b[n - 1]) <= 0x20) --n;
         return platform::fromAnsi(m_b, n);
     }
+    // The characters str() holds, written to out (room for N): for code that compares or
+    // builds texts without making one per field. Their number.
+    int decodeInto(char16_t* out) const {
+        for (int i = 0; i < m_len; ++i) out[i] = platform::ansiCharCode(static_cast<unsigned char>(m_b[i]));
+        return m_len;
+    }
     void set(const QString& v) { setBytes(platform::toAnsi(v)); }
     void setBytes(const QByteArray& b) { setBytes(b.constData(), b.size()); }
     void setBytes(const char* p, qsizetype n) {
