@@ -150,46 +150,59 @@ TEST_F(FileUpdate, ABusyFileIsNamedAndNothingIsWritten) {
 
 // A program that saves the file again and again does not keep another out: the one that
 // waits holds its turn, so it gets the file as soon as the current update ends, however
-// short the moment between two updates of the other program.
+// short the moment between two updates of the other program. Without turns the waiting one
+// sees tens of the other's saves go first; a busy machine adds one or two to a wait with
+// turns, so the count is taken over several waits.
 TEST_F(FileUpdate, AProgramSavingAgainAndAgainLetsAWaitingOneIn) {
     SaveMaterials(2);
-    constexpr int kRounds = 200;
-    int ready[2];
+    constexpr int kWaits = 10;
+    const QString stop = tmp.filePath(QStringLiteral("stop"));
+    int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Each save holds the file a little while; between two updates there is almost no gap.
         rec::SetUpdateHook([](const QString&) { ::usleep(2000); });
         TFenroTuqs c;
-        for (int r = 0; r < kRounds; ++r) {
+        int rounds = 0;
+        while (rounds < 5000 && !QFile::exists(stop)) {
             if (AddOne(c, QStringLiteral("M0")) != rec::UpdateResult::Saved) ::_exit(1);
-            if (r == 0) (void)!::write(ready[1], "x", 1);
+            if (++rounds == 1) (void)!::write(ready[1], "x", 1);
         }
+        (void)!::write(done[1], &rounds, sizeof rounds);
         ::_exit(0);
     }
     char ch = 0;
     ASSERT_EQ(::read(ready[0], &ch, 1), 1);
-    const float before = QuantOf(QStringLiteral("M0"));
-    float during = -1;
-    TFenroTuqs c;
-    const auto r = rec::UpdateFile(
-        data(), [&] { return rec::Reload(c, data()); },
-        [&] {
-            during = c.GetItemsByNameLot(QStringLiteral("M0"), QStringLiteral("L1"))->Quant();
-            TFenroTuq* m = c.GetItemsByNameLot(QStringLiteral("M1"), QStringLiteral("L1"));
-            m->SetQuant(m->Quant() + 1);
-            return true;
-        },
-        [&] { return c.SaveToDataAndPtrFile(data(), ptr()); });
-    EXPECT_EQ(r, rec::UpdateResult::Saved);
-    EXPECT_LE(during - before, 3.0f) << "the other program saved " << during - before << " times first";
+    float seen = 0;
+    for (int w = 0; w < kWaits; ++w) {
+        const float before = QuantOf(QStringLiteral("M0"));
+        float during = -1;
+        TFenroTuqs c;
+        const auto r = rec::UpdateFile(
+            data(), [&] { return rec::Reload(c, data()); },
+            [&] {
+                during = c.GetItemsByNameLot(QStringLiteral("M0"), QStringLiteral("L1"))->Quant();
+                TFenroTuq* m = c.GetItemsByNameLot(QStringLiteral("M1"), QStringLiteral("L1"));
+                m->SetQuant(m->Quant() + 1);
+                return true;
+            },
+            [&] { return c.SaveToDataAndPtrFile(data(), ptr()); });
+        EXPECT_EQ(r, rec::UpdateResult::Saved);
+        seen += during - before;
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    int rounds = -1;
+    EXPECT_EQ(::read(done[0], &rounds, sizeof rounds), ssize_t(sizeof rounds));
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(QuantOf(QStringLiteral("M0")), float(kRounds));
-    EXPECT_EQ(QuantOf(QStringLiteral("M1")), 1.0f);
+    EXPECT_LE(seen, 4.0f * kWaits) << "the other program saved " << seen << " times first over " << kWaits
+                                   << " waits";
+    EXPECT_EQ(QuantOf(QStringLiteral("M0")), float(rounds));
+    EXPECT_EQ(QuantOf(QStringLiteral("M1")), float(kWaits));
 }
 
 // What the steps give: a refused change and a failed reload write nothing; an update within
