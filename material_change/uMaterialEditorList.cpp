@@ -137,8 +137,8 @@ void ReSyncMaterials(TMaterialList& list, TFenroTuqs& coll) {
     for (int i = 0; i < coll.Count(); ++i) {
         TFenroTuq* m = coll.Items(i);
         if (!m->IsLive()) continue;
-        const auto& n = m->NameField();
-        const auto& l = m->LotField();
+        const rec::TextBytes n = m->Name_XBytes();
+        const rec::TextBytes l = m->LotBytes();
         live.emplace(KeyView{n.data(), trimmedLength(n.data(), n.size()), l.data(), trimmedLength(l.data(), l.size())},
                      m);
     }

@@ -149,8 +149,8 @@ struct DeletionFields {
     }
     void PutInto(TFenroTuq& m) const {
         m.SetNptr(nptr);
-        m.Del_DateField() = date;
-        m.Del_FromField() = from;
+        m.SetDel_DateField(date);
+        m.SetDel_FromField(from);
     }
 };
 

@@ -107,8 +107,7 @@ bool loadSearchResults(TFenroOptions& SearchOptions, const searchout::TSearchFil
             ok = true;
             const int i = index++;
             if (rec::getWord(block) != 1) return; // deleted: not even decoded
-            rec::Reader r{block, R};
-            TFenroTuq::Layout(r, m);
+            m.LoadStored(block);
             if (!m.IsLive() || Trim(m.Name_X()).isEmpty()) return;
             ++listed;
             if (SelectAll || Filters.Includes(m)) taken.emplace_back(i, m);

@@ -28,18 +28,25 @@ QString TMaterialItem::SetSortKey(const QString& SortFieldBy) {
     using None = const rec::FixedText<1>*;
     if (SortFieldBy == QLatin1String("Material Name"))
         sortfield = key(None());
-    else if (SortFieldBy == QLatin1String("Account Number"))
-        sortfield = key(&m.AcctField());
-    else if (SortFieldBy == QLatin1String("Class Code"))
-        sortfield = key(&m.ClassField());
-    else if (SortFieldBy == QLatin1String("File Name"))
-        sortfield = key(&m.FileField());
-    else if (SortFieldBy == QLatin1String("Lot Number"))
-        sortfield = key(&m.LotField());
-    else if (SortFieldBy == QLatin1String("Location"))
-        sortfield = key(&m.LocField());
-    else if (SortFieldBy == QLatin1String("Vendor Code"))
-        sortfield = key(&m.VendorField());
+    else if (SortFieldBy == QLatin1String("Account Number")) {
+        const auto f = m.AcctField();
+        sortfield = key(&f);
+    } else if (SortFieldBy == QLatin1String("Class Code")) {
+        const auto f = m.ClassField();
+        sortfield = key(&f);
+    } else if (SortFieldBy == QLatin1String("File Name")) {
+        const auto f = m.FileField();
+        sortfield = key(&f);
+    } else if (SortFieldBy == QLatin1String("Lot Number")) {
+        const auto f = m.LotField();
+        sortfield = key(&f);
+    } else if (SortFieldBy == QLatin1String("Location")) {
+        const auto f = m.LocField();
+        sortfield = key(&f);
+    } else if (SortFieldBy == QLatin1String("Vendor Code")) {
+        const auto f = m.VendorField();
+        sortfield = key(&f);
+    }
     return sortfield;
 }
 

@@ -64,12 +64,14 @@ struct ListingFields {
     const char* p[sCount] = {};
     int n[sCount] = {};
     int at[sCount] = {}; // the field's place in a stored item
+    char held[sCount][16]; // the fields' bytes as the layout walk handed them
     void record(int i) { rec = i; }
     template <int N>
     void field(const char*, int off, const rec::FixedText<N>& f) {
         const int slot = slotOf(rec, off);
-        if (slot >= 0) {
-            p[slot] = f.data();
+        if (slot >= 0 && N <= 16) {
+            std::memcpy(held[slot], f.data(), size_t(std::min(f.size(), 16)));
+            p[slot] = held[slot];
             n[slot] = f.size();
             at[slot] = rec * TFenroTuq::RecordLength + off;
         }

@@ -347,9 +347,9 @@ private:
     };
     static void materialKey(const TFenroTuq& m, QByteArray& key) {
         key.resize(0);
-        appendKeyPart(key, m.NameField().data(), m.NameField().size());
+        appendKeyPart(key, m.Name_XBytes().data(), m.Name_XBytes().size());
         key += '\0';
-        appendKeyPart(key, m.LotField().data(), m.LotField().size());
+        appendKeyPart(key, m.LotBytes().data(), m.LotBytes().size());
     }
     static quint32 hash(const QByteArray& key) { // FNV-1a
         quint32 h = 2166136261u;

@@ -210,8 +210,8 @@ TLiveMaterialLookup::TLiveMaterialLookup(const TFenroTuqs& Materials) {
         const TFenroTuq* m = Materials.Items(i);
         if (!m->IsLive()) continue;
         Key k;
-        keyPart(m->NameField().data(), m->NameField().size(), k.Name, k.NameLen);
-        keyPart(m->LotField().data(), m->LotField().size(), k.Lot, k.LotLen);
+        keyPart(m->Name_XBytes().data(), m->Name_XBytes().size(), k.Name, k.NameLen);
+        keyPart(m->LotBytes().data(), m->LotBytes().size(), k.Lot, k.LotLen);
         FIndex.insert(k, m);
     }
 }
@@ -294,8 +294,9 @@ QStringList RawMaterialReportLines(const std::vector<TViewReportRow>& Rows, cons
                     // The balance element as compared: no blanks, A to Z in lower case.
                     char bal[5];
                     int balLen = 0;
-                    for (int i = 0; i < m->BalField().size(); ++i) {
-                        const char c = m->BalField().data()[i];
+                    const rec::TextBytes balStored = m->BalBytes();
+                    for (int i = 0; i < balStored.size(); ++i) {
+                        const char c = balStored.data()[i];
                         if (c != ' ') bal[balLen++] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
                     }
                     const int nel = std::clamp<int>(m->Nel(), 0, 30);

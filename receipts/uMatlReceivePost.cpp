@@ -225,8 +225,8 @@ bool TReceiptRows::SaveAll(bool& UpdateInventoryFiles, bool& PrintReceiptsReport
                 if (i + 16 < count) {
                     const TFenroTuq* ahead = FMaterialEdTuqs.Items(i + 16);
                     __builtin_prefetch(ahead);
-                    __builtin_prefetch(&ahead->NameField());
-                    __builtin_prefetch(&ahead->LotField());
+                    __builtin_prefetch(ahead->StoredBytes() + TFenroTuq::RecordLength * TFenroTuq::Name_XAt.record +
+                                       TFenroTuq::Name_XAt.offset);
                 }
                 const TFenroTuq& m = *FMaterialEdTuqs.Items(i);
                 if (!m.IsLive()) continue;

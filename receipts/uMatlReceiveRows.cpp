@@ -102,12 +102,12 @@ QByteArray receipt::MaterialKey(const QString& Name, const QString& Lot) {
 }
 
 QByteArray receipt::MaterialKey(const TFenroTuq& Rec) {
-    return joinKey(Rec.NameField().data(), Rec.NameField().size(), Rec.LotField().data(), Rec.LotField().size());
+    return joinKey(Rec.Name_XBytes().data(), Rec.Name_XBytes().size(), Rec.LotBytes().data(), Rec.LotBytes().size());
 }
 
 int receipt::MaterialKeyInto(const TFenroTuq& Rec, char* Buf) {
-    return int(putKey(Buf, Rec.NameField().data(), Rec.NameField().size(), Rec.LotField().data(),
-                      Rec.LotField().size()) -
+    return int(putKey(Buf, Rec.Name_XBytes().data(), Rec.Name_XBytes().size(), Rec.LotBytes().data(),
+                      Rec.LotBytes().size()) -
                Buf);
 }
 

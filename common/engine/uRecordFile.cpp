@@ -107,6 +107,85 @@ void FreeItemBlock(void* p, size_t bytes) {
 
 void ReleaseKeptItemBlock() { releaseKept(); }
 
+void GivenTexts::put(int pos, const char* b, qsizetype n) {
+    if (!m_v) m_v = std::make_unique<Vec>();
+    for (auto& e : *m_v)
+        if (e.first == pos) {
+            e.second = QByteArray(b, n);
+            return;
+        }
+    m_v->emplace_back(pos, QByteArray(b, n));
+}
+
+void GivenTexts::erase(int pos) {
+    if (!m_v) return;
+    for (auto it = m_v->begin(); it != m_v->end(); ++it)
+        if (it->first == pos) {
+            m_v->erase(it);
+            if (m_v->empty()) m_v.reset();
+            return;
+        }
+}
+
+StoredShape MakeStoredShape(std::vector<std::pair<int, int>> fields, std::vector<std::pair<int, int>> texts) {
+    std::sort(fields.begin(), fields.end());
+    StoredShape shape;
+    for (const auto& [pos, len] : fields) {
+        if (!shape.runs.empty() && shape.runs.back().first + shape.runs.back().second >= pos) {
+            auto& last = shape.runs.back();
+            last.second = std::max(last.second, pos + len - last.first);
+        } else {
+            shape.runs.push_back({pos, len});
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    shape.texts = std::move(texts);
+    for (size_t i = 0; i < shape.texts.size(); ++i) {
+        const auto [pos, n] = shape.texts[i];
+        auto& spans = shape.textSpans;
+        if (!spans.empty() && spans.back().pos + spans.back().len == pos) {
+            spans.back().len += n;
+            spans.back().last = i;
+        } else {
+            spans.push_back({pos, n, i, i});
+        }
+    }
+    return shape;
+}
+
+namespace {
+// Whether any of n bytes is a control character (below a blank), eight at a time.
+bool anyControl(const unsigned char* p, int n) {
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (((w - ones * 0x20) & ~w & highs) != 0) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] < 0x20) return true;
+    return false;
+}
+} // namespace
+
+void StoreItem(const StoredShape& shape, const unsigned char* item, unsigned char* out) {
+    for (const auto& [pos, len] : shape.runs) std::memcpy(out + pos, item + pos, size_t(len));
+    // A text field's trailing blanks and control characters are written as spaces; where the
+    // fields hold no control character at all (as in every file this suite wrote) there is
+    // nothing to change.
+    for (const StoredShape::Span& span : shape.textSpans) {
+        if (!anyControl(out + span.pos, span.len)) continue;
+        for (size_t t = span.first; t <= span.last; ++t) {
+            const auto [pos, n] = shape.texts[t];
+            unsigned char* f = out + pos;
+            int k = n;
+            while (k > 0 && f[k - 1] <= 0x20) --k;
+            if (k < n) std::memset(f + k, ' ', size_t(n - k));
+        }
+    }
+}
+
 QByteArray MakeHeader(int r) {
     QByteArray h(r, '\0');
     h[0] = char(kHeaderType);

@@ -33,6 +33,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // An index outside an array field's bounds.
@@ -249,6 +251,233 @@ std::vector<FieldInfo> DescribeLayout() {
     return d.fields;
 }
 
+// ---- items held as their stored bytes ----
+// An item class built on StoredRecords keeps its k records as the bytes they were read as and
+// decodes a field when it is asked for; a field it is given is encoded into those bytes at
+// once. Its fields are declared with the ZYN_STORED_* macros, which carry each field's record
+// and offset (the one place they are written), and its Layout lists them with ZYN_VISIT.
+//
+// What a text field reads as is what the byte-by-byte item gave: a loaded field its whole
+// stored width, a set field the value as given (cut to the width), a field never set in a
+// new item an empty text. Where the stored bytes do not read so (a value set shorter than
+// its width into a loaded item, which is stored filled with blanks already), the value as
+// given is kept beside the bytes until the item is loaded, cleared or set again.
+
+// Where a field lies: its record (0-based) and its offset in that record.
+struct FieldAt {
+    int record;
+    int offset;
+};
+
+struct StoredTag {};
+
+// A text field's bytes as the field reads, pointing into its item: valid until the item is
+// changed.
+struct TextBytes {
+    const char* p;
+    int n;
+    const char* data() const { return p; }
+    int size() const { return n; }
+};
+inline constexpr StoredTag FromStored{};
+
+// Text values as given, by the position of their field in the item's bytes; empty (no memory
+// at all) for nearly every item.
+class GivenTexts {
+public:
+    GivenTexts() = default;
+    GivenTexts(const GivenTexts& o) : m_v(o.m_v ? std::make_unique<Vec>(*o.m_v) : nullptr) {}
+    GivenTexts& operator=(const GivenTexts& o) {
+        if (this != &o) m_v = o.m_v ? std::make_unique<Vec>(*o.m_v) : nullptr;
+        return *this;
+    }
+    GivenTexts(GivenTexts&&) noexcept = default;
+    GivenTexts& operator=(GivenTexts&&) noexcept = default;
+    const QByteArray* find(int pos) const {
+        if (!m_v) return nullptr;
+        for (const auto& e : *m_v)
+            if (e.first == pos) return &e.second;
+        return nullptr;
+    }
+    void put(int pos, const char* b, qsizetype n);
+    void erase(int pos);
+    void clear() { m_v.reset(); }
+
+private:
+    using Vec = std::vector<std::pair<int, QByteArray>>;
+    std::unique_ptr<Vec> m_v;
+};
+
+template <int R, int K>
+class StoredRecords {
+public:
+    static constexpr int RecordLength = R;
+    static constexpr int RecordsPerItem = K;
+    static constexpr int Bytes = R * K;
+    using IsStored = void;
+
+    StoredRecords() { std::memset(m_b, 0, Bytes); }
+    StoredRecords(StoredTag, const unsigned char* block) : m_fresh(false) { std::memcpy(m_b, block, Bytes); }
+
+    // The item's records as read, with the fields set since then encoded; the save writes
+    // them through StoreItem (text fields filled with blanks, bytes between fields zero).
+    const unsigned char* StoredBytes() const { return m_b; }
+    // Takes k records as read from a file.
+    void LoadStored(const unsigned char* block) {
+        std::memcpy(m_b, block, Bytes);
+        m_given.clear();
+        m_fresh = false;
+    }
+
+protected:
+    static constexpr int at(FieldAt f) { return f.record * R + f.offset; }
+
+    // The bytes a text field of width n at pos reads as.
+    std::pair<const char*, int> textBytes(int pos, int n) const {
+        if (const QByteArray* g = m_given.find(pos)) return {g->constData(), int(g->size())};
+        const char* p = reinterpret_cast<const char*>(m_b) + pos;
+        // A new item's field that was never set holds zeros and reads as empty; one set holds
+        // the value as given followed by zeros.
+        if (m_fresh)
+            while (n > 0 && p[n - 1] == 0) --n;
+        return {p, n};
+    }
+    QString textAt(int pos, int n) const {
+        const auto [p, len] = textBytes(pos, n);
+        return platform::fromAnsi(p, len);
+    }
+    template <int N>
+    FixedText<N> textField(int pos) const {
+        const auto [p, len] = textBytes(pos, N);
+        FixedText<N> t;
+        t.setBytes(p, len);
+        return t;
+    }
+    void setTextBytes(int pos, int n, const char* b, qsizetype len) {
+        len = std::clamp<qsizetype>(len, 0, n);
+        unsigned char* d = m_b + pos;
+        if (len == n) {
+            std::memmove(d, b, size_t(n));
+        } else if (m_fresh) {
+            std::memmove(d, b, size_t(len));
+            std::memset(d + len, 0, size_t(n - len));
+        } else {
+            storeText(d, n, b, len);
+        }
+        m_given.erase(pos);
+        const auto [p, got] = textBytes(pos, n);
+        if (got != len || std::memcmp(p, b, size_t(len)) != 0) m_given.put(pos, b, len);
+    }
+    void setText(int pos, int n, const QString& v) {
+        const QByteArray b = platform::toAnsi(v);
+        setTextBytes(pos, n, b.constData(), b.size());
+    }
+    template <int N>
+    void setTextField(int pos, const FixedText<N>& t) {
+        setTextBytes(pos, N, t.data(), t.size());
+    }
+    template <class T>
+    T num(int pos) const {
+        const unsigned char* p = m_b + pos;
+        if constexpr (std::is_same_v<T, quint16>)
+            return getWord(p);
+        else if constexpr (std::is_same_v<T, qint16>)
+            return getSmallInt(p);
+        else if constexpr (std::is_same_v<T, qint32>)
+            return getInteger(p);
+        else
+            return getSingle(p);
+    }
+    template <class T>
+    void setNum(int pos, T v) {
+        unsigned char* p = m_b + pos;
+        if constexpr (std::is_same_v<T, quint16>)
+            putWord(p, v);
+        else if constexpr (std::is_same_v<T, qint16>)
+            putSmallInt(p, v);
+        else if constexpr (std::is_same_v<T, qint32>)
+            putInteger(p, v);
+        else
+            putSingle(p, v);
+    }
+    template <class T, size_t C>
+    std::array<T, C> nums(int pos) const {
+        std::array<T, C> a;
+        for (size_t i = 0; i < C; ++i) a[i] = num<T>(pos + int(i * sizeof(T)));
+        return a;
+    }
+    template <int N, size_t C>
+    std::array<FixedText<N>, C> textFields(int pos) const {
+        std::array<FixedText<N>, C> a;
+        for (size_t i = 0; i < C; ++i) a[i] = textField<N>(pos + int(i) * N);
+        return a;
+    }
+
+private:
+    unsigned char m_b[Bytes];
+    GivenTexts m_given;
+    bool m_fresh = true;
+};
+
+// Lists a stored field for a layout walk: the walk sees the field's value at its record and
+// offset, as a byte-by-byte item hands it its members.
+template <class V, class T>
+void VisitStored(V& v, const char* name, FieldAt at, const T& value) {
+    v.record(at.record);
+    v.field(name, at.offset, value);
+}
+
+// The bytes of a stored item kind that a save writes: the fields (runs of bytes) and, among
+// them, the text fields, taken once from the kind's layout.
+struct StoredShape {
+    std::vector<std::pair<int, int>> runs;  // position and length of contiguous fields
+    std::vector<std::pair<int, int>> texts; // position and width of every text element
+    // Text elements that lie side by side, as one range of bytes: its position and length,
+    // and its first and last element in texts.
+    struct Span {
+        int pos, len;
+        size_t first, last;
+    };
+    std::vector<Span> textSpans;
+};
+
+struct ShapeWalk {
+    int R;
+    int base = 0;
+    std::vector<std::pair<int, int>> fields;
+    std::vector<std::pair<int, int>> texts;
+    void record(int i) { base = i * R; }
+    template <int N>
+    void field(const char*, int off, const FixedText<N>&) {
+        fields.push_back({base + off, N});
+        texts.push_back({base + off, N});
+    }
+    template <class T>
+    void field(const char*, int off, T) {
+        fields.push_back({base + off, int(sizeof(T))});
+    }
+    template <class T, size_t C>
+    void field(const char* name, int off, const std::array<T, C>& a) {
+        for (size_t i = 0; i < C; ++i) field(name, off + int(i * Reader::elementWidth<T>()), a[i]);
+    }
+};
+StoredShape MakeStoredShape(std::vector<std::pair<int, int>> fields, std::vector<std::pair<int, int>> texts);
+
+template <class Item>
+const StoredShape& ShapeOf() {
+    static const StoredShape shape = [] {
+        ShapeWalk w{Item::RecordLength, 0, {}, {}};
+        const Item item{};
+        Item::Layout(w, item);
+        return MakeStoredShape(std::move(w.fields), std::move(w.texts));
+    }();
+    return shape;
+}
+
+// Writes an item's stored bytes into a zeroed block as the field-by-field save does: every
+// field's bytes, trailing blanks and control characters of text fields made spaces.
+void StoreItem(const StoredShape& shape, const unsigned char* item, unsigned char* out);
+
 // ---- reading and writing whole files ----
 
 // How a kind reports a failure; the text is the whole message.
@@ -405,6 +634,12 @@ public:
     // Appends an empty item.
     Item* Add() {
         Item* it = new (slot()) Item();
+        m_items.push_back(it);
+        return it;
+    }
+    // Appends an item holding k records as read (item kinds held as their stored bytes).
+    Item* AddStored(const unsigned char* block) {
+        Item* it = new (slot()) Item(rec::FromStored, block);
         m_items.push_back(it);
         return it;
     }
@@ -574,9 +809,13 @@ bool LoadItems(TTuqCollection<Item>& coll, const QString& AFileName, bool bIgnor
     coll.reserve(int(in.itemCount()));
     in.forEachItem(
         [&](const unsigned char* block) {
-            Item* it = coll.Add();
-            Reader r{block, R};
-            Item::Layout(r, *it);
+            if constexpr (requires { typename Item::IsStored; }) {
+                coll.AddStored(block);
+            } else {
+                Item* it = coll.Add();
+                Reader r{block, R};
+                Item::Layout(r, *it);
+            }
             result = true;
         },
         [&](const QString& err) {
@@ -616,8 +855,12 @@ bool SaveItems(const TTuqCollection<Item>& coll, RecordFileWriter& out, int R, i
     for (int i = 0; i < coll.Count(); ++i) {
         unsigned char* block = out.nextItem(k);
         if (!block) break;
-        Writer w{block, R};
-        Item::Layout(w, *coll.Items(i));
+        if constexpr (requires { typename Item::IsStored; }) {
+            StoreItem(ShapeOf<Item>(), coll.Items(i)->StoredBytes(), block);
+        } else {
+            Writer w{block, R};
+            Item::Layout(w, *coll.Items(i));
+        }
     }
     const bool ok = commitNow ? out.commit() : out.finish();
     if (!ok) {
@@ -674,3 +917,53 @@ private:                                                                        
     std::array<Type, Count> F##Name{};                                                           \
                                                                                                  \
 public:
+
+// ---- fields of items held as their stored bytes (StoredRecords) ----
+// Each macro gives the getter and setter of the byte-by-byte item, Name##At (the field's
+// record and offset) and Name##Stored() (the value a layout walk sees).
+#define ZYN_STORED_TEXT(Name, N, Rec, Off)                                                       \
+public:                                                                                          \
+    static constexpr rec::FieldAt Name##At{Rec, Off};                                            \
+    QString Name() const { return textAt(at(Name##At), N); }                                     \
+    void Set##Name(const QString& Value) { setText(at(Name##At), N, Value); }                    \
+    rec::FixedText<N> Name##Stored() const { return textField<N>(at(Name##At)); }                 \
+    rec::TextBytes Name##Bytes() const {                                                         \
+        const auto [p, n] = textBytes(at(Name##At), N);                                          \
+        return {p, n};                                                                           \
+    }
+
+#define ZYN_STORED_TEXT_ARRAY(Name, N, Count, Rec, Off)                                          \
+public:                                                                                          \
+    static constexpr rec::FieldAt Name##At{Rec, Off};                                            \
+    QString Name(int Index) const {                                                              \
+        return textAt(at(Name##At) + int(rec::checkIndex(Index, Count, #Name)) * N, N);          \
+    }                                                                                            \
+    void Set##Name(int Index, const QString& Value) {                                            \
+        setText(at(Name##At) + int(rec::checkIndex(Index, Count, #Name)) * N, N, Value);         \
+    }                                                                                            \
+    std::array<rec::FixedText<N>, Count> Name##Stored() const {                                  \
+        return textFields<N, Count>(at(Name##At));                                               \
+    }
+
+#define ZYN_STORED_NUM(Type, Name, Rec, Off)                                                     \
+public:                                                                                          \
+    static constexpr rec::FieldAt Name##At{Rec, Off};                                            \
+    Type Name() const { return num<Type>(at(Name##At)); }                                        \
+    void Set##Name(Type Value) { setNum<Type>(at(Name##At), Value); }                            \
+    Type Name##Stored() const { return Name(); }
+
+#define ZYN_STORED_NUM_ARRAY(Type, Name, Count, Rec, Off)                                        \
+public:                                                                                          \
+    static constexpr rec::FieldAt Name##At{Rec, Off};                                            \
+    Type Name(int Index) const {                                                                 \
+        return num<Type>(at(Name##At) + int(rec::checkIndex(Index, Count, #Name) * sizeof(Type))); \
+    }                                                                                            \
+    void Set##Name(int Index, Type Value) {                                                      \
+        setNum<Type>(at(Name##At) + int(rec::checkIndex(Index, Count, #Name) * sizeof(Type)), Value); \
+    }                                                                                            \
+    std::array<Type, Count> Name##Stored() const { return nums<Type, Count>(at(Name##At)); }
+
+// One field of a stored item's Layout.
+#define ZYN_VISIT(v, s, Name) rec::VisitStored(v, #Name, s.Name##At, s.Name##Stored())
+// The same under another name in the layout.
+#define ZYN_VISIT_AS(v, s, Name, Shown) rec::VisitStored(v, Shown, s.Name##At, s.Name##Stored())

@@ -21,13 +21,13 @@ QString upperNoStar(const QString& s) { return Trim(s).toUpper().remove(QLatin1C
 
 QStringList TFenroTuq::Elmts() const {
     QStringList l;
-    for (const auto& e : FElmt) l << e.str();
+    for (int i = 1; i <= 30; ++i) l << Elmt(i);
     return l;
 }
 
 int TFenroTuq::GetElementIndex(const QString& Element) const {
     const QString want = Trim(Element).toUpper();
-    const int n = std::min<int>(FNel, 30);
+    const int n = std::min<int>(Nel(), 30);
     for (int i = 1; i <= n; ++i)
         if (Trim(Elmt(i)).toUpper() == want) return i;
     return 0;
@@ -35,8 +35,8 @@ int TFenroTuq::GetElementIndex(const QString& Element) const {
 
 float TFenroTuq::GetValByElmt(const QString& Element) const {
     const QString e = Trim(Element).toUpper();
-    if (e == Trim(Bal()).toUpper()) return FBalan;
-    const int n = std::min<int>(FNel, 30);
+    if (e == Trim(Bal()).toUpper()) return Balan();
+    const int n = std::min<int>(Nel(), 30);
     for (int i = 1; i <= n; ++i)
         if (upperNoStar(Elmt(i)) == e) return Anal(i);
     return 0;
@@ -44,7 +44,7 @@ float TFenroTuq::GetValByElmt(const QString& Element) const {
 
 QString TFenroTuq::FurCodes() const {
     QString s;
-    for (const auto& f : FFcodes) s += f.str();
+    for (int i = 1; i <= 5; ++i) s += Fcodes(i);
     return s;
 }
 

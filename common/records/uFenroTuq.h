@@ -9,83 +9,82 @@
 
 class TMatPtrTuqs;
 
-class TFenroTuq {
+class TFenroTuq : public rec::StoredRecords<512, 2> {
 public:
-    static constexpr int RecordLength = 512;
-    static constexpr int RecordsPerItem = 2;
+    using StoredRecords::StoredRecords;
 
     void Clear() { *this = TFenroTuq(); }
     void Assign(const TFenroTuq& Source) { *this = Source; }
 
     // ---- record 1 (TFenro1, 510 bytes used) ----
-    ZYN_NUM(quint16, Nptr)
-    ZYN_NUM(quint16, N_dummy)
-    ZYN_NUM(float, Cost)
-    ZYN_NUM(float, Stcost)
-    ZYN_NUM(float, Ocost)
-    ZYN_NUM(float, Quant)
-    ZYN_NUM(float, Res)
-    ZYN_NUM(float, Bquant)
-    ZYN_NUM(float, Reopt)
-    ZYN_NUM(float, Punit)
-    ZYN_NUM(quint16, Nel)
-    ZYN_NUM(float, Balan)
-    ZYN_NUM_ARRAY(float, Anal, 30)
-    ZYN_NUM(float, Analm)
-    ZYN_NUM(float, Mrecv)
-    ZYN_NUM(quint16, Acurcy)
-    ZYN_NUM(quint16, Ix)
-    ZYN_NUM(float, Maxuse)
-    ZYN_NUM(quint16, Ncom)
-    ZYN_NUM(quint16, Nsubs)
-    ZYN_TEXT_ARRAY(Sublot, 10, 20)
-    ZYN_NUM(float, Bcost)
-    ZYN_NUM_ARRAY(float, Ecost, 20)
-    ZYN_TEXT(Org_name, 10)
-    ZYN_TEXT(Org_Lot, 10)
-    ZYN_TEXT(Del_Date, 8)
-    ZYN_TEXT(R_Time, 5)
-    ZYN_TEXT(Zyn_Lic_No, 5) // stored as Chr_spares
-    ZYN_TEXT(Mtype, 2)
-    ZYN_NUM(float, Org_Book_Qty)
+    ZYN_STORED_NUM(quint16, Nptr, 0, 0)
+    ZYN_STORED_NUM(quint16, N_dummy, 0, 2)
+    ZYN_STORED_NUM(float, Cost, 0, 4)
+    ZYN_STORED_NUM(float, Stcost, 0, 8)
+    ZYN_STORED_NUM(float, Ocost, 0, 12)
+    ZYN_STORED_NUM(float, Quant, 0, 16)
+    ZYN_STORED_NUM(float, Res, 0, 20)
+    ZYN_STORED_NUM(float, Bquant, 0, 24)
+    ZYN_STORED_NUM(float, Reopt, 0, 28)
+    ZYN_STORED_NUM(float, Punit, 0, 32)
+    ZYN_STORED_NUM(quint16, Nel, 0, 36)
+    ZYN_STORED_NUM(float, Balan, 0, 38)
+    ZYN_STORED_NUM_ARRAY(float, Anal, 30, 0, 42)
+    ZYN_STORED_NUM(float, Analm, 0, 162)
+    ZYN_STORED_NUM(float, Mrecv, 0, 166)
+    ZYN_STORED_NUM(quint16, Acurcy, 0, 170)
+    ZYN_STORED_NUM(quint16, Ix, 0, 172)
+    ZYN_STORED_NUM(float, Maxuse, 0, 174)
+    ZYN_STORED_NUM(quint16, Ncom, 0, 178)
+    ZYN_STORED_NUM(quint16, Nsubs, 0, 180)
+    ZYN_STORED_TEXT_ARRAY(Sublot, 10, 20, 0, 182)
+    ZYN_STORED_NUM(float, Bcost, 0, 382)
+    ZYN_STORED_NUM_ARRAY(float, Ecost, 20, 0, 386)
+    ZYN_STORED_TEXT(Org_name, 10, 0, 466)
+    ZYN_STORED_TEXT(Org_Lot, 10, 0, 476)
+    ZYN_STORED_TEXT(Del_Date, 8, 0, 486)
+    ZYN_STORED_TEXT(R_Time, 5, 0, 494)
+    ZYN_STORED_TEXT(Zyn_Lic_No, 5, 0, 499) // stored as Chr_spares
+    ZYN_STORED_TEXT(Mtype, 2, 0, 504)
+    ZYN_STORED_NUM(float, Org_Book_Qty, 0, 506)
 
     // ---- record 2 (TFenro2, 512 bytes) ----
-    ZYN_TEXT(Name_X, 10)
-    ZYN_TEXT(Lot, 10)
-    ZYN_TEXT(File_X, 6)
-    ZYN_TEXT(Acct, 5)
-    ZYN_TEXT(Unam, 8)
-    ZYN_TEXT(Class_X, 6)
-    ZYN_TEXT(Wa, 1)
-    ZYN_TEXT_ARRAY(Fcodes, 1, 5)
-    ZYN_TEXT(Dlc, 9)
-    ZYN_TEXT(Rank, 2)
-    ZYN_TEXT(Xxx, 3)
-    ZYN_TEXT(Star, 1)
-    ZYN_TEXT(Drec, 9)
-    ZYN_TEXT(Dlast, 9)
-    ZYN_TEXT(Is4sal, 1)
-    ZYN_TEXT(Bal, 5)
-    ZYN_TEXT_ARRAY(Elmt, 5, 30)
-    ZYN_TEXT(Tag, 8)
-    ZYN_TEXT(Runits, 1)
-    ZYN_TEXT(Matusc, 3)
-    ZYN_TEXT(Loc, 8)
-    ZYN_TEXT(Vendor, 6)
-    ZYN_TEXT(Org_Drec, 8)
-    ZYN_TEXT(Del_From, 1)
-    ZYN_TEXT_ARRAY(Coment, 50, 2)
-    ZYN_NUM_ARRAY(float, Subqty, 20)
-    ZYN_TEXT(Lname, 15)
-    ZYN_TEXT(X_Chars, 5)
-    ZYN_TEXT(Prityp, 10)
-    ZYN_NUM(float, Mfp1)
-    ZYN_NUM(float, Mfp2)
-    ZYN_NUM(float, Mfp3)
-    ZYN_NUM(float, Mfp4)
-    ZYN_NUM(float, Minuse)
-    ZYN_NUM(float, Org_Cost_Lb)
-    ZYN_TEXT(R_ss, 3)
+    ZYN_STORED_TEXT(Name_X, 10, 1, 0)
+    ZYN_STORED_TEXT(Lot, 10, 1, 10)
+    ZYN_STORED_TEXT(File_X, 6, 1, 20)
+    ZYN_STORED_TEXT(Acct, 5, 1, 26)
+    ZYN_STORED_TEXT(Unam, 8, 1, 31)
+    ZYN_STORED_TEXT(Class_X, 6, 1, 39)
+    ZYN_STORED_TEXT(Wa, 1, 1, 45)
+    ZYN_STORED_TEXT_ARRAY(Fcodes, 1, 5, 1, 46)
+    ZYN_STORED_TEXT(Dlc, 9, 1, 51)
+    ZYN_STORED_TEXT(Rank, 2, 1, 60)
+    ZYN_STORED_TEXT(Xxx, 3, 1, 62)
+    ZYN_STORED_TEXT(Star, 1, 1, 65)
+    ZYN_STORED_TEXT(Drec, 9, 1, 66)
+    ZYN_STORED_TEXT(Dlast, 9, 1, 75)
+    ZYN_STORED_TEXT(Is4sal, 1, 1, 84)
+    ZYN_STORED_TEXT(Bal, 5, 1, 85)
+    ZYN_STORED_TEXT_ARRAY(Elmt, 5, 30, 1, 90)
+    ZYN_STORED_TEXT(Tag, 8, 1, 240)
+    ZYN_STORED_TEXT(Runits, 1, 1, 248)
+    ZYN_STORED_TEXT(Matusc, 3, 1, 249)
+    ZYN_STORED_TEXT(Loc, 8, 1, 252)
+    ZYN_STORED_TEXT(Vendor, 6, 1, 260)
+    ZYN_STORED_TEXT(Org_Drec, 8, 1, 266)
+    ZYN_STORED_TEXT(Del_From, 1, 1, 274)
+    ZYN_STORED_TEXT_ARRAY(Coment, 50, 2, 1, 275)
+    ZYN_STORED_NUM_ARRAY(float, Subqty, 20, 1, 375)
+    ZYN_STORED_TEXT(Lname, 15, 1, 455)
+    ZYN_STORED_TEXT(X_Chars, 5, 1, 470)
+    ZYN_STORED_TEXT(Prityp, 10, 1, 475)
+    ZYN_STORED_NUM(float, Mfp1, 1, 485)
+    ZYN_STORED_NUM(float, Mfp2, 1, 489)
+    ZYN_STORED_NUM(float, Mfp3, 1, 493)
+    ZYN_STORED_NUM(float, Mfp4, 1, 497)
+    ZYN_STORED_NUM(float, Minuse, 1, 501)
+    ZYN_STORED_NUM(float, Org_Cost_Lb, 1, 505)
+    ZYN_STORED_TEXT(R_ss, 3, 1, 509)
 
 public:
     // Other names of two fields.
@@ -95,7 +94,7 @@ public:
     void SetPo(const QString& Value) { SetPrityp(Value); }
 
     // The 30 analyses and the 30 element symbols as whole arrays.
-    std::array<float, 30> Anals() const { return FAnal; }
+    std::array<float, 30> Anals() const { return AnalStored(); }
     QStringList Elmts() const;
     // 1-based position of Element among Elmt[1..Nel] (trimmed, any case, "*" kept); 0 when absent.
     int ElmtIdx(const QString& Element) const { return GetElementIndex(Element); }
@@ -110,9 +109,12 @@ public:
     void SetAvailForUse(bool Value) { SetWa(Value ? QStringLiteral("y") : QStringLiteral("n")); }
     QString AvailForUseYN() const { return AvailForUse() ? QStringLiteral("Y-es") : QStringLiteral("N-o"); }
     // Punit, or Quant - Res when Punit is 0.
-    float UnitWeight() const { return FPunit == 0 ? FQuant - FRes : FPunit; }
+    float UnitWeight() const {
+        const float punit = Punit();
+        return punit == 0 ? Quant() - Res() : punit;
+    }
 
-    bool IsLive() const { return FNptr == 1; }
+    bool IsLive() const { return Nptr() == 1; }
 
     // Gives a new material the defaults of the plant configuration DirectTuq: in use, the
     // default balance element, class, file code, availability, usage codes, accuracy, type and
@@ -123,97 +125,100 @@ public:
 
     template <class V, class Self>
     static void Layout(V& v, Self& s) {
-        v.record(0); // TFenro1
-        v.field("Nptr", 0, s.FNptr);
-        v.field("N_dummy", 2, s.FN_dummy);
-        v.field("Cost", 4, s.FCost);
-        v.field("Stcost", 8, s.FStcost);
-        v.field("Ocost", 12, s.FOcost);
-        v.field("Quant", 16, s.FQuant);
-        v.field("Res", 20, s.FRes);
-        v.field("Bquant", 24, s.FBquant);
-        v.field("Reopt", 28, s.FReopt);
-        v.field("Punit", 32, s.FPunit);
-        v.field("Nel", 36, s.FNel);
-        v.field("Balan", 38, s.FBalan);
-        v.field("Anal", 42, s.FAnal);
-        v.field("Analm", 162, s.FAnalm);
-        v.field("Mrecv", 166, s.FMrecv);
-        v.field("Acurcy", 170, s.FAcurcy);
-        v.field("Ix", 172, s.FIx);
-        v.field("Maxuse", 174, s.FMaxuse);
-        v.field("Ncom", 178, s.FNcom);
-        v.field("Nsubs", 180, s.FNsubs);
-        v.field("Sublot", 182, s.FSublot);
-        v.field("Bcost", 382, s.FBcost);
-        v.field("Ecost", 386, s.FEcost);
-        v.field("Org_name", 466, s.FOrg_name);
-        v.field("Org_Lot", 476, s.FOrg_Lot);
-        v.field("Del_Date", 486, s.FDel_Date);
-        v.field("R_Time", 494, s.FR_Time);
-        v.field("Chr_spares", 499, s.FZyn_Lic_No);
-        v.field("Mtype", 504, s.FMtype);
-        v.field("Org_Book_Qty", 506, s.FOrg_Book_Qty);
-        v.record(1); // TFenro2
-        v.field("Name_X", 0, s.FName_X);
-        v.field("Lot", 10, s.FLot);
-        v.field("File_X", 20, s.FFile_X);
-        v.field("Acct", 26, s.FAcct);
-        v.field("Unam", 31, s.FUnam);
-        v.field("Class_X", 39, s.FClass_X);
-        v.field("Wa", 45, s.FWa);
-        v.field("Fcodes", 46, s.FFcodes);
-        v.field("Dlc", 51, s.FDlc);
-        v.field("Rank", 60, s.FRank);
-        v.field("Xxx", 62, s.FXxx);
-        v.field("Star", 65, s.FStar);
-        v.field("Drec", 66, s.FDrec);
-        v.field("Dlast", 75, s.FDlast);
-        v.field("Is4sal", 84, s.FIs4sal);
-        v.field("Bal", 85, s.FBal);
-        v.field("Elmt", 90, s.FElmt);
-        v.field("Tag", 240, s.FTag);
-        v.field("Runits", 248, s.FRunits);
-        v.field("Matusc", 249, s.FMatusc);
-        v.field("Loc", 252, s.FLoc);
-        v.field("Vendor", 260, s.FVendor);
-        v.field("Org_Drec", 266, s.FOrg_Drec);
-        v.field("Del_From", 274, s.FDel_From);
-        v.field("Coment", 275, s.FComent);
-        v.field("Subqty", 375, s.FSubqty);
-        v.field("Lname", 455, s.FLname);
-        v.field("X_Chars", 470, s.FX_Chars);
-        v.field("Prityp", 475, s.FPrityp);
-        v.field("Mfp1", 485, s.FMfp1);
-        v.field("Mfp2", 489, s.FMfp2);
-        v.field("Mfp3", 493, s.FMfp3);
-        v.field("Mfp4", 497, s.FMfp4);
-        v.field("Minuse", 501, s.FMinuse);
-        v.field("Org_Cost_Lb", 505, s.FOrg_Cost_Lb);
-        v.field("R_ss", 509, s.FR_ss);
+        ZYN_VISIT(v, s, Nptr);
+        ZYN_VISIT(v, s, N_dummy);
+        ZYN_VISIT(v, s, Cost);
+        ZYN_VISIT(v, s, Stcost);
+        ZYN_VISIT(v, s, Ocost);
+        ZYN_VISIT(v, s, Quant);
+        ZYN_VISIT(v, s, Res);
+        ZYN_VISIT(v, s, Bquant);
+        ZYN_VISIT(v, s, Reopt);
+        ZYN_VISIT(v, s, Punit);
+        ZYN_VISIT(v, s, Nel);
+        ZYN_VISIT(v, s, Balan);
+        ZYN_VISIT(v, s, Anal);
+        ZYN_VISIT(v, s, Analm);
+        ZYN_VISIT(v, s, Mrecv);
+        ZYN_VISIT(v, s, Acurcy);
+        ZYN_VISIT(v, s, Ix);
+        ZYN_VISIT(v, s, Maxuse);
+        ZYN_VISIT(v, s, Ncom);
+        ZYN_VISIT(v, s, Nsubs);
+        ZYN_VISIT(v, s, Sublot);
+        ZYN_VISIT(v, s, Bcost);
+        ZYN_VISIT(v, s, Ecost);
+        ZYN_VISIT(v, s, Org_name);
+        ZYN_VISIT(v, s, Org_Lot);
+        ZYN_VISIT(v, s, Del_Date);
+        ZYN_VISIT(v, s, R_Time);
+        ZYN_VISIT_AS(v, s, Zyn_Lic_No, "Chr_spares");
+        ZYN_VISIT(v, s, Mtype);
+        ZYN_VISIT(v, s, Org_Book_Qty);
+        ZYN_VISIT(v, s, Name_X);
+        ZYN_VISIT(v, s, Lot);
+        ZYN_VISIT(v, s, File_X);
+        ZYN_VISIT(v, s, Acct);
+        ZYN_VISIT(v, s, Unam);
+        ZYN_VISIT(v, s, Class_X);
+        ZYN_VISIT(v, s, Wa);
+        ZYN_VISIT(v, s, Fcodes);
+        ZYN_VISIT(v, s, Dlc);
+        ZYN_VISIT(v, s, Rank);
+        ZYN_VISIT(v, s, Xxx);
+        ZYN_VISIT(v, s, Star);
+        ZYN_VISIT(v, s, Drec);
+        ZYN_VISIT(v, s, Dlast);
+        ZYN_VISIT(v, s, Is4sal);
+        ZYN_VISIT(v, s, Bal);
+        ZYN_VISIT(v, s, Elmt);
+        ZYN_VISIT(v, s, Tag);
+        ZYN_VISIT(v, s, Runits);
+        ZYN_VISIT(v, s, Matusc);
+        ZYN_VISIT(v, s, Loc);
+        ZYN_VISIT(v, s, Vendor);
+        ZYN_VISIT(v, s, Org_Drec);
+        ZYN_VISIT(v, s, Del_From);
+        ZYN_VISIT(v, s, Coment);
+        ZYN_VISIT(v, s, Subqty);
+        ZYN_VISIT(v, s, Lname);
+        ZYN_VISIT(v, s, X_Chars);
+        ZYN_VISIT(v, s, Prityp);
+        ZYN_VISIT(v, s, Mfp1);
+        ZYN_VISIT(v, s, Mfp2);
+        ZYN_VISIT(v, s, Mfp3);
+        ZYN_VISIT(v, s, Mfp4);
+        ZYN_VISIT(v, s, Minuse);
+        ZYN_VISIT(v, s, Org_Cost_Lb);
+        ZYN_VISIT(v, s, R_ss);
     }
 
+
     // Raw field access for the collection's fast key scans.
-    const rec::FixedText<10>& NameField() const { return FName_X; }
-    const rec::FixedText<10>& LotField() const { return FLot; }
-    const rec::FixedText<5>& AcctField() const { return FAcct; }
+    rec::FixedText<10> NameField() const { return Name_XStored(); }
+    rec::FixedText<10> LotField() const { return LotStored(); }
+    rec::FixedText<5> AcctField() const { return AcctStored(); }
     // The same for the writers of exports that copy the stored bytes.
-    const rec::FixedText<15>& LnameField() const { return FLname; }
-    const rec::FixedText<6>& ClassField() const { return FClass_X; }
-    const rec::FixedText<5>& BalField() const { return FBal; }
+    rec::FixedText<15> LnameField() const { return LnameStored(); }
+    rec::FixedText<6> ClassField() const { return Class_XStored(); }
+    rec::FixedText<5> BalField() const { return BalStored(); }
     // Element symbol Index (1..30) as stored.
-    const rec::FixedText<5>& ElmtField(int Index) const { return FElmt[rec::checkIndex(Index, 30, "Elmt")]; }
+    rec::FixedText<5> ElmtField(int Index) const {
+        return textField<5>(at(ElmtAt) + int(rec::checkIndex(Index, 30, "Elmt")) * 5);
+    }
     // The texts of a material list's columns and of the change log's lines as stored, turned
     // into texts only when shown or written.
-    const rec::FixedText<6>& FileField() const { return FFile_X; }
-    const rec::FixedText<8>& LocField() const { return FLoc; }
-    const rec::FixedText<9>& DrecField() const { return FDrec; }
-    const rec::FixedText<9>& DlastField() const { return FDlast; }
-    const rec::FixedText<6>& VendorField() const { return FVendor; }
-    const rec::FixedText<5>& Zyn_Lic_NoField() const { return FZyn_Lic_No; }
+    rec::FixedText<6> FileField() const { return File_XStored(); }
+    rec::FixedText<8> LocField() const { return LocStored(); }
+    rec::FixedText<9> DrecField() const { return DrecStored(); }
+    rec::FixedText<9> DlastField() const { return DlastStored(); }
+    rec::FixedText<6> VendorField() const { return VendorStored(); }
+    rec::FixedText<5> Zyn_Lic_NoField() const { return Zyn_Lic_NoStored(); }
     // The two stamps of a soft delete as stored, so that a deletion can be undone exactly.
-    rec::FixedText<8>& Del_DateField() { return FDel_Date; }
-    rec::Letter& Del_FromField() { return FDel_From; }
+    rec::FixedText<8> Del_DateField() const { return Del_DateStored(); }
+    void SetDel_DateField(const rec::FixedText<8>& Value) { setTextField(at(Del_DateAt), Value); }
+    rec::Letter Del_FromField() const { return Del_FromStored(); }
+    void SetDel_FromField(const rec::Letter& Value) { setTextField(at(Del_FromAt), Value); }
 };
 
 class TFenroTuqs : public TTuqCollection<TFenroTuq> {

@@ -216,6 +216,58 @@ TEST_F(FenroTest, EveryByteValueSurvivesLoadAndSave) {
     EXPECT_EQ(platform::toAnsi(t.Coment(1)), all.mid(0x21, 50));
 }
 
+// A material is held as the bytes it was read as. A text field still reads as it did field
+// by field: a loaded one its whole stored width (zeros included), a set one the value as given
+// (cut to the width) until the save fills it with blanks, an unset one in a new material as
+// empty; copies read the same, and a reload reads the file again.
+TEST_F(FenroTest, TextsReadAsLoadedOrAsGivenAndAreSavedFilled) {
+    QByteArray m = HandMadeMaterial();
+    m.replace(512 + 10, 10, QByteArray("L7\0\0\0\0\0\0\0\0", 10)); // Lot: zeros after the text
+    ASSERT_TRUE(WriteAll(path("Fenro.tuq"), DataFile({m})));
+    TFenroTuqs c;
+    ASSERT_TRUE(c.LoadFromDataFile(path("Fenro.tuq")));
+    TFenroTuq* item = c.Items(0);
+    EXPECT_EQ(item->Lot(), QString::fromLatin1("L7\0\0\0\0\0\0\0\0", 10));
+    EXPECT_EQ(item->Name_X(), QStringLiteral("HMS1      "));
+
+    struct Case {
+        QString given, reads;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {QStringLiteral("FeMn"), QStringLiteral("FeMn"), "FeMn      "},
+        {QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("ABCDEFGHIJ"), "ABCDEFGHIJ"},
+        {QStringLiteral("Mn\t"), QStringLiteral("Mn\t"), "Mn        "},
+        {QStringLiteral("TEN CHARS\t"), QStringLiteral("TEN CHARS\t"), "TEN CHARS "},
+        {QString(), QString(), "          "},
+        {QStringLiteral("\u00C9CLAT"), QStringLiteral("\u00C9CLAT"), "\xC9" "CLAT     "},
+    };
+    for (const Case& k : cases) {
+        TFenroTuq fresh;
+        EXPECT_EQ(fresh.Name_X(), QString());
+        for (TFenroTuq* t : {item, &fresh}) {
+            t->SetName_X(k.given);
+            EXPECT_EQ(t->Name_X(), k.reads) << k.given.toStdString();
+            TFenroTuq copy;
+            copy.Assign(*t);
+            EXPECT_EQ(copy.Name_X(), k.reads) << k.given.toStdString();
+        }
+        ASSERT_TRUE(c.SaveToDataFile(path("out.tuq"), false));
+        EXPECT_EQ(ReadAll(path("out.tuq")).mid(1024, 10), k.saved) << k.given.toStdString();
+        TFenroTuqs one;
+        *one.Add() = fresh;
+        ASSERT_TRUE(one.SaveToDataFile(path("new.tuq"), false));
+        EXPECT_EQ(ReadAll(path("new.tuq")).mid(1024, 10), k.saved) << k.given.toStdString();
+        EXPECT_EQ(ReadAll(path("new.tuq")).mid(1034, 10), QByteArray(10, ' ')); // the unset lot
+    }
+    // Saved, the lot's zeros are blanks; the collection still reads them as loaded.
+    EXPECT_EQ(ReadAll(path("out.tuq")).mid(1034, 10), QByteArray("L7        "));
+    EXPECT_EQ(item->Lot(), QString::fromLatin1("L7\0\0\0\0\0\0\0\0", 10));
+    ASSERT_TRUE(c.LoadFromDataFile(path("out.tuq")));
+    EXPECT_EQ(c.Items(0)->Name_X(), QStringLiteral("\u00C9CLAT     "));
+    EXPECT_EQ(c.Items(0)->Lot(), QStringLiteral("L7        "));
+}
+
 TEST(FenroRecord, Accessors) {
     TFenroTuq m;
     m.SetNel(3);
