@@ -96,6 +96,9 @@ done
 if cmp -s "$work/grid.out" "$work/grid.sql"; then echo "spreadsheet: same text"; else
   echo "spreadsheet: the texts differ:"; cmp "$work/grid.out" "$work/grid.sql" || true; fi
 echo "spreadsheet best: viewer $best_grid s, sqlite3 $best_gsql s"
+mem=$(echo "$out" | sed -n 's/^memory //p')
+printf "spreadsheet memory: %s MiB resident with the model filled, for a material file of %s MiB: %.2f\n" \
+  "${mem% *}" "${mem#* }" "$(echo "${mem% *} / ${mem#* }" | bc -l)"
 ratios+=("$(printf "ratio spreadsheet / sqlite3: %.2f" "$(echo "$best_grid / $best_gsql" | bc -l)")")
 
 printf '%s\n' "${ratios[@]}"

@@ -7,7 +7,10 @@
 //                                    memory, then fills the grid's model (all records, sorted
 //                                    by name) and writes its rows to FILE as text lines:
 //                                    "%5s %-10s %-10s %9s" and " %11s" per element column;
-//                                    prints "fill <seconds> <rows>" and "total <seconds>"
+//                                    prints "fill <seconds> <rows>", "total <seconds>" and
+//                                    "memory <MiB> <MiB>": the process's resident memory with
+//                                    the model filled, and the size of a material file of the N
+//                                    materials
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "uFenroOptions.h"
@@ -23,6 +26,15 @@ namespace {
 
 const char* const kElements[] = {"C", "MN", "SI", "P", "S", "CU", "NI", "CR", "MO", "V", "AL", "TI"};
 constexpr int kCount = 12;
+
+// The process's resident memory in MiB.
+double residentMiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
 
 bool has(int i, int e) { return (i * 7 + e * 3) % 5 != 0; }
 
@@ -99,6 +111,7 @@ int main(int argc, char** argv) {
         model.Setup(true, symbols);
         model.Load(ptr, dat, options, &none, symbols, [](const QString&) { return false; });
         const double filled = double(t.nsecsElapsed()) / 1e9;
+        const double resident = residentMiB();
         QFile out(a[3]);
         if (!out.open(QIODevice::WriteOnly)) return 1;
         QByteArray buf;
@@ -131,7 +144,9 @@ int main(int argc, char** argv) {
         }
         out.write(buf);
         out.close();
-        std::printf("fill %.4f %d\ntotal %.4f\n", filled, model.RowCount(), double(t.nsecsElapsed()) / 1e9);
+        std::printf("fill %.4f %d\ntotal %.4f\nmemory %.1f %.1f\n", filled, model.RowCount(),
+                    double(t.nsecsElapsed()) / 1e9, resident,
+                    double(qint64(n) * 2 * TFenroTuq::RecordLength + TFenroTuq::RecordLength) / 1048576.0);
         return 0;
     }
     return 2;
