@@ -80,19 +80,6 @@ struct ListingFields {
     void field(const char*, int, const T&) {}
 };
 
-// Stores the listing's fields of a material in an item buffer as the save stores them.
-struct StoreListingFields {
-    unsigned char* item;
-    int rec = 0;
-    void record(int i) { rec = i; }
-    template <int N>
-    void field(const char*, int off, const rec::FixedText<N>& f) {
-        if (slotOf(rec, off) >= 0) f.save(item + rec * TFenroTuq::RecordLength + off);
-    }
-    template <class T>
-    void field(const char*, int, const T&) {}
-};
-
 // Whether a name is blank in the pointer file (blanks and control characters only).
 bool blankName(const rec::FixedText<10>& name) {
     const char* p = name.data();
@@ -331,16 +318,16 @@ private:
     TGTSORT::ListingDates m_dates; // most materials share their received dates with others
 };
 
-// Lists the live materials of Saved that have a name, each stored field by field as the save
-// stores it (the bytes a listing read from the saved files would hold). False when none is.
+// Lists the live materials of Saved that have a name, each stored as the save stores it (the
+// bytes a listing read from the saved files would hold). False when none is.
 bool listSaved(Listing& out, const TFenroTuqs& Saved, const QByteArray& time, bool pure) {
     ListingMaker make(out, Saved.Count(), time, pure);
-    std::vector<unsigned char> item(size_t(TFenroTuq::RecordLength) * TFenroTuq::RecordsPerItem, ' ');
-    StoreListingFields store{item.data()};
+    std::vector<unsigned char> item(size_t(TFenroTuq::Bytes), 0);
+    const rec::StoredShape& shape = rec::ShapeOf<TFenroTuq>();
     for (int j = 0; j < Saved.Count(); ++j) {
         const TFenroTuq& m = *Saved.Items(j);
         if (!m.IsLive() || blankName(m.NameField())) continue;
-        TFenroTuq::Layout(store, m);
+        rec::StoreItem(shape, m.StoredBytes(), item.data());
         make.add(j, item.data());
     }
     if (make.empty()) return false;
