@@ -142,7 +142,7 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
     const QString stamp =
         h.stamp.isEmpty() ? FormatLogDateTime(h.now, QStringLiteral("yyyymmdd hh:nn:ss")) : h.stamp;
     formatAnsi(lg.sPart1, " %-17s %2.2d %-5s %-10s %-10s %2.2d%1s%3.3d",
-                                        {stamp, qint64(iTransCode), Stored(xMat.Zyn_Lic_NoField()), lg.hold_name,
+                                        {stamp, qint64(iTransCode), Stored(xMat.Zyn_Lic_NoBytes()), lg.hold_name,
                                          lg.hold_lot, qint64(h.userNo), lg.old_caller, qint64(h.siteNo)});
     lg.sPart2.clear();
 
@@ -323,8 +323,8 @@ bool BuildLine(int iTransCode, const TFenroTuq& xMat, const QString& sReason, TM
         break;
     case 99:
         fmt = "%-6s%11.5f%12.2f%-5s%-6s%-8s";
-        v = {lg.old_file, F(xMat.Cost()), F(xMat.Bquant()), Stored(xMat.AcctField()), Stored(xMat.VendorField()),
-             Stored(xMat.LocField())};
+        v = {lg.old_file, F(xMat.Cost()), F(xMat.Bquant()), Stored(xMat.AcctBytes()), Stored(xMat.VendorBytes()),
+             Stored(xMat.LocBytes())};
         break;
     default:
         break; // a header-only line

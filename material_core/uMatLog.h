@@ -77,7 +77,10 @@ struct StoredText {
     const char* data;
     int size;
 };
-template <int N> StoredText Stored(const rec::FixedText<N>& f) { return {f.data(), f.size()}; }
+// The bytes stay where the field is: a material's field as it reads (TFenroTuq::...Bytes()),
+// never a copy that ends with the statement.
+inline StoredText Stored(rec::TextBytes f) { return {f.data(), f.size()}; }
+template <int N> StoredText Stored(const rec::FixedText<N>& f) = delete;
 using Arg = std::variant<QString, qint64, double, StoredText>;
 // Formats args by fmt with the platform's printf-style formatter (platform::AppendFormat) and
 // the log's conversions: s (text; the precision cuts it), d (whole number; the precision is
