@@ -25,28 +25,23 @@ QString TMaterialItem::SetSortKey(const QString& SortFieldBy) {
         put(m.LotField());
         return k;
     };
+    // A field's copy lives until the key is made.
+    const auto keyOf = [&key](const auto& field) { return key(&field); };
     using None = const rec::FixedText<1>*;
     if (SortFieldBy == QLatin1String("Material Name"))
         sortfield = key(None());
-    else if (SortFieldBy == QLatin1String("Account Number")) {
-        const auto f = m.AcctField();
-        sortfield = key(&f);
-    } else if (SortFieldBy == QLatin1String("Class Code")) {
-        const auto f = m.ClassField();
-        sortfield = key(&f);
-    } else if (SortFieldBy == QLatin1String("File Name")) {
-        const auto f = m.FileField();
-        sortfield = key(&f);
-    } else if (SortFieldBy == QLatin1String("Lot Number")) {
-        const auto f = m.LotField();
-        sortfield = key(&f);
-    } else if (SortFieldBy == QLatin1String("Location")) {
-        const auto f = m.LocField();
-        sortfield = key(&f);
-    } else if (SortFieldBy == QLatin1String("Vendor Code")) {
-        const auto f = m.VendorField();
-        sortfield = key(&f);
-    }
+    else if (SortFieldBy == QLatin1String("Account Number"))
+        sortfield = keyOf(m.AcctField());
+    else if (SortFieldBy == QLatin1String("Class Code"))
+        sortfield = keyOf(m.ClassField());
+    else if (SortFieldBy == QLatin1String("File Name"))
+        sortfield = keyOf(m.FileField());
+    else if (SortFieldBy == QLatin1String("Lot Number"))
+        sortfield = keyOf(m.LotField());
+    else if (SortFieldBy == QLatin1String("Location"))
+        sortfield = keyOf(m.LocField());
+    else if (SortFieldBy == QLatin1String("Vendor Code"))
+        sortfield = keyOf(m.VendorField());
     return sortfield;
 }
 
