@@ -8,6 +8,8 @@
 // the map (default 1000) the program's resident memory is read from /proc and the program is
 // ended (SIGTERM, then SIGKILL). Prints "first-window MS.ms rss KB"; exit code 1 when no
 // window appeared within 60 s or the program ended first.
+#include "ProcMemory.h"
+
 #include <X11/Xlib.h>
 
 #include <cerrno>
@@ -16,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -31,20 +32,6 @@ double nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-long residentKb(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (in >> key) {
-        if (key == "VmRSS:") {
-            long kb = -1;
-            in >> kb;
-            return kb;
-        }
-        in.ignore(1 << 16, '\n');
-    }
-    return -1;
 }
 
 bool exited(pid_t pid) {
@@ -113,7 +100,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     usleep(useconds_t(settleMs) * 1000);
-    const long rss = residentKb(pid);
+    const long rss = bench::ResidentKiB(pid);
     end(pid);
     XCloseDisplay(dpy);
     std::printf("first-window %.1f ms rss %ld KB\n", mapped - start, rss);

@@ -5,6 +5,7 @@
 // own peak memory.
 // Usage: bench-grid-fill grid|bare ROWS [cellwise]
 // (cellwise: the grid is filled without BeginUpdate/EndUpdate, one change notice per cell)
+#include "ProcMemory.h"
 #include "platform/DataGrid.h"
 #include "platform/Heap.h"
 
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -102,12 +102,6 @@ public:
     }
 };
 
-double peakMB() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return double(ru.ru_maxrss) / 1024.0;
-}
-
 void paintFirstScreen(QTableView& view) {
     view.resize(1000, 700);
     view.show();
@@ -123,7 +117,7 @@ int main(int argc, char** argv) {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("grid");
     const int rows = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
     const std::vector<QString> cells = makeCells(rows);
-    const double baseMB = peakMB();
+    const double baseMB = (double(bench::PeakKiB()) / 1024.0);
 
     QElapsedTimer t;
     double fill = 0, sort = 0, paint = 0;
@@ -173,6 +167,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: rows %d, fill %.3f s, sort %.3f s, paint %.3f s, total %.3f s, peak %.1f MB (%.1f MB "
                 "over the strings)\n",
-                qPrintable(mode), rows, fill, sort, paint, fill + sort + paint, peakMB(), peakMB() - baseMB);
+                qPrintable(mode), rows, fill, sort, paint, fill + sort + paint, (double(bench::PeakKiB()) / 1024.0), (double(bench::PeakKiB()) / 1024.0) - baseMB);
     return 0;
 }

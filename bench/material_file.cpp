@@ -10,6 +10,7 @@
 //                                              and checks every pointer entry against its
 //                                              material; exit code 1 and a line on a mismatch
 #include "BenchKit.h"
+#include "ProcMemory.h"
 #include "platform/AtomicFile.h"
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
@@ -20,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -71,12 +71,6 @@ int check(const QString& data, const QString& ptr) {
     return 1;
 }
 
-long peakKiB() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -93,13 +87,13 @@ int main(int argc, char** argv) {
     }
     if (a.size() >= 6 && a[1] == QLatin1String("loadsave")) {
         if (a.contains(QLatin1String("--no-sync"))) platform::AtomicFile::setDurable(false);
-        const long before = peakKiB();
+        const long before = bench::PeakKiB();
         QElapsedTimer t;
         t.start();
         TFenroTuqs c;
         if (!c.LoadFromDataFile(a[2])) return 1;
         const qint64 loadMs = t.nsecsElapsed();
-        const long afterLoad = peakKiB();
+        const long afterLoad = bench::PeakKiB();
         if (!c.SaveToDataAndPtrFile(a[4], a[5])) return 1;
         const double secs = double(t.nsecsElapsed()) / 1e9;
         std::printf("materials %d  load %.3f s  load+save %.3f s  peak memory while loading %ld MiB (file %lld MiB, "

@@ -11,6 +11,7 @@
 //                                    "memory <MiB> <MiB>": the process's resident memory with
 //                                    the model filled, and the size of a material file of the N
 //                                    materials
+#include "ProcMemory.h"
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "uFenroOptions.h"
@@ -26,15 +27,6 @@ namespace {
 
 const char* const kElements[] = {"C", "MN", "SI", "P", "S", "CU", "NI", "CR", "MO", "V", "AL", "TI"};
 constexpr int kCount = 12;
-
-// The process's resident memory in MiB.
-double residentMiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 bool has(int i, int e) { return (i * 7 + e * 3) % 5 != 0; }
 
@@ -111,7 +103,7 @@ int main(int argc, char** argv) {
         model.Setup(true, symbols);
         model.Load(ptr, dat, options, &none, symbols, [](const QString&) { return false; });
         const double filled = double(t.nsecsElapsed()) / 1e9;
-        const double resident = residentMiB();
+        const double resident = double(bench::ResidentKiB()) / 1024.0;
         QFile out(a[3]);
         if (!out.open(QIODevice::WriteOnly)) return 1;
         QByteArray buf;

@@ -127,7 +127,14 @@ void GivenTexts::erase(int pos) {
         }
 }
 
-StoredShape MakeStoredShape(std::vector<std::pair<int, int>> fields, std::vector<std::pair<int, int>> texts) {
+StoredShape MakeStoredShape(const std::vector<FieldInfo>& layout, int recordLength) {
+    std::vector<std::pair<int, int>> fields, texts;
+    for (const FieldInfo& f : layout)
+        for (int e = 0; e < f.count; ++e) {
+            const std::pair<int, int> element{f.record * recordLength + f.offset + e * f.width, f.width};
+            fields.push_back(element);
+            if (f.type == FieldType::Text || f.type == FieldType::Letter) texts.push_back(element);
+        }
     std::sort(fields.begin(), fields.end());
     StoredShape shape;
     for (const auto& [pos, len] : fields) {
@@ -178,10 +185,7 @@ void StoreItem(const StoredShape& shape, const unsigned char* item, unsigned cha
         if (!anyControl(out + span.pos, span.len)) continue;
         for (size_t t = span.first; t <= span.last; ++t) {
             const auto [pos, n] = shape.texts[t];
-            unsigned char* f = out + pos;
-            int k = n;
-            while (k > 0 && f[k - 1] <= 0x20) --k;
-            if (k < n) std::memset(f + k, ' ', size_t(n - k));
+            storeText(out + pos, n, reinterpret_cast<const char*>(out + pos), n);
         }
     }
 }

@@ -85,11 +85,12 @@ inline void putSingle(unsigned char* p, float f) {
 
 // Stores text bytes in a field of width n: trailing blanks and control characters removed,
 // then filled with spaces to n and cut to n.
+// bytes may be the field itself.
 inline void storeText(unsigned char* dest, int n, const char* bytes, qsizetype len) {
     while (len > 0 && static_cast<unsigned char>(bytes[len - 1]) <= 0x20) --len;
     if (len > n) len = n;
-    std::memset(dest, ' ', size_t(n));
-    if (len > 0) std::memcpy(dest, bytes, size_t(len));
+    if (len > 0) std::memmove(dest, bytes, size_t(len));
+    std::memset(dest + len, ' ', size_t(n - len));
 }
 
 // The header record of a file with record length r.
@@ -378,27 +379,13 @@ protected:
     }
     template <class T>
     T num(int pos) const {
-        const unsigned char* p = m_b + pos;
-        if constexpr (std::is_same_v<T, quint16>)
-            return getWord(p);
-        else if constexpr (std::is_same_v<T, qint16>)
-            return getSmallInt(p);
-        else if constexpr (std::is_same_v<T, qint32>)
-            return getInteger(p);
-        else
-            return getSingle(p);
+        T v;
+        Reader{m_b, R}.field(nullptr, pos, v);
+        return v;
     }
     template <class T>
     void setNum(int pos, T v) {
-        unsigned char* p = m_b + pos;
-        if constexpr (std::is_same_v<T, quint16>)
-            putWord(p, v);
-        else if constexpr (std::is_same_v<T, qint16>)
-            putSmallInt(p, v);
-        else if constexpr (std::is_same_v<T, qint32>)
-            putInteger(p, v);
-        else
-            putSingle(p, v);
+        Writer{m_b, R}.field(nullptr, pos, v);
     }
     template <class T, size_t C>
     std::array<T, C> nums(int pos) const {
@@ -441,36 +428,11 @@ struct StoredShape {
     std::vector<Span> textSpans;
 };
 
-struct ShapeWalk {
-    int R;
-    int base = 0;
-    std::vector<std::pair<int, int>> fields;
-    std::vector<std::pair<int, int>> texts;
-    void record(int i) { base = i * R; }
-    template <int N>
-    void field(const char*, int off, const FixedText<N>&) {
-        fields.push_back({base + off, N});
-        texts.push_back({base + off, N});
-    }
-    template <class T>
-    void field(const char*, int off, T) {
-        fields.push_back({base + off, int(sizeof(T))});
-    }
-    template <class T, size_t C>
-    void field(const char* name, int off, const std::array<T, C>& a) {
-        for (size_t i = 0; i < C; ++i) field(name, off + int(i * Reader::elementWidth<T>()), a[i]);
-    }
-};
-StoredShape MakeStoredShape(std::vector<std::pair<int, int>> fields, std::vector<std::pair<int, int>> texts);
+StoredShape MakeStoredShape(const std::vector<FieldInfo>& layout, int recordLength);
 
 template <class Item>
 const StoredShape& ShapeOf() {
-    static const StoredShape shape = [] {
-        ShapeWalk w{Item::RecordLength, 0, {}, {}};
-        const Item item{};
-        Item::Layout(w, item);
-        return MakeStoredShape(std::move(w.fields), std::move(w.texts));
-    }();
+    static const StoredShape shape = MakeStoredShape(DescribeLayout<Item>(), Item::RecordLength);
     return shape;
 }
 
