@@ -130,30 +130,40 @@ QStringList FixedCells(int i, const TFenroTuq& rec) {
 }
 
 void ReSyncMaterials(TMaterialList& list, TFenroTuqs& coll) {
-    // One lookup of the live records, built once (the first of equal keys wins); its keys point
-    // into the records, which stay where they are while it is used.
-    std::unordered_map<KeyView, TFenroTuq*, KeyHash, KeyEqual> live;
-    live.reserve(size_t(coll.Count()));
-    for (int i = 0; i < coll.Count(); ++i) {
-        TFenroTuq* m = coll.Items(i);
-        if (!m->IsLive()) continue;
+    const auto keyOf = [](const TFenroTuq* m) {
         const rec::TextBytes n = m->Name_XBytes();
         const rec::TextBytes l = m->LotBytes();
-        live.emplace(KeyView{n.data(), trimmedLength(n.data(), n.size()), l.data(), trimmedLength(l.data(), l.size())},
-                     m);
-    }
+        return KeyView{n.data(), trimmedLength(n.data(), n.size()), l.data(), trimmedLength(l.data(), l.size())};
+    };
+    // One lookup of the live records (the first of equal keys wins), built when a row's record
+    // is no longer where the row was listed from; its keys point into the records, which stay
+    // where they are while it is used.
+    std::unordered_map<KeyView, TFenroTuq*, KeyHash, KeyEqual> live;
+    bool built = false;
     for (int i = 0; i < list.Count(); ++i) {
         TMaterialItem* e = list.Items(i);
         const AnsiKey n(e->name), l(e->lot);
-        const auto it = live.find(
-            KeyView{n.data(), trimmedLength(n.data(), n.size()), l.data(), trimmedLength(l.data(), l.size())});
+        const KeyView key{n.data(), trimmedLength(n.data(), n.size()), l.data(), trimmedLength(l.data(), l.size())};
+        // Most often the file is as the list was made from, or changed after the row's place.
+        TFenroTuq* m = e->Index >= 0 && e->Index < coll.Count() ? coll.Items(e->Index) : nullptr;
+        if (m && m->IsLive() && KeyEqual()(keyOf(m), key)) {
+            e->pMaterialData = m;
+            continue;
+        }
+        if (!built) {
+            live.reserve(size_t(coll.Count()));
+            for (int k = 0; k < coll.Count(); ++k)
+                if (TFenroTuq* r = coll.Items(k); r->IsLive()) live.emplace(keyOf(r), r);
+            built = true;
+        }
+        const auto it = live.find(key);
         e->pMaterialData = it == live.end() ? nullptr : it->second;
         if (e->pMaterialData || !e->DirtyFlag) continue;
         // A row to save whose name or lot differs in the letter case of a letter outside
         // ASCII: the slow comparison.
         for (int k = 0; k < coll.Count() && !e->pMaterialData; ++k) {
-            TFenroTuq* m = coll.Items(k);
-            if (m->IsLive() && IsSameText(m->Name_X(), e->name) && IsSameText(m->Lot(), e->lot)) e->pMaterialData = m;
+            TFenroTuq* r = coll.Items(k);
+            if (r->IsLive() && IsSameText(r->Name_X(), e->name) && IsSameText(r->Lot(), e->lot)) e->pMaterialData = r;
         }
     }
 }

@@ -34,9 +34,9 @@ namespace listedit {
 
 // Cells 0 to 3 of entry i's row: its number (i + 1), name, description and lot.
 QStringList FixedCells(int i, const TFenroTuq& rec);
-// Every entry's record := the first live record of coll with the entry's name and lot
-// (trailing blanks and letter case ignored), through one lookup built once; none when the
-// record is gone.
+// Every entry's record := the live record of coll with the entry's name and lot (trailing
+// blanks and letter case ignored): the one at the entry's Index when it has them, else the
+// first, through one lookup built once; none when the record is gone.
 void ReSyncMaterials(TMaterialList& list, TFenroTuqs& coll);
 // The save's work on the records the entries refer to: each marked entry with a record takes
 // its local copy whole (when it has one), then its row's field values (fieldCells(i): the

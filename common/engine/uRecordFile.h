@@ -882,7 +882,8 @@ public:
 
 // ---- fields of items held as their stored bytes (StoredRecords) ----
 // Each macro gives the getter and setter of the byte-by-byte item, Name##At (the field's
-// record and offset) and Name##Stored() (the value a layout walk sees).
+// record and offset) and Name##Stored() (the value a layout walk sees); a text field also
+// Name##Bytes() (of an array: Name##Bytes(Index)), the bytes its getter decodes.
 #define ZYN_STORED_TEXT(Name, N, Rec, Off)                                                       \
 public:                                                                                          \
     static constexpr rec::FieldAt Name##At{Rec, Off};                                            \
@@ -905,6 +906,10 @@ public:                                                                         
     }                                                                                            \
     std::array<rec::FixedText<N>, Count> Name##Stored() const {                                  \
         return textFields<N, Count>(at(Name##At));                                               \
+    }                                                                                            \
+    rec::TextBytes Name##Bytes(int Index) const {                                                \
+        const auto [p, n] = textBytes(at(Name##At) + int(rec::checkIndex(Index, Count, #Name)) * N, N); \
+        return {p, n};                                                                           \
     }
 
 #define ZYN_STORED_NUM(Type, Name, Rec, Off)                                                     \

@@ -387,7 +387,8 @@ TEST(SovanRules, ConfiguredMaterialFileNames) {
 
 // The list editor's rows found again in a collection read anew: by name and lot, letter case
 // of ASCII letters aside, trailing blanks aside, deleted records never; names beyond ASCII and
-// long texts through the code page.
+// long texts through the code page. A row's own place is taken when it still holds its
+// material, whether or not an earlier record has the same name and lot.
 TEST(ListEditorRows, ReSyncFindsEachRowsLiveMaterialByNameAndLot) {
     TFenroTuqs coll;
     const auto add = [&](const QString& name, const QString& lot, bool live) {
@@ -401,20 +402,25 @@ TEST(ListEditorRows, ReSyncFindsEachRowsLiveMaterialByNameAndLot) {
     add(QStringLiteral("HMS2"), QStringLiteral("L2"), false);
     TFenroTuq* accented = add(QStringLiteral("\u00C9CLAT"), QStringLiteral("L3"), true);
     TFenroTuq* lime = add(QStringLiteral("LIME"), QStringLiteral("LOTNUMBER1"), true);
+    TFenroTuq* hmsAgain = add(QStringLiteral("HMS1"), QStringLiteral("L1"), true);
     struct Row {
         QString name, lot;
+        int index; // where the row was listed from
         TFenroTuq* want;
     };
     const Row rows[] = {
-        {QStringLiteral("hms1"), QStringLiteral("l1"), hms},
-        {QStringLiteral("HMS2"), QStringLiteral("L2"), nullptr}, // deleted
-        {QStringLiteral("\u00C9CLAT"), QStringLiteral("L3"), accented},
-        {QStringLiteral("LIME") + QString(40, QLatin1Char(' ')), QStringLiteral("LOTNUMBER1  "), lime},
-        {QStringLiteral("NOPE"), QStringLiteral("X"), nullptr},
+        {QStringLiteral("hms1"), QStringLiteral("l1"), 0, hms},
+        {QStringLiteral("HMS2"), QStringLiteral("L2"), 1, nullptr}, // deleted in its place
+        {QStringLiteral("\u00C9CLAT"), QStringLiteral("L3"), 0, accented}, // moved
+        {QStringLiteral("LIME") + QString(40, QLatin1Char(' ')), QStringLiteral("LOTNUMBER1  "), 3, lime},
+        {QStringLiteral("LIME"), QStringLiteral("LOTNUMBER1"), 2, lime},
+        {QStringLiteral("HMS1"), QStringLiteral("L1"), 4, hmsAgain},
+        {QStringLiteral("HMS1"), QStringLiteral("L1"), 9, hms}, // past the end: the first
+        {QStringLiteral("NOPE"), QStringLiteral("X"), 0, nullptr},
     };
     TMaterialList list;
     for (const Row& r : rows) {
-        TMaterialItem* e = list.Add(hms, 0); // a stale reference the sync must replace
+        TMaterialItem* e = list.Add(hms, r.index); // a stale reference the sync must replace
         e->name = r.name;
         e->lot = r.lot;
     }

@@ -184,6 +184,39 @@ TEST_F(FormulaTest, OptionsStarsAndPresentElements) {
     EXPECT_EQ(m.Ecost(1), 3.5f);
 }
 
+// A material read from its file (its texts as stored, filled with blanks) gives what the same
+// material gives before it is saved; symbols match in any letter case, beyond ASCII too, and
+// an operand named twice in the formulas in two letter cases reads one symbol.
+TEST_F(FormulaTest, AMaterialReadFromItsFileAsBeforeItWasSaved) {
+    int n = dir.Nelmts();
+    dir.SetVele(++n, QStringLiteral("\u00C9X"));
+    dir.SetNelmts(n);
+    load({{"BAL", {{"fe", "*", "1", ""}}},
+          {"ACC", {{"\xC9X", "+", "1", ""}}}, // read as Latin-1
+          {"TWO", {{"mn", "+", "MN", "+"}, {"c", "*", "2", ""}}},
+          {"STAR", {{"SI", "-", "0.1", ""}}}});
+    TFenroTuq m = Material();
+    m.SetNel(4);
+    m.SetElmt(4, QStringLiteral("\u00E9x"));
+    m.SetAnal(4, 2.5f);
+    const float expected[] = {95.5f, 2.5f + 1.0f, (1.2f + 1.2f) + 0.25f * 2.0f, 0.3f - 0.1f};
+    TFenroTuq fresh = m;
+    DfpCmp(DfpDatTuqs, fresh, dir);
+    TFenroTuqs coll;
+    coll.Add()->Assign(m);
+    const QString file = tmp.path() + QStringLiteral("/formulas.tuq");
+    ASSERT_TRUE(coll.SaveToDataFile(file, false));
+    TFenroTuqs read;
+    ASSERT_TRUE(read.LoadFromDataFile(file));
+    ASSERT_EQ(read.Count(), 1);
+    TFenroTuq& stored = *read.Items(0);
+    DfpCmp(DfpDatTuqs, stored, dir);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(fresh.Ecost(i), expected[i - 1]) << "formula " << i;
+        EXPECT_EQ(stored.Ecost(i), expected[i - 1]) << "formula " << i;
+    }
+}
+
 TEST(FormulaStep, GtRest) {
     struct Case {
         float a, b;
