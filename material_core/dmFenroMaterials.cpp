@@ -57,13 +57,13 @@ bool areKindFiles(QChar kind, const QString& dat, const QString& ptr) {
 
 // IsSameText of a stored text and a text; stored bytes that are all ASCII are compared as
 // they are, without making a text of them first.
-template <int N> bool sameText(const rec::FixedText<N>& stored, const QString& text) {
+template <class Stored> bool sameText(const Stored& stored, const QString& text) {
     const auto* p = reinterpret_cast<const uchar*>(stored.data());
     qsizetype n1 = stored.size();
     while (n1 > 0 && p[n1 - 1] <= 0x20)
         --n1;
     for (qsizetype i = 0; i < n1; ++i)
-        if (p[i] >= 0x80) return IsSameText(stored.str(), text);
+        if (p[i] >= 0x80) return IsSameText(platform::fromAnsi(stored.data(), stored.size()), text);
     qsizetype n2 = text.size();
     while (n2 > 0 && text.at(n2 - 1).unicode() <= 0x20)
         --n2;
@@ -76,7 +76,7 @@ template <int N> bool sameText(const rec::FixedText<N>& stored, const QString& t
 }
 
 bool sameNameLot(const TFenroTuq& m, const QString& name, const QString& lot) {
-    return sameText(m.NameField(), name) && sameText(m.LotField(), lot);
+    return sameText(m.Name_XBytes(), name) && sameText(m.LotBytes(), lot);
 }
 
 // The first live material of the collection with this name and lot.
@@ -107,7 +107,7 @@ template <class Char> qsizetype trimmedLength(const Char* p, qsizetype n) {
     return n;
 }
 
-template <int N, int M> quint64 nameLotHash(const rec::FixedText<N>& name, const rec::FixedText<M>& lot) {
+quint64 nameLotHash(rec::TextBytes name, rec::TextBytes lot) {
     NameLotHasher x;
     const auto* n = reinterpret_cast<const unsigned char*>(name.data());
     for (qsizetype i = 0, e = trimmedLength(n, name.size()); i < e; ++i)
@@ -408,16 +408,20 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
     };
     std::vector<Deleted> deleted;
     deleted.reserve(MaterialDeletedList.size());
-    // The live materials by a hash of name and lot, built once and in file order: a long list
-    // must not scan the file per row. Equal hashes are then compared as texts.
+    // The live materials by a hash of name and lot, built once and in file order when a row's
+    // material is no longer where the row was listed from: a long list must not scan the file
+    // per row. Equal hashes are then compared as texts.
     std::vector<std::pair<quint64, TFenroTuq*>> live;
-    live.reserve(size_t(FenroTuqs.Count()));
-    for (int i = 0; i < FenroTuqs.Count(); ++i) {
-        TFenroTuq* m = FenroTuqs.Items(i);
-        if (m->IsLive()) live.push_back({nameLotHash(m->NameField(), m->LotField()), m});
-    }
-    std::stable_sort(live.begin(), live.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool liveBuilt = false;
+    const auto buildLive = [&] {
+        live.reserve(size_t(FenroTuqs.Count()));
+        for (int i = 0; i < FenroTuqs.Count(); ++i) {
+            TFenroTuq* m = FenroTuqs.Items(i);
+            if (m->IsLive()) live.push_back({nameLotHash(m->Name_XBytes(), m->LotBytes()), m});
+        }
+        std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        liveBuilt = true;
+    };
     const DeletionFields deletion = DeletionFields::Deleted(platform::ShortDateText(LogClock().date()));
     // A bar never set holds one below its minimum.
     const int start = ProgressBar ? std::max(ProgressBar->value(), ProgressBar->minimum()) : 0;
@@ -427,15 +431,20 @@ bool TDM::DeleteMaterialRecordList(TFenroOptions& EditOptions, std::vector<TDele
     std::vector<std::pair<TDeletedMatItem*, const TFenroTuq*>> found;
     found.reserve(MaterialDeletedList.size());
     for (TDeletedMatItem& row : MaterialDeletedList) {
-        TFenroTuq* m = nullptr;
-        const quint64 h = nameLotHash(row.Name, row.LotNo);
-        auto it = std::lower_bound(live.begin(), live.end(), h,
-                                   [](const auto& e, quint64 v) { return e.first < v; });
-        for (; it != live.end() && it->first == h; ++it)
-            if (it->second->IsLive() && sameNameLot(*it->second, row.Name, row.LotNo)) {
-                m = it->second;
-                break;
-            }
+        TFenroTuq* m = row.RecordIndex >= 0 && row.RecordIndex < FenroTuqs.Count() ? FenroTuqs.Items(row.RecordIndex)
+                                                                                    : nullptr;
+        if (m && !(m->IsLive() && sameNameLot(*m, row.Name, row.LotNo))) m = nullptr;
+        if (!m) {
+            if (!liveBuilt) buildLive();
+            const quint64 h = nameLotHash(row.Name, row.LotNo);
+            auto it = std::lower_bound(live.begin(), live.end(), h,
+                                       [](const auto& e, quint64 v) { return e.first < v; });
+            for (; it != live.end() && it->first == h; ++it)
+                if (it->second->IsLive() && sameNameLot(*it->second, row.Name, row.LotNo)) {
+                    m = it->second;
+                    break;
+                }
+        }
         if (!m) continue;
         found.push_back({&row, m});
         deleted.push_back({m, DeletionFields::Of(*m)});

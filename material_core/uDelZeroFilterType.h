@@ -21,6 +21,9 @@ public:
     QString BookQty;
     QString ReceivedDate;
     QString LastUsedDate;
+    // Where the row's material was when the row was listed (-1: not known); the deletion looks
+    // there first and, when another material is there now, by name and lot.
+    int RecordIndex = -1;
 };
 
 enum TDelZeroFilterType { dztUndefined, dztAll, dztSpecificFile, dztUsedDate, dztRecvDate };

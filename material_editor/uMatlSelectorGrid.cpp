@@ -218,7 +218,7 @@ void TSelectMaterialsFrm::LoadMaterials() {
             if (!m || !m->IsLive() || !CheckZeroFilters(*m)) continue;
             rows.push_back({name, p->LotField(), m->LnameField(), m->AcctField(), m->FileField(), m->ClassField(),
                             m->LocField(), m->DrecField(), m->DlastField(), m->VendorField(), m->Quant(),
-                            m->Bquant(), m->Res()});
+                            m->Bquant(), m->Res(), i});
         }
         // Sorted before the grid is filled, as a grid's own sort orders text (case-sensitive,
         // equal keys in file order); the record numbers then follow the rows.
@@ -341,6 +341,7 @@ bool TSelectMaterialsFrm::DeleteRecords() {
         TDeletedMatItem item;
         item.Name = FModel->Text(r, colName);
         item.LotNo = FModel->Text(r, colLot);
+        item.RecordIndex = FModel->RecordIndex(r);
         list.push_back(item);
     }
     // The file as it is now, so that what other programs saved meanwhile stays.
@@ -373,6 +374,7 @@ bool TSelectMaterialsFrm::ExecuteDeleteAllAuto(std::vector<TDeletedMatItem>& Del
         TDeletedMatItem item;
         item.Name = FModel->Text(r, colName);
         item.LotNo = FModel->Text(r, colLot);
+        item.RecordIndex = FModel->RecordIndex(r);
         DeletedList.push_back(std::move(item));
     }
     progress.progressbar->setMaximum(int(DeletedList.size()));

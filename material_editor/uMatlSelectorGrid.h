@@ -166,6 +166,7 @@ public:
         float Quant = 0;
         float Bquant = 0;
         float Res = 0;
+        int Index = -1; // the material's place in the collection the row was listed from
     };
     explicit TSelectMaterialsModel(QObject* parent = nullptr);
 
@@ -174,6 +175,7 @@ public:
     void SetRows(std::vector<Row> rows, int decimals, bool upperNames);
     // The text of a cell of a row (the record number for column 0).
     QString Text(int row, int col) const { return RowText(FRows[size_t(row)], col, FDecimals, FUpperNames, row); }
+    int RecordIndex(int row) const { return FRows[size_t(row)].Index; }
     static QString RowText(const Row& r, int col, int decimals, bool upperNames, int place);
     // The stored bytes of a text column that RowText gives as they are, when they are ASCII:
     // they then sort as that text does. Null for any other column or text.

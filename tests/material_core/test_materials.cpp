@@ -356,6 +356,11 @@ TEST_F(MaterialsTest, DeletingMarksSavesLogsAndFreesThePlace) {
     rows[1].LotNo = QStringLiteral("X");
     rows[2].Name = QStringLiteral("LIME");
     rows[2].LotNo = QStringLiteral("F4401");
+    // Where each row was listed from: HMS2's own place; HMS1's place for LIME (another program
+    // moved it), and another material's for a row that matches none.
+    rows[0].RecordIndex = 1;
+    rows[1].RecordIndex = 5;
+    rows[2].RecordIndex = 0;
     EXPECT_TRUE(dm->DeleteMaterialRecordList(*opt, rows, nullptr));
     EXPECT_EQ(rows[0].Name, QStringLiteral("HMS2"));
     EXPECT_EQ(rows[1].FileName, QString());
@@ -367,6 +372,8 @@ TEST_F(MaterialsTest, DeletingMarksSavesLogsAndFreesThePlace) {
     ASSERT_TRUE(ptrs.LoadFromDataFile(home(QStringLiteral("Matptr.tuq")), false));
     const TFenroTuq& hms2 = *mats.Items(1);
     EXPECT_EQ(hms2.Nptr(), 0);
+    EXPECT_TRUE(mats.Items(0)->IsLive());
+    EXPECT_TRUE(mats.Items(5)->IsLive());
     EXPECT_EQ(hms2.Del_From(), QStringLiteral("m"));
     EXPECT_EQ(TrimRight(hms2.Del_Date()), platform::ShortDateText(QDate(2025, 3, 15)));
     EXPECT_TRUE(ptrs.Items(1)->IsBlank());
