@@ -6,8 +6,8 @@
 #    viewer's whole run: lookup, lines, Spool file), against one sqlite3 query printing the
 #    same pages with printf and the same widths; the two files must be the same bytes.
 #  - spreadsheet: the chemistry spreadsheet's model filled offscreen from the material and
-#    pointer collections in memory (12 elements, sorted by name) and its rows written as text
-#    lines of fixed widths, against one sqlite3 query printing the same lines (printf with the
+#    pointer files loaded (12 elements, sorted by name), the window's grid shown over it, and
+#    its rows written as text lines of fixed widths, against one sqlite3 query printing the same lines (printf with the
 #    same widths, numbered and ordered by name and lot); the two files must be the same bytes.
 # Prints the figures and, last, one ratio per half (viewer / sqlite3); goal at most 2.
 set -euo pipefail
@@ -81,9 +81,10 @@ order="name collate nocase, lot collate nocase"
 grid_sql="select printf('$fmt', row_number() over (order by $order), name, lot,
   printf('%,d', cast(round(weight) as integer))$args) from m order by $order;"
 
+"$vg" make "$n" "$work/grid-dat.tuq" "$work/grid-ptr.tuq"
 best_grid="" best_gsql=""
 for run in 1 2 3; do
-  out=$("$vg" fill "$n" "$work/grid.out")
+  out=$("$vg" fill "$work/grid-dat.tuq" "$work/grid-ptr.tuq" "$work/grid.out")
   grid=$(echo "$out" | sed -n 's/^total \([0-9.]*\)/\1/p')
   fill=$(echo "$out" | sed -n 's/^fill \([0-9.]*\) .*/\1/p')
   t0=$(now)
@@ -97,7 +98,7 @@ if cmp -s "$work/grid.out" "$work/grid.sql"; then echo "spreadsheet: same text";
   echo "spreadsheet: the texts differ:"; cmp "$work/grid.out" "$work/grid.sql" || true; fi
 echo "spreadsheet best: viewer $best_grid s, sqlite3 $best_gsql s"
 mem=$(echo "$out" | sed -n 's/^memory //p')
-printf "spreadsheet memory: %s MiB resident with the model filled, for a material file of %s MiB: %.2f\n" \
+printf "spreadsheet memory: %s MiB resident with the model filled and the grid shown, for a material file of %s MiB: %.2f\n" \
   "${mem% *}" "${mem#* }" "$(echo "${mem% *} / ${mem#* }" | bc -l)"
 ratios+=("$(printf "ratio spreadsheet / sqlite3: %.2f" "$(echo "$best_grid / $best_gsql" | bc -l)")")
 

@@ -3,24 +3,29 @@
 //
 //   bench-viewer-grid dump N         prints the same records for sqlite3, one per line:
 //                                    name|lot|weight|12 analyses (empty when absent)
-//   bench-viewer-grid fill N FILE    builds the N materials and their pointer entries in
-//                                    memory, then fills the grid's model (all records, sorted
-//                                    by name) and writes its rows to FILE as text lines:
-//                                    "%5s %-10s %-10s %9s" and " %11s" per element column;
-//                                    prints "fill <seconds> <rows>", "total <seconds>" and
-//                                    "memory <MiB> <MiB>": the process's resident memory with
-//                                    the model filled, and the size of a material file of the N
-//                                    materials
+//   bench-viewer-grid make N DAT PTR writes the N materials to a material file and its
+//                                    pointer file
+//   bench-viewer-grid fill DAT PTR FILE
+//                                    loads the two files as the viewer finds them loaded, then
+//                                    fills the grid's model (all records, sorted by name) and
+//                                    the window's grid over it (shown offscreen), and writes
+//                                    the rows to FILE as text lines: "%5s %-10s %-10s %9s" and
+//                                    " %11s" per element column; prints "fill <seconds>
+//                                    <rows>", "total <seconds>" and "memory <MiB> <MiB>": the
+//                                    process's resident memory with the model filled and the
+//                                    grid shown, and the size of the material file
 #include "ProcMemory.h"
 #include "records/uFenroTuq.h"
 #include "records/uMatPtrTuq.h"
 #include "uFenroOptions.h"
 #include "uMatlViewerGrid.h"
+#include "platform/DataGrid.h"
 #include "platform/Heap.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -60,14 +65,17 @@ void fill(TMatPtrTuqs& ptr, TFenroTuqs& dat, int n) {
 
 int main(int argc, char** argv) {
     platform::PrepareHeap();
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) return 2;
-    const int n = a[2].toInt();
     TMatPtrTuqs ptr;
     TFenroTuqs dat;
-    fill(ptr, dat, n);
+    if (a[1] == QLatin1String("make") && a.size() == 5) {
+        fill(ptr, dat, a[2].toInt());
+        return dat.SaveToDataAndPtrFile(a[3], a[4]) ? 0 : 1;
+    }
     if (a[1] == QLatin1String("dump")) {
+        fill(ptr, dat, a[2].toInt());
         for (int i = 0; i < dat.Count(); ++i) {
             const TFenroTuq& m = *dat.Items(i);
             float anal[kCount];
@@ -89,7 +97,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (a[1] == QLatin1String("fill") && a.size() == 4) {
+    if (a[1] == QLatin1String("fill") && a.size() == 5) {
+        if (!dat.LoadFromDataFile(a[2]) || !ptr.LoadFromDataFile(a[3], false)) return 1;
         TFenroOptions options;
         options.SetSort(QStringLiteral("Material Name"));
         options.SingleSelectRecordsBy()->FilterName = QStringLiteral("Select All Records");
@@ -103,8 +112,18 @@ int main(int argc, char** argv) {
         model.Setup(true, symbols);
         model.Load(ptr, dat, options, &none, symbols, [](const QString&) { return false; });
         const double filled = double(t.nsecsElapsed()) / 1e9;
+        // The window's grid as the viewer fills it: its texts asked from the model.
+        platform::DataGrid grid;
+        grid.SetCellSource([&model](int c, int r) { return model.Cell(c, r - 1); });
+        grid.SetFixedRows(1);
+        grid.SetColCount(model.ColCount());
+        grid.SetRowCount(model.RowCount() + 1);
+        grid.SetFixedCols(4);
+        grid.resize(900, 500);
+        grid.show();
+        QApplication::processEvents();
         const double resident = double(bench::ResidentKiB()) / 1024.0;
-        QFile out(a[3]);
+        QFile out(a[4]);
         if (!out.open(QIODevice::WriteOnly)) return 1;
         QByteArray buf;
         buf.reserve(1 << 20);
@@ -137,8 +156,7 @@ int main(int argc, char** argv) {
         out.write(buf);
         out.close();
         std::printf("fill %.4f %d\ntotal %.4f\nmemory %.1f %.1f\n", filled, model.RowCount(),
-                    double(t.nsecsElapsed()) / 1e9, resident,
-                    double(qint64(n) * 2 * TFenroTuq::RecordLength + TFenroTuq::RecordLength) / 1048576.0);
+                    double(t.nsecsElapsed()) / 1e9, resident, double(QFileInfo(a[2]).size()) / 1048576.0);
         return 0;
     }
     return 2;

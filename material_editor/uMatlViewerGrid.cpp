@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 std::function<void(TViewMaterialsFrm&)> TViewMaterialsFrm::OnShown;
@@ -39,11 +40,6 @@ namespace {
 const char* const SummaryHeaders[SummaryColCount] = {
     "Record No.",   "Material Name", "Description",       "Lot Number", "Account Number",
     "File Name",    "Class Code",    "Material Location", "Vendor",     "Available for Use"};
-
-const QString& emptyText() {
-    static const QString e;
-    return e;
-}
 
 // The labels whose field the spreadsheet has no column for, with the field of a material.
 QString namedField(const QString& SortText, const TFenroTuq& m) {
@@ -88,6 +84,25 @@ QString fixedText(float Value, int Decimals, bool Group, const QString& Pattern)
     } while (r > 0);
     if (negative) buf[--pos] = u'-';
     return QString(reinterpret_cast<const QChar*>(buf + pos), 48 - pos);
+}
+
+// v := v in the given order (row r of the result is row order[r] of v), moved in place.
+template <class T> void permute(std::vector<T>& v, const std::vector<int>& order) {
+    std::vector<bool> placed(v.size(), false);
+    for (size_t start = 0; start < v.size(); ++start) {
+        if (placed[start]) continue;
+        // Follow the cycle through start: each place takes the row the order names for it.
+        T first = std::move(v[start]);
+        size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const size_t from = size_t(order[to]);
+            if (from == start) break;
+            v[to] = std::move(v[from]);
+            to = from;
+        }
+        v[to] = std::move(first);
+    }
 }
 
 // A text field's bytes as one number, for looking symbols up without making a text.
@@ -149,8 +164,10 @@ void TViewGridModel::Setup(bool ViewChemistry, const QStringList& ChemSymbols) {
     FViewChemistry = ViewChemistry;
     FColumns.clear();
     FRows = 0;
-    FCells.clear();
-    FWeights.clear();
+    FRowData.clear();
+    FCodes.clear();
+    FValueCols.clear();
+    FValueAnal.clear();
     FSortField.clear();
     FSortFieldLabel.clear();
     FMaxChemColwithValue = 0;
@@ -165,34 +182,94 @@ void TViewGridModel::Setup(bool ViewChemistry, const QStringList& ChemSymbols) {
 }
 
 void TViewGridModel::addColumn(const QString& Header) {
-    const int oldCols = ColCount();
     FColumns.push_back({Header, 75, true});
-    if (FRows == 0) return;
-    std::vector<QString> cells(size_t(FRows) * size_t(oldCols + 1));
-    for (int r = 0; r < FRows; ++r)
-        for (int c = 0; c < oldCols; ++c)
-            cells[size_t(r) * size_t(oldCols + 1) + size_t(c)] = std::move(FCells[size_t(r) * size_t(oldCols) + size_t(c)]);
-    FCells = std::move(cells);
 }
 
 int TViewGridModel::addRow() {
-    FCells.resize(FCells.size() + size_t(ColCount()));
+    FRowData.emplace_back();
     return FRows++;
 }
 
-const QString& TViewGridModel::WeightOf(int ARow) const {
-    if (ARow < 0 || ARow >= int(FWeights.size())) return emptyText();
-    return FWeights[size_t(ARow)];
+QString TViewGridModel::WeightOf(int ARow) const {
+    if (ARow < 0 || ARow >= FRows) return QString();
+    return WeightText(FRowData[size_t(ARow)].Weight);
 }
 
-const QString& TViewGridModel::Cell(int ACol, int ARow) const {
-    if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= FRows) return emptyText();
-    return FCells[size_t(ARow) * size_t(ColCount()) + size_t(ACol)];
+QString TViewGridModel::Cell(int ACol, int ARow) const {
+    if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= FRows) return QString();
+    const Row& row = FRowData[size_t(ARow)];
+    switch (ACol) {
+    case colRecord:
+        return QString::number(ARow + 1);
+    case colName:
+        return Trim(row.Name.str());
+    case colDesc:
+        return row.Desc.str();
+    case colLot:
+        return TrimRight(row.Lot.str());
+    default:
+        break;
+    }
+    if (!FViewChemistry) {
+        const Codes& codes = FCodes[size_t(ARow)];
+        switch (ACol) {
+        case colAcct:
+            return codes.Acct.str();
+        case colFile:
+            return codes.File.str();
+        case colClass:
+            return codes.Class.str();
+        case colLoc:
+            return codes.Loc.str();
+        case colVendor:
+            return codes.Vendor.str();
+        default:
+            return AvailText(codes.Wa.str());
+        }
+    }
+    if (ACol == Col_Chem_Weight) return WeightText(row.Weight);
+    for (quint32 i = row.FirstValue + row.ValueCount; i-- > row.FirstValue;)
+        if (FValueCols[i] == ACol) return AnalysisText(FValueAnal[i]);
+    return QString();
 }
 
 void TViewGridModel::SetCell(int ACol, int ARow, const QString& Text) {
     if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= FRows) return;
-    FCells[size_t(ARow) * size_t(ColCount()) + size_t(ACol)] = Text;
+    Row& row = FRowData[size_t(ARow)];
+    switch (ACol) {
+    case colName:
+        row.Name.set(Text);
+        return;
+    case colDesc:
+        row.Desc.set(Text);
+        return;
+    case colLot:
+        row.Lot.set(Text);
+        return;
+    default:
+        break;
+    }
+    if (FViewChemistry) return;
+    Codes& codes = FCodes[size_t(ARow)];
+    switch (ACol) {
+    case colAcct:
+        codes.Acct.set(Text);
+        break;
+    case colFile:
+        codes.File.set(Text);
+        break;
+    case colClass:
+        codes.Class.set(Text);
+        break;
+    case colLoc:
+        codes.Loc.set(Text);
+        break;
+    case colVendor:
+        codes.Vendor.set(Text);
+        break;
+    default:
+        break;
+    }
 }
 
 void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materials, TFenroOptions& Options,
@@ -203,8 +280,6 @@ void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materia
     const bool keepField = FViewChemistry && isNamedFieldSort(sortText);
     FSortFieldLabel = keepField ? sortText : QString();
     const TFenroSearchFilter& filter = *Options.SingleSelectRecordsBy();
-    // Each symbol as a record holds it (blanks around it removed) -> its element column, or
-    // -1 for a complex symbol; filled as symbols are met.
     // Each symbol as a record holds it -> its element column, or -1 for a complex symbol;
     // filled as symbols are met.
     QHash<quint64, int> columnOf;
@@ -215,8 +290,11 @@ void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materia
     const QString selName = Options.SelectMaterialName.trimmed().toUpper();
     const QString selLot = Options.SelectLot.trimmed().toUpper();
     const int n = qMin(Pointers.Count(), Materials.Count());
-    FCells.reserve(size_t(n) * size_t(ColCount()));
-    FWeights.reserve(size_t(n));
+    FRowData.reserve(size_t(n));
+    // The spreadsheet's materials, row by row, and how many analyses they may hold: their
+    // analyses are read once the rows are known, into storage made once.
+    std::vector<const TFenroTuq*> listedMaterials;
+    size_t analyses = 0;
     for (int i = 0; i < n; ++i) {
         const TMatPtrTuq* p = Pointers.Items(i);
         if (!p || p->IsBlank()) continue;
@@ -227,23 +305,26 @@ void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materia
         const TFenroTuq* m = Materials.Items(i);
         if (!m || m->Nptr() != 1) continue;
         if (!IncludeRecord(filter, FilterChemistries, *m)) continue;
-        const int row = addRow();
-        QString* cells = &FCells[size_t(row) * size_t(ColCount())];
-        cells[colName] = Trim(ptrName);
-        cells[colDesc] = m->Lname();
-        cells[colLot] = TrimRight(ptrLot);
+        Row& row = FRowData[size_t(addRow())];
+        row.Name = p->MatField();
+        row.Lot = p->LotField();
+        row.Desc = m->LnameStored();
+        row.Weight = m->Quant();
         if (keepField) FSortField.push_back(namedField(sortText, *m));
-        FWeights.push_back(WeightText(m->Quant()));
         if (!FViewChemistry) {
-            cells[colAcct] = m->Acct();
-            cells[colFile] = m->File_X();
-            cells[colClass] = m->Class_X();
-            cells[colLoc] = m->Loc();
-            cells[colVendor] = m->Vendor();
-            cells[colAvail] = AvailText(m->Wa());
+            FCodes.push_back({m->AcctStored(), m->File_XStored(), m->Class_XStored(), m->LocStored(),
+                              m->VendorStored(), m->WaStored()});
             continue;
         }
-        cells[Col_Chem_Weight] = FWeights.back();
+        listedMaterials.push_back(m);
+        analyses += size_t(qBound(0, int(m->Nel()), 30));
+    }
+    FValueCols.reserve(analyses);
+    FValueAnal.reserve(analyses);
+    for (size_t r = 0; r < listedMaterials.size(); ++r) {
+        const TFenroTuq* m = listedMaterials[r];
+        Row& row = FRowData[r];
+        row.FirstValue = quint32(FValueCols.size());
         const int nel = qMin(int(m->Nel()), 30);
         for (int k = 1; k <= nel; ++k) {
             const rec::FixedText<5>& raw = m->ElmtField(k);
@@ -271,12 +352,13 @@ void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materia
                     col = Col_Chem_Start + idx;
                     while (ColCount() <= col)
                         addColumn(Trim(ChemSymbols[ColCount() - Col_Chem_Start]));
-                    cells = &FCells[size_t(row) * size_t(ColCount())];
                 }
                 columnOf.insert(rawKey, col);
             }
             if (col < 0) continue;
-            cells[col] = AnalysisText(m->Anal(k));
+            FValueCols.push_back(quint16(col));
+            FValueAnal.push_back(m->Anal(k));
+            ++row.ValueCount;
             if (col > FMaxChemColwithValue) FMaxChemColwithValue = col;
         }
     }
@@ -288,58 +370,115 @@ void TViewGridModel::loadChemWithValues() {
     FChemWithValueList.clear();
     if (!FViewChemistry) return;
     const int cols = ColCount();
+    std::vector<char> held(size_t(cols), 0);
+    for (quint16 c : FValueCols)
+        if (c < cols) held[c] = 1;
     for (int c = Col_Chem_Start; c <= FMaxChemColwithValue && c < cols; ++c)
-        for (int r = 0; r < FRows; ++r)
-            if (!Trim(FCells[size_t(r) * size_t(cols) + size_t(c)]).isEmpty()) {
-                FChemWithValueList << FColumns[size_t(c)].Header;
-                break;
-            }
+        if (held[size_t(c)]) FChemWithValueList << FColumns[size_t(c)].Header;
 }
 
 void TViewGridModel::Sort(const QString& SortText, bool DescriptionShown) {
-    const int cols = ColCount();
     const bool haveField = SortText == FSortFieldLabel && FSortField.size() == size_t(FRows);
     std::vector<int> keyCols;
     for (int c : SortColumns(SortText, FViewChemistry, DescriptionShown))
         if (c >= 0 || haveField) keyCols.push_back(c);
-    if (!keyCols.empty() && FRows > 1) {
-        // Letter case ignored: each key compared as its case-folded text, folded once per
-        // row (what the grid's own sort compares character by character).
-        std::vector<std::vector<QString>> folded(keyCols.size());
-        for (size_t k = 0; k < keyCols.size(); ++k) {
-            folded[k].reserve(size_t(FRows));
-            for (int r = 0; r < FRows; ++r)
-                folded[k].push_back(keyCols[k] < 0 ? FSortField[size_t(r)].toCaseFolded()
-                                                   : FCells[size_t(r) * size_t(cols) + size_t(keyCols[k])].toCaseFolded());
+    if (keyCols.empty() || FRows <= 1) return;
+    // Letter case ignored: each key compared as its case-folded text (what the grid's own
+    // sort compares character by character). A key whose stored bytes are ASCII is compared as
+    // those bytes, its letters as small letters, without making its text; any other key is
+    // made and folded once, before the sort.
+    struct Key {
+        const char* p = nullptr; // the ASCII bytes, when folded is null
+        int n = 0;
+        const QString* folded = nullptr;
+        qsizetype size() const { return folded ? folded->size() : n; }
+        char16_t at(qsizetype i) const {
+            if (folded) return folded->at(i).unicode();
+            const char c = p[i];
+            return char16_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
         }
-        std::vector<int> order(static_cast<size_t>(FRows));
-        for (int r = 0; r < FRows; ++r)
-            order[size_t(r)] = r;
-        std::stable_sort(order.begin(), order.end(), [&folded](int a, int b) {
-            for (const std::vector<QString>& key : folded) {
-                const int c = QStringView(key[size_t(a)]).compare(QStringView(key[size_t(b)]));
-                if (c != 0) return c < 0;
+    };
+    const auto compare = [](const Key& a, const Key& b) {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i)
+            if (const char16_t x = a.at(i), y = b.at(i); x != y) return x < y ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    };
+    // The stored bytes of row r's text in column c as the cell shows them (trimmed where the
+    // cell is); none for the named field of the spreadsheet.
+    const auto stored = [this](int c, int r, const char*& p, int& n) {
+        const auto take = [&](const auto& field, bool left, bool right) {
+            p = field.data();
+            n = field.size();
+            while (right && n > 0 && quint8(p[n - 1]) <= 0x20)
+                --n;
+            while (left && n > 0 && quint8(p[0]) <= 0x20) {
+                ++p;
+                --n;
             }
-            return false;
-        });
-        std::vector<QString> cells(FCells.size());
-        for (int r = 0; r < FRows; ++r)
-            for (int c = 0; c < cols; ++c)
-                cells[size_t(r) * size_t(cols) + size_t(c)] = std::move(FCells[size_t(order[size_t(r)]) * size_t(cols) + size_t(c)]);
-        FCells = std::move(cells);
-        std::vector<QString> weights(FWeights.size());
-        for (int r = 0; r < FRows; ++r)
-            weights[size_t(r)] = std::move(FWeights[size_t(order[size_t(r)])]);
-        FWeights = std::move(weights);
-        if (haveField) {
-            std::vector<QString> field(FSortField.size());
-            for (int r = 0; r < FRows; ++r)
-                field[size_t(r)] = std::move(FSortField[size_t(order[size_t(r)])]);
-            FSortField = std::move(field);
+        };
+        const Row& row = FRowData[size_t(r)];
+        switch (c) {
+        case colName:
+            return take(row.Name, true, true), true;
+        case colDesc:
+            return take(row.Desc, false, false), true;
+        case colLot:
+            return take(row.Lot, false, true), true;
+        default:
+            break;
         }
-    }
+        if (c < 0 || FViewChemistry || FCodes.size() != FRowData.size()) return false;
+        const Codes& codes = FCodes[size_t(r)];
+        switch (c) {
+        case colAcct:
+            return take(codes.Acct, false, false), true;
+        case colFile:
+            return take(codes.File, false, false), true;
+        case colClass:
+            return take(codes.Class, false, false), true;
+        case colLoc:
+            return take(codes.Loc, false, false), true;
+        case colVendor:
+            return take(codes.Vendor, false, false), true;
+        default:
+            return false;
+        }
+    };
+    std::vector<QString> folded;              // the keys made as texts
+    std::vector<std::vector<int>> foldedOf(keyCols.size()); // row -> place in folded, per key
+    const auto keyOf = [&](size_t k, int r) {
+        Key key;
+        if (!foldedOf[k].empty() && foldedOf[k][size_t(r)] >= 0)
+            key.folded = &folded[size_t(foldedOf[k][size_t(r)])];
+        else
+            stored(keyCols[k], r, key.p, key.n);
+        return key;
+    };
+    for (size_t k = 0; k < keyCols.size(); ++k)
+        for (int r = 0; r < FRows; ++r) {
+            const char* p = nullptr;
+            int n = 0;
+            if (stored(keyCols[k], r, p, n) && std::all_of(p, p + n, [](char c) { return quint8(c) < 0x80; }))
+                continue;
+            if (foldedOf[k].empty()) foldedOf[k].assign(size_t(FRows), -1);
+            foldedOf[k][size_t(r)] = int(folded.size());
+            folded.push_back((keyCols[k] < 0 ? FSortField[size_t(r)] : Cell(keyCols[k], r)).toCaseFolded());
+        }
+    std::vector<int> order(static_cast<size_t>(FRows));
     for (int r = 0; r < FRows; ++r)
-        FCells[size_t(r) * size_t(cols)] = QString::number(r + 1);
+        order[size_t(r)] = r;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (size_t k = 0; k < keyCols.size(); ++k) {
+            const int c = compare(keyOf(k, a), keyOf(k, b));
+            if (c != 0) return c < 0;
+        }
+        return false;
+    });
+    folded.clear();
+    permute(FRowData, order);
+    if (FCodes.size() == FRowData.size()) permute(FCodes, order);
+    if (haveField) permute(FSortField, order);
 }
 
 int TViewGridModel::FindRow(int ACol, const QString& Text, int Start) const {
@@ -388,6 +527,8 @@ TViewMaterialsFrm::TViewMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     grdViewMaterials->SetDefaultColWidth(120);
     grdViewMaterials->SetHeaderHeight(34);
     grdViewMaterials->SetFixedRows(1);
+    // The rows' texts are the model's, made when shown (row r + 1 of the grid is its row r).
+    grdViewMaterials->SetCellSource([this](int ACol, int ARow) { return FModel.Cell(ACol, ARow - 1); });
     pmView = new QMenu(this);
     pmViewItem = pmView->addAction(QStringLiteral("View"));
     grdViewMaterials->SetPopupMenu(pmView);
@@ -509,10 +650,6 @@ void TViewMaterialsFrm::fillGrid() {
         g->UnHideColumn(colDesc);
     else
         g->HideColumn(colDesc);
-    if (FModel.RowCount() == 0) g->ClearRows(1, 1);
-    for (int r = 0; r < FModel.RowCount(); ++r)
-        for (int c = 0; c < FModel.ColCount(); ++c)
-            g->SetCells(c, r + 1, FModel.Cell(c, r));
     g->EndUpdate();
 }
 

@@ -5,10 +5,12 @@
 // prints the raw material report of all rows and the detail report of one, exports the rows
 // to "spread.csv" and runs the usability analysis of one material.
 //
-// What the grid shows is a plain model (TViewGridModel): rows of cell texts built from the
-// loaded material collections, sorted and numbered there. The window copies the model into
-// the shared data grid and keeps the two in the same row order, so that tests and the
-// benchmark fill and read the model without a screen.
+// What the grid shows is a plain model (TViewGridModel): a row per listed material, built from
+// the loaded material collections and sorted there, holding the row's fields as the files
+// store them; a cell's text is made when it is asked for. The grid asks the model for the
+// texts it shows (it keeps none of them), so that a list of a whole material file costs a few
+// dozen bytes a row beside the collection; tests and the benchmark fill and read the model
+// without a screen.
 //
 // The spreadsheet has no account, class, file, location or vendor column; sorted by one of
 // those it sorts by that field of each row's material, which the model keeps for the purpose.
@@ -94,11 +96,13 @@ public:
     int RowCount() const { return FRows; }
     const Column& Columns(int ACol) const { return FColumns[size_t(ACol)]; }
     // The text of data row ARow (0-based) in column ACol; empty outside.
-    const QString& Cell(int ACol, int ARow) const;
+    QString Cell(int ACol, int ARow) const;
+    // Sets a text column of a row (name, description, lot, and the summary's code columns),
+    // cut to its field's width; the number columns keep their values.
     void SetCell(int ACol, int ARow, const QString& Text);
     // "###,##0" of the row's available quantity, in both layouts (the reports print it under
     // "Weight").
-    const QString& WeightOf(int ARow) const;
+    QString WeightOf(int ARow) const;
     // The highest element column that received a value (0 when none).
     int MaxChemColWithValue() const { return FMaxChemColwithValue; }
     // The headers of the element columns holding a value in some row, in column order.
@@ -108,6 +112,23 @@ public:
     int FindRow(int ACol, const QString& Text, int Start) const;
 
 private:
+    // A row's fields as stored: the name and lot of the pointer entry, the material's
+    // description, its quantity and where its analyses are.
+    struct Row {
+        rec::FixedText<10> Name, Lot;
+        rec::FixedText<15> Desc;
+        float Weight = 0;
+        quint32 FirstValue = 0; // its analyses: FValueCols and FValueAnal from here
+        quint8 ValueCount = 0;
+    };
+    // The summary's code columns of a row, as stored.
+    struct Codes {
+        rec::FixedText<5> Acct;
+        rec::FixedText<6> File, Class;
+        rec::FixedText<8> Loc;
+        rec::FixedText<6> Vendor;
+        rec::FixedText<1> Wa;
+    };
     int addRow();
     void addColumn(const QString& Header);
     void loadChemWithValues();
@@ -115,8 +136,12 @@ private:
     bool FViewChemistry = false;
     std::vector<Column> FColumns;
     int FRows = 0;
-    std::vector<QString> FCells; // row-major, ColCount() per row
-    std::vector<QString> FWeights;   // WeightOf each row
+    std::vector<Row> FRowData;
+    std::vector<Codes> FCodes; // of the summary's rows, row by row
+    // The analyses of the spreadsheet's rows, in the order their materials list them: the
+    // element column of each and its value (of two in one column, the later one is shown).
+    std::vector<quint16> FValueCols;
+    std::vector<float> FValueAnal;
     std::vector<QString> FSortField; // the named field of each row's material, when sorted by one
     QString FSortFieldLabel;
     int FMaxChemColwithValue = 0;

@@ -91,6 +91,16 @@ public:
     QHash<quint64, CellLook> looks;
 
     size_t at(int c, int r) const { return size_t(r) * size_t(cols) + size_t(c); }
+    // Whether the texts of the rows below the title row are the window's (no slots for them).
+    bool sourced() const { return bool(grid->m_cellSource); }
+    // The rows text holds slots for, of a grid of n rows.
+    int textRows(int n) const { return sourced() ? std::min(n, fixedRows) : n; }
+    // The slot of a cell's text; null for a cell whose text is the window's.
+    QString* textSlot(int c, int r) { return r < textRows(rows) ? &text[at(c, r)] : nullptr; }
+    QString textOf(int c, int r) const {
+        if (r < textRows(rows)) return text[at(c, r)];
+        return grid->m_cellSource(c, r);
+    }
     bool inside(int c, int r) const { return c >= 0 && r >= 0 && c < cols && r < rows; }
     bool fixedCol(int c) const { return c < fixedCols || c >= cols - fixedRight; }
 
@@ -152,13 +162,14 @@ public:
     }
     // New arrays of newRows x newCols keeping the cells both shapes share.
     void resizeArrays(int newRows, int newCols) {
-        std::vector<QString> t(size_t(newRows) * size_t(newCols));
-        std::vector<quint8> s(t.size(), 0);
+        const int keptText = textRows(rows), newText = textRows(newRows);
+        std::vector<QString> t(size_t(newText) * size_t(newCols));
+        std::vector<quint8> s(size_t(newRows) * size_t(newCols), 0);
         for (int r = 0; r < newRows; ++r) {
             for (int c = 0; c < newCols; ++c) {
                 const size_t to = size_t(r) * size_t(newCols) + size_t(c);
                 if (r < rows && c < cols) {
-                    t[to] = std::move(text[at(c, r)]);
+                    if (r < newText && r < keptText) t[to] = std::move(text[at(c, r)]);
                     s[to] = state[at(c, r)];
                 }
             }
@@ -792,6 +803,7 @@ void DataGrid::SetFixedRows(int n) {
     }
     m_model->beginResetModel();
     m_model->fixedRows = n;
+    if (m_model->sourced()) m_model->text.resize(size_t(m_model->textRows(m_model->rows)) * size_t(m_model->cols));
     for (int r = 0; r < m_model->rows; ++r)
         for (int c = 0; c < m_model->cols; ++c) {
             quint8& s = m_model->state[m_model->at(c, r)];
@@ -838,20 +850,32 @@ bool DataGrid::IsFixedCell(int ACol, int ARow) const {
 
 QString DataGrid::Cells(int ACol, int ARow) const {
     if (!m_model->inside(ACol, ARow)) return QString();
-    return m_model->text[m_model->at(ACol, ARow)];
+    return m_model->textOf(ACol, ARow);
 }
 
 void DataGrid::SetCells(int ACol, int ARow, const QString& text) {
     if (!m_model->inside(ACol, ARow)) return;
-    QString& t = m_model->text[m_model->at(ACol, ARow)];
-    if (t == text && t.isNull() == text.isNull()) return;
-    t = text;
+    QString* t = m_model->textSlot(ACol, ARow);
+    if (!t || (*t == text && t->isNull() == text.isNull())) return;
+    *t = text;
     m_model->cellChanged(ACol, ARow);
+}
+
+void DataGrid::SetCellSource(std::function<QString(int ACol, int ARow)> source) {
+    cancelEdit();
+    // The title row's texts stay; the others are the source's from now on (or empty again).
+    const size_t titles = std::min(m_model->text.size(), size_t(m_model->fixedRows) * size_t(m_model->cols));
+    m_cellSource = std::move(source);
+    std::vector<QString> text(size_t(m_model->textRows(m_model->rows)) * size_t(m_model->cols));
+    std::move(m_model->text.begin(), m_model->text.begin() + std::ptrdiff_t(std::min(titles, text.size())), text.begin());
+    m_model->text = std::move(text);
+    m_model->allChanged();
+    viewport()->update();
 }
 
 QString DataGrid::DisplayCells(int ACol, int ARow) const {
     if (!m_model->inside(ACol, ARow)) return QString();
-    const QString& raw = m_model->text[m_model->at(ACol, ARow)];
+    const QString raw = m_model->textOf(ACol, ARow);
     if (IsFixedCell(ACol, ARow)) return raw;
     if (m_floatFormat.isEmpty() && !GetFloatFormat) return raw;
     // A cell holding a number is shown in the grid's format unless the window says otherwise.
@@ -873,7 +897,7 @@ void DataGrid::SetColumnHeaders(const QStringList& captions) {
     if (m_model->rows < m_model->fixedRows) SetRowCount(m_model->fixedRows);
     if (m_model->rows == 0) return;
     for (int c = 0; c < std::min<int>(m_model->cols, int(captions.size())); ++c)
-        m_model->text[m_model->at(c, 0)] = captions[c];
+        if (QString* t = m_model->textSlot(c, 0)) *t = captions[c];
     if (m_model->cols > 0) Q_EMIT m_model->headerDataChanged(Qt::Horizontal, 0, m_model->cols - 1);
     if (m_model->fixedRows == 0) m_model->allChanged();
 }
@@ -888,11 +912,12 @@ void DataGrid::InsertRows(int ARow, int count) {
     const int cols = m_model->cols;
     m_model->beginInsertRows(QModelIndex(), ARow - fr, ARow - fr + count - 1);
     const size_t pos = size_t(ARow) * size_t(cols);
-    m_model->text.insert(m_model->text.begin() + std::ptrdiff_t(pos), size_t(count) * size_t(cols),
-                         QString());
+    if (!m_model->sourced())
+        m_model->text.insert(m_model->text.begin() + std::ptrdiff_t(pos), size_t(count) * size_t(cols), QString());
     m_model->state.insert(m_model->state.begin() + std::ptrdiff_t(pos), size_t(count) * size_t(cols),
                           quint8(0));
     m_model->rows += count;
+    if (m_model->sourced()) m_model->text.resize(size_t(m_model->textRows(m_model->rows)) * size_t(cols));
     for (int r = ARow; r < ARow + count; ++r)
         for (int c = 0; c < cols; ++c)
             m_model->state[m_model->at(c, r)] = m_model->newState(c, r);
@@ -922,7 +947,7 @@ void DataGrid::RemoveRows(int ARow, int count) {
     m_model->beginRemoveRows(QModelIndex(), ARow - fr, ARow - fr + count - 1);
     const auto from = std::ptrdiff_t(size_t(ARow) * size_t(cols)),
                n = std::ptrdiff_t(size_t(count) * size_t(cols));
-    m_model->text.erase(m_model->text.begin() + from, m_model->text.begin() + from + n);
+    if (!m_model->sourced()) m_model->text.erase(m_model->text.begin() + from, m_model->text.begin() + from + n);
     m_model->state.erase(m_model->state.begin() + from, m_model->state.begin() + from + n);
     m_model->rows -= count;
     if (!m_model->looks.isEmpty()) {
@@ -941,7 +966,7 @@ void DataGrid::RemoveRows(int ARow, int count) {
 void DataGrid::ClearRows(int ARow, int count) {
     for (int r = std::max(ARow, 0); r < std::min(ARow + count, m_model->rows); ++r)
         for (int c = 0; c < m_model->cols; ++c) {
-            m_model->text[m_model->at(c, r)].clear();
+            if (QString* t = m_model->textSlot(c, r)) t->clear();
             m_model->state[m_model->at(c, r)] &= quint8(~CheckedBit);
         }
     if (IsEditing() && m_editRow >= ARow && m_editRow < ARow + count) cancelEdit();
@@ -951,7 +976,7 @@ void DataGrid::ClearRows(int ARow, int count) {
 void DataGrid::ClearNormalCells() {
     for (int r = m_model->fixedRows; r < m_model->rows; ++r)
         for (int c = 0; c < m_model->cols; ++c)
-            if (!m_model->fixedCol(c)) m_model->text[m_model->at(c, r)].clear();
+            if (QString* t = m_model->textSlot(c, r); t && !m_model->fixedCol(c)) t->clear();
     cancelEdit();
     m_model->allChanged();
 }
@@ -971,7 +996,7 @@ void DataGrid::Clear() {
 void DataGrid::AutoNumberCol(int ACol) {
     if (ACol < 0 || ACol >= m_model->cols) return;
     for (int r = m_model->fixedRows; r < m_model->rows; ++r)
-        m_model->text[m_model->at(ACol, r)] = QString::number(r - m_model->fixedRows + 1);
+        if (QString* t = m_model->textSlot(ACol, r)) *t = QString::number(r - m_model->fixedRows + 1);
     m_model->allChanged();
 }
 
@@ -2074,7 +2099,7 @@ void DataGrid::SortByColumns(const std::vector<grid::SortKey>& keys) {
     for (const auto& key : keys)
         if (key.col >= 0 && key.col < m_model->cols) k.push_back(key);
     const int first = m_model->fixedRows, last = m_model->rows - 1;
-    if (k.empty() || last <= first) {
+    if (k.empty() || last <= first || m_model->sourced()) {
         m_sortKeys = k;
         return;
     }
@@ -2161,7 +2186,7 @@ bool DataGrid::FindNext(const QString& text, int& ACol, int& ARow) const {
             ++r;
         }
         if (r >= m_model->rows || cols == 0) return false;
-        if (m_model->text[m_model->at(c, r)].contains(text, Qt::CaseInsensitive)) {
+        if (m_model->textOf(c, r).contains(text, Qt::CaseInsensitive)) {
             ACol = c;
             ARow = r;
             return true;

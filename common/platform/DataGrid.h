@@ -104,6 +104,14 @@ public:
 
     QString Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const QString& text);
+    // The texts of the rows below the title row from the window, for a read-only grid of
+    // many rows: source(ACol, ARow) is asked whenever a cell is shown, copied or searched,
+    // and the grid keeps no text of those rows (SetCells, ClearRows and AutoNumberCol leave
+    // them alone; the grid does not sort them: the window orders its rows itself). After the
+    // window's texts change, BeginUpdate/EndUpdate repaints them. An empty source: the grid
+    // keeps its texts again, all empty.
+    void SetCellSource(std::function<QString(int ACol, int ARow)> source);
+    bool HasCellSource() const { return bool(m_cellSource); }
     // The text the cell shows (float format applied).
     QString DisplayCells(int ACol, int ARow) const;
     // Puts text into a cell as if it had been typed there: the editor's check, CellValidate,
@@ -405,6 +413,7 @@ private:
     ScrollBars m_scrollBars = ScrollBars::Both;
     QPointer<QMenu> m_popup;
     int m_updating = 0;
+    std::function<QString(int ACol, int ARow)> m_cellSource;
     int m_pressRow = -1, m_pressCol = -1;
     unsigned m_shapeGen = 0;                                       // changes whenever rows move, come or go
     std::vector<std::pair<QString, QString>>* m_collect = nullptr; // refusals of a paste

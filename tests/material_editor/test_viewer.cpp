@@ -357,3 +357,74 @@ TEST_F(ViewerModel, SearchFindsByPrefixAndWraps) {
     EXPECT_EQ(m.FindRow(colLot, Q("h33"), 0), 1);
     EXPECT_EQ(m.FindRow(colName, Q("XYZ"), 0), -1);
 }
+
+// The sort compares stored ASCII bytes without making texts: the same order as the rule it
+// stands for (each key the cell's text case-folded, compared as texts, equal keys in file
+// order), over names and lots in both letter cases, beyond ASCII, with blanks and control
+// bytes around them, in both layouts and by every sort choice.
+TEST(ViewerSort, SameOrderAsTheFoldedTextsOfTheCells) {
+    std::mt19937 rng(11);
+    const char16_t alphabet[] = u"aAbBzZ09 -\u00E9\u00C9\u00DF\u0152\u0153\t";
+    const auto text = [&](int maxLen) {
+        QString s;
+        for (int i = int(rng() % unsigned(maxLen + 1)); i > 0; --i)
+            s += QChar(alphabet[rng() % (std::size(alphabet) - 1)]);
+        return s;
+    };
+    Files files;
+    for (int i = 0; i < 300; ++i) {
+        TFenroTuq* m = files.dat.Add();
+        m->SetNptr(1);
+        m->SetName_X(text(8));
+        m->SetLot(text(6));
+        m->SetLname(text(15));
+        m->SetAcct(text(5));
+        m->SetClass_X(text(4));
+        m->SetFile_X(text(4));
+        m->SetLoc(text(6));
+        m->SetVendor(text(5));
+        TMatPtrTuq* p = files.ptr.Add();
+        p->SetMat(m->Name_X().isEmpty() ? QStringLiteral("X") : m->Name_X());
+        p->SetLot(m->Lot());
+    }
+    TFilterChemList ranges;
+    for (bool chemistry : {false, true})
+        for (const char* sort : {"Material Name", "Lot Number", "Account Number", "Class Code", "File Name",
+                                 "Location", "Vendor Code"})
+            for (bool desc : {false, true}) {
+                TFenroOptions options;
+                options.SetSort(Q(sort));
+                options.SingleSelectRecordsBy()->FilterName = Q("Select All Records");
+                QStringList symbols;
+                TViewGridModel m;
+                m.Setup(chemistry, symbols);
+                m.Load(files.ptr, files.dat, options, &ranges, symbols, complex);
+                // The rows in file order, identified by their lots (the pointer's) and names.
+                std::vector<std::pair<QStringList, QString>> rows;
+                const std::vector<int> cols = SortColumns(Q(sort), chemistry, desc);
+                TViewGridModel unsorted;
+                TFenroOptions none;
+                none.SetSort(Q("Nothing"));
+                none.SingleSelectRecordsBy()->FilterName = Q("Select All Records");
+                unsorted.Setup(chemistry, symbols);
+                unsorted.Load(files.ptr, files.dat, none, &ranges, symbols, complex);
+                for (int r = 0; r < unsorted.RowCount(); ++r) {
+                    QStringList key;
+                    for (int c : cols)
+                        key << (c < 0 ? QString() : unsorted.Cell(c, r).toCaseFolded());
+                    rows.push_back({key, unsorted.Cell(colName, r) + u'|' + unsorted.Cell(colLot, r)});
+                }
+                if (cols == std::vector<int>{-1}) continue; // the named field: compared above
+                std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+                    for (int k = 0; k < a.first.size(); ++k)
+                        if (const int c = QStringView(a.first[k]).compare(QStringView(b.first[k])); c != 0) return c < 0;
+                    return false;
+                });
+                m.Sort(Q(sort), desc);
+                ASSERT_EQ(m.RowCount(), int(rows.size()));
+                for (int r = 0; r < m.RowCount(); ++r)
+                    ASSERT_EQ(m.Cell(colName, r) + u'|' + m.Cell(colLot, r), rows[size_t(r)].second)
+                        << sort << (chemistry ? " spreadsheet" : " summary") << (desc ? " with description" : "")
+                        << " row " << r;
+            }
+}

@@ -80,8 +80,8 @@
 // |   grdElements)                                | box column 0 the only editable one; ticked rows inactive- | SetCheckBoxColumn, CheckBoxChange,     |
 // |                                               | caption colour; column 0 right-aligned; repaint           | GetCellColor, GetAlignment             |
 // | TViewMaterialsFrm (grdViewMaterials)          | whole-row and range selection; default width 120; title   | SetRowSelect, SetRangeSelect,          |
-// |                                               | row 34; sort ignoring case, fixed columns included        | SetDefaultColWidth, SetHeaderHeight,   |
-// |                                               |                                                           | SetSorting(true, true)                 |
+// |                                               | row 34; rows sorted by the window's model, their texts    | SetDefaultColWidth, SetHeaderHeight,   |
+// |                                               | kept there alone (100,000 rows)                           | SetCellSource                          |
 // |                                               | popup menu "View"                                         | SetPopupMenu                           |
 // |                                               | "Show Description": hide/unhide a column, one fixed       | HideColumn, UnHideColumn,              |
 // |                                               | column more or less, sorted again                         | SetFixedCols, SortByColumns            |
@@ -524,4 +524,50 @@ TEST(DataGrid, FindNext) {
     ASSERT_TRUE(g.FindNext(QStringLiteral("CARB"), c, r));
     EXPECT_EQ(QPoint(c, r), QPoint(1, 3));
     EXPECT_FALSE(g.FindNext(QStringLiteral("CARB"), c, r));
+}
+
+// A grid whose rows' texts are the window's: shown, copied, searched and formatted from the
+// source, the title row kept by the grid, nothing kept or sorted for the rows, and the grid's
+// own texts back (empty) without a source.
+TEST(DataGrid, CellSourceGivesTheRowsTexts) {
+    DataGrid g;
+    shapeGrid(g, 2, 3);
+    g.SetCells(1, 1, QStringLiteral("kept before"));
+    g.SetColumnHeaders({QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Weight")});
+    int asked = 0;
+    g.SetCellSource([&asked](int c, int r) {
+        ++asked;
+        return c == 2 ? QString::number(r * 1.5) : QStringLiteral("R%1C%2").arg(r).arg(c);
+    });
+    EXPECT_EQ(g.Cells(0, 0), QStringLiteral("No."));
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("R1C1"));
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
+    // More rows: their texts are the source's too.
+    g.SetRowCount(1 + 1000);
+    g.InsertRows(1, 2);
+    EXPECT_EQ(g.Cells(1, 1000), QStringLiteral("R1000C1"));
+    EXPECT_EQ(g.model()->data(g.model()->index(4, 1), Qt::DisplayRole).toString(), QStringLiteral("R5C1"));
+    g.SetFloatFormat(QStringLiteral("%.2f"));
+    EXPECT_EQ(g.DisplayCells(2, 2), QStringLiteral("3.00"));
+    // Set, cleared and numbered rows are the source's, and the grid does not sort them.
+    g.SetCells(1, 2, QStringLiteral("ignored"));
+    g.ClearRows(1, 3);
+    g.AutoNumberCol(0);
+    g.SortByColumn(1, false);
+    EXPECT_EQ(g.Cells(1, 2), QStringLiteral("R2C1"));
+    EXPECT_EQ(g.Cells(0, 3), QStringLiteral("R3C0"));
+    int c = 0, r = 0;
+    ASSERT_TRUE(g.FindNext(QStringLiteral("r7c1"), c, r));
+    EXPECT_EQ(QPoint(c, r), QPoint(1, 7));
+    ASSERT_TRUE(g.FindNext(QStringLiteral("0c1"), c, r));
+    EXPECT_EQ(QPoint(c, r), QPoint(1, 10)); // "R10C1"
+    g.RemoveRows(1, 10);
+    EXPECT_EQ(g.RowCount(), 1 + 1000 + 2 - 10);
+    EXPECT_GT(asked, 0);
+    // No source: the grid's own texts again, empty, the titles kept.
+    g.SetCellSource(nullptr);
+    EXPECT_EQ(g.Cells(1, 1), QString());
+    EXPECT_EQ(g.Cells(1, 0), QStringLiteral("Name"));
+    g.SetCells(1, 1, QStringLiteral("own"));
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("own"));
 }
