@@ -105,6 +105,39 @@ template <class T> void permute(std::vector<T>& v, const std::vector<int>& order
     }
 }
 
+// Calls f with the stored field of a text column of a row: the name, description and lot of
+// row, the summary's code columns of codes (null in the spreadsheet). False for a column of
+// numbers, f not called.
+template <class RowT, class CodesT, class F> bool withTextField(RowT& row, CodesT* codes, int ACol, F&& f) {
+    switch (ACol) {
+    case colName:
+        return f(row.Name), true;
+    case colDesc:
+        return f(row.Desc), true;
+    case colLot:
+        return f(row.Lot), true;
+    default:
+        break;
+    }
+    if (!codes) return false;
+    switch (ACol) {
+    case colAcct:
+        return f(codes->Acct), true;
+    case colFile:
+        return f(codes->File), true;
+    case colClass:
+        return f(codes->Class), true;
+    case colLoc:
+        return f(codes->Loc), true;
+    case colVendor:
+        return f(codes->Vendor), true;
+    case colAvail:
+        return f(codes->Wa), true;
+    default:
+        return false;
+    }
+}
+
 // A text field's bytes as one number, for looking symbols up without making a text.
 quint64 fieldKey(const char* p, int n) {
     quint64 k = quint64(n);
@@ -197,35 +230,15 @@ QString TViewGridModel::WeightOf(int ARow) const {
 
 QString TViewGridModel::Cell(int ACol, int ARow) const {
     if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= FRows) return QString();
+    if (ACol == colRecord) return QString::number(ARow + 1);
     const Row& row = FRowData[size_t(ARow)];
-    switch (ACol) {
-    case colRecord:
-        return QString::number(ARow + 1);
-    case colName:
-        return Trim(row.Name.str());
-    case colDesc:
-        return row.Desc.str();
-    case colLot:
-        return TrimRight(row.Lot.str());
-    default:
-        break;
-    }
-    if (!FViewChemistry) {
-        const Codes& codes = FCodes[size_t(ARow)];
-        switch (ACol) {
-        case colAcct:
-            return codes.Acct.str();
-        case colFile:
-            return codes.File.str();
-        case colClass:
-            return codes.Class.str();
-        case colLoc:
-            return codes.Loc.str();
-        case colVendor:
-            return codes.Vendor.str();
-        default:
-            return AvailText(codes.Wa.str());
-        }
+    QString text;
+    if (withTextField(row, FViewChemistry ? nullptr : &FCodes[size_t(ARow)], ACol,
+                      [&text](const auto& field) { text = field.str(); })) {
+        if (ACol == colName) return Trim(text);
+        if (ACol == colLot) return TrimRight(text);
+        if (ACol == colAvail) return AvailText(text);
+        return text;
     }
     if (ACol == Col_Chem_Weight) return WeightText(row.Weight);
     for (quint32 i = row.FirstValue + row.ValueCount; i-- > row.FirstValue;)
@@ -234,42 +247,9 @@ QString TViewGridModel::Cell(int ACol, int ARow) const {
 }
 
 void TViewGridModel::SetCell(int ACol, int ARow, const QString& Text) {
-    if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= FRows) return;
-    Row& row = FRowData[size_t(ARow)];
-    switch (ACol) {
-    case colName:
-        row.Name.set(Text);
-        return;
-    case colDesc:
-        row.Desc.set(Text);
-        return;
-    case colLot:
-        row.Lot.set(Text);
-        return;
-    default:
-        break;
-    }
-    if (FViewChemistry) return;
-    Codes& codes = FCodes[size_t(ARow)];
-    switch (ACol) {
-    case colAcct:
-        codes.Acct.set(Text);
-        break;
-    case colFile:
-        codes.File.set(Text);
-        break;
-    case colClass:
-        codes.Class.set(Text);
-        break;
-    case colLoc:
-        codes.Loc.set(Text);
-        break;
-    case colVendor:
-        codes.Vendor.set(Text);
-        break;
-    default:
-        break;
-    }
+    if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= FRows || ACol == colAvail) return;
+    withTextField(FRowData[size_t(ARow)], FViewChemistry ? nullptr : &FCodes[size_t(ARow)], ACol,
+                  [&Text](auto& field) { field.set(Text); });
 }
 
 void TViewGridModel::Load(const TMatPtrTuqs& Pointers, const TFenroTuqs& Materials, TFenroOptions& Options,
@@ -405,45 +385,21 @@ void TViewGridModel::Sort(const QString& SortText, bool DescriptionShown) {
         return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     };
     // The stored bytes of row r's text in column c as the cell shows them (trimmed where the
-    // cell is); none for the named field of the spreadsheet.
+    // cell is); none for a column whose text is made otherwise.
     const auto stored = [this](int c, int r, const char*& p, int& n) {
-        const auto take = [&](const auto& field, bool left, bool right) {
-            p = field.data();
-            n = field.size();
-            while (right && n > 0 && quint8(p[n - 1]) <= 0x20)
-                --n;
-            while (left && n > 0 && quint8(p[0]) <= 0x20) {
-                ++p;
-                --n;
-            }
-        };
-        const Row& row = FRowData[size_t(r)];
-        switch (c) {
-        case colName:
-            return take(row.Name, true, true), true;
-        case colDesc:
-            return take(row.Desc, false, false), true;
-        case colLot:
-            return take(row.Lot, false, true), true;
-        default:
-            break;
-        }
-        if (c < 0 || FViewChemistry || FCodes.size() != FRowData.size()) return false;
-        const Codes& codes = FCodes[size_t(r)];
-        switch (c) {
-        case colAcct:
-            return take(codes.Acct, false, false), true;
-        case colFile:
-            return take(codes.File, false, false), true;
-        case colClass:
-            return take(codes.Class, false, false), true;
-        case colLoc:
-            return take(codes.Loc, false, false), true;
-        case colVendor:
-            return take(codes.Vendor, false, false), true;
-        default:
+        const Codes* codes = FViewChemistry || FCodes.size() != FRowData.size() ? nullptr : &FCodes[size_t(r)];
+        if (c < 0 || c == colAvail || !withTextField(FRowData[size_t(r)], codes, c, [&](const auto& field) {
+                p = field.data();
+                n = field.size();
+            }))
             return false;
+        while ((c == colName || c == colLot) && n > 0 && quint8(p[n - 1]) <= 0x20)
+            --n;
+        while (c == colName && n > 0 && quint8(p[0]) <= 0x20) {
+            ++p;
+            --n;
         }
+        return true;
     };
     std::vector<QString> folded;              // the keys made as texts
     std::vector<std::vector<int>> foldedOf(keyCols.size()); // row -> place in folded, per key
