@@ -109,16 +109,9 @@ template <class T> void permute(std::vector<T>& v, const std::vector<int>& order
 // row, the summary's code columns of codes (null in the spreadsheet). False for a column of
 // numbers, f not called.
 template <class RowT, class CodesT, class F> bool withTextField(RowT& row, CodesT* codes, int ACol, F&& f) {
-    switch (ACol) {
-    case colName:
-        return f(row.Name), true;
-    case colDesc:
-        return f(row.Desc), true;
-    case colLot:
-        return f(row.Lot), true;
-    default:
-        break;
-    }
+    if (ACol == colName) return f(row.Name), true;
+    if (ACol == colDesc) return f(row.Desc), true;
+    if (ACol == colLot) return f(row.Lot), true;
     if (!codes) return false;
     switch (ACol) {
     case colAcct:
