@@ -263,53 +263,62 @@ TFieldSpec Spec(TMaterialField f, const TFieldEnv& env) {
 
 QStringList ShownValues(TMaterialField f, TFenroTuq& rec, const TFieldEnv& env) {
     const auto qty = [&](float v) { return TDM::ZynFloatStr(env.qtyFormat, v); };
+    // Trim and TrimRight of a stored text, made from its bytes in one step.
+    const auto trimmed = [](::rec::TextBytes b) { return ::rec::TrimmedText(b); };
+    const auto trimmedRight = [](::rec::TextBytes b) { return ::rec::TrimmedRightText(b); };
     switch (f) {
     case mfQtys:
         return {qty(rec.Quant()), qty(rec.Bquant()), qty(rec.Res())};
-    case mfAccount:
-        return {Trim(rec.Acct()), description(env.accounts, Trim(rec.Acct()))};
+    case mfAccount: {
+        const QString code = trimmed(rec.AcctBytes());
+        return {code, description(env.accounts, code)};
+    }
     case mfPrintAccur:
         return {QString::number(rec.Acurcy())};
     case mfAvailInd:
         return {yesNo(rec.Wa())};
     case mfBalEle:
-        return {Trim(rec.Bal()), TDM::ZynFloatStr(rec.Balan()), yesNo(rec.Wa()), qty(rec.Quant())};
+        return {trimmed(rec.BalBytes()), TDM::ZynFloatStr(rec.Balan()), yesNo(rec.Wa()), qty(rec.Quant())};
     case mfMatlCost:
         return {TDM::ZynFloatStr(rec.Cost()), TDM::ZynFloatStr(rec.Ocost()), TDM::ZynFloatStr(rec.Stcost())};
     case mfClassCode:
-        return {Trim(rec.Class_X())};
+        return {trimmed(rec.Class_XBytes())};
     case mfMatlDesc:
-        return {TrimRight(rec.Lname())};
+        return {trimmedRight(rec.LnameBytes())};
     case mfDateRecv:
         return {rec.Drec()};
     case mfMatlFile:
-        return {Trim(rec.File_X())};
+        return {trimmed(rec.File_XBytes())};
     case mfFurnCode:
         return {TrimRight(rec.FurCodes())};
     case mfLot:
-        return {Trim(rec.Lot())};
-    case mfMatlLoc:
-        return {Trim(rec.Loc()), description(env.locations, Trim(rec.Loc()))};
+        return {trimmed(rec.LotBytes())};
+    case mfMatlLoc: {
+        const QString code = trimmed(rec.LocBytes());
+        return {code, description(env.locations, code)};
+    }
     case mfMinSolveWght:
         return {number2(rec.Minuse())};
     case mfMaxUsagePerc:
         return {number2(rec.Maxuse())};
     case mfMatlName:
-        return {Trim(rec.Name_X()), TrimRight(rec.Lname())};
+        return {trimmed(rec.Name_XBytes()), trimmedRight(rec.LnameBytes())};
     case mfPO:
-        return {Trim(rec.Prityp())};
+        return {trimmed(rec.PritypBytes())};
     case mfPrintOrder:
-        return {Trim(rec.Rank())};
+        return {trimmed(rec.RankBytes())};
     case mfMatlRecvPerc:
         return {number2(rec.Mrecv())};
     case mfReorderPt:
         return {TDM::ZynFloatStr(QStringLiteral("####0.##"), rec.Reopt())};
-    case mfMatlType:
-        return {Trim(rec.Mtype()), description(env.types, Trim(rec.Mtype()))};
+    case mfMatlType: {
+        const QString code = trimmed(rec.MtypeBytes());
+        return {code, description(env.types, code)};
+    }
     case mfTagTally:
-        return {TrimRight(rec.Tag())};
+        return {trimmedRight(rec.TagBytes())};
     case mfUnitW:
-        return {number2(rec.UnitWeight()), Trim(rec.Unam()), yesNo(rec.Runits()), qty(rec.Quant()),
+        return {number2(rec.UnitWeight()), trimmed(rec.UnamBytes()), yesNo(rec.Runits()), qty(rec.Quant()),
                 QStringLiteral("*")};
     case mfMatlUsageCode:
         return {rec.Matusc()};

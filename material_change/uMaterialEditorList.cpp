@@ -126,7 +126,8 @@ private:
 } // namespace
 
 QStringList FixedCells(int i, const TFenroTuq& rec) {
-    return {QString::number(i + 1), Trim(rec.Name_X()), TrimRight(rec.Lname()), Trim(rec.Lot())};
+    return {QString::number(i + 1), ::rec::TrimmedText(rec.Name_XBytes()), ::rec::TrimmedRightText(rec.LnameBytes()),
+            ::rec::TrimmedText(rec.LotBytes())};
 }
 
 void ReSyncMaterials(TMaterialList& list, TFenroTuqs& coll) {

@@ -198,6 +198,24 @@ QByteArray MakeHeader(int r) {
     return h;
 }
 
+QString TrimmedText(TextBytes b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.p);
+    int first = 0, end = b.n;
+    while (end > 0 && p[end - 1] <= 0x20)
+        --end;
+    while (first < end && p[first] <= 0x20)
+        ++first;
+    return platform::fromAnsi(b.p + first, end - first);
+}
+
+QString TrimmedRightText(TextBytes b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.p);
+    int end = b.n;
+    while (end > 0 && p[end - 1] <= 0x20)
+        --end;
+    return platform::fromAnsi(b.p, end);
+}
+
 QString MissingFileMessage(const QString& fileName) {
     return QStringLiteral("ERROR: File \"%1\" does not exist.  Cannot continue").arg(fileName);
 }

@@ -280,6 +280,12 @@ struct TextBytes {
     const char* data() const { return p; }
     int size() const { return n; }
 };
+
+// The text of stored bytes without the blanks and control characters at both ends (what Trim
+// gives of the decoded text), or at its right only (TrimRight), made in one step: the bytes up
+// to 0x20 decode to those characters and no other byte does.
+QString TrimmedText(TextBytes b);
+QString TrimmedRightText(TextBytes b);
 inline constexpr StoredTag FromStored{};
 
 // Text values as given, by the position of their field in the item's bytes; empty (no memory

@@ -113,6 +113,26 @@ TEST(FieldTables, FixedTextKeepsTheStoredWidthAndTheSetValue) {
     EXPECT_EQ(t.str().at(2), QChar(0));
 }
 
+// A stored text trimmed as bytes reads as the decoded text trimmed (Trim, TrimRight), for
+// every byte value at either end and inside: blanks, control bytes, zeros, the code page's
+// letters and its five undefined bytes.
+TEST(FieldTables, TextsTrimmedAsBytesReadAsTheTrimmedTexts) {
+    std::vector<QByteArray> cases = {"", " ", "  \t\r\n ", "HMS1", "  HMS 1  ", QByteArray("\0A\0", 3), "\xA0x\xA0",
+                                     "\x81\x8D\x8F\x90\x9D", "\x85 \x85", "\xC9" "CLAT  "};
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        cases.push_back(QByteArray(1, c));
+        cases.push_back(QByteArray(1, c) + "AB" + QByteArray(1, c));
+        cases.push_back(QByteArray(" ") + QByteArray(1, c) + " ");
+    }
+    for (const QByteArray& bytes : cases) {
+        const rec::TextBytes view{bytes.constData(), int(bytes.size())};
+        const QString text = platform::fromAnsi(bytes);
+        EXPECT_EQ(rec::TrimmedText(view), Trim(text)) << bytes.toHex().constData();
+        EXPECT_EQ(rec::TrimmedRightText(view), TrimRight(text)) << bytes.toHex().constData();
+    }
+}
+
 TEST(TuqCollection, DeleteLastGivesUpOnlyTheLastItem) {
     TTuqCollection<TFenroTuq> c;
     TFenroTuq* first = c.Add();
