@@ -531,7 +531,11 @@ TViewMaterialsFrm::TViewMaterialsFrm(QWidget* AOwner) : QDialog(AOwner) {
     connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
-TViewMaterialsFrm::~TViewMaterialsFrm() = default;
+TViewMaterialsFrm::~TViewMaterialsFrm() {
+    // The grid asks the model for its texts: it goes while the model is still there.
+    delete grdViewMaterials;
+    grdViewMaterials = nullptr;
+}
 
 void TViewMaterialsFrm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
