@@ -51,9 +51,7 @@ struct KeyView {
 };
 
 int trimmedLength(const char* p, int n) {
-    while (n > 0 && quint8(p[n - 1]) <= 0x20)
-        --n;
-    return n;
+    return int(::rec::TrimmedRightLength(p, n));
 }
 
 char upper(char c) {

@@ -153,8 +153,7 @@ void readValues(const Plan& plan, const TFenroTuq& xMat, SymbolValues& v) {
     std::array<char16_t, 5> balChars{};
     const QStringView bal = [&] {
         rec::TextBytes b = xMat.BalBytes();
-        while (b.n > 0 && static_cast<unsigned char>(b.p[b.n - 1]) <= 0x20)
-            --b.n;
+        b.n = int(rec::TrimmedRightLength(b.p, b.n));
         return QStringView(balChars.data(), decode(b, balChars.data()));
     }();
     const int nel = qBound(0, int(xMat.Nel()), 30);

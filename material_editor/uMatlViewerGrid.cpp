@@ -386,8 +386,7 @@ void TViewGridModel::Sort(const QString& SortText, bool DescriptionShown) {
                 n = field.size();
             }))
             return false;
-        while ((c == colName || c == colLot) && n > 0 && quint8(p[n - 1]) <= 0x20)
-            --n;
+        if (c == colName || c == colLot) n = int(rec::TrimmedRightLength(p, n));
         while (c == colName && n > 0 && quint8(p[0]) <= 0x20) {
             ++p;
             --n;

@@ -199,21 +199,15 @@ QByteArray MakeHeader(int r) {
 }
 
 QString TrimmedText(TextBytes b) {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.p);
-    int first = 0, end = b.n;
-    while (end > 0 && p[end - 1] <= 0x20)
-        --end;
-    while (first < end && p[first] <= 0x20)
+    const qsizetype end = TrimmedRightLength(b.p, b.n);
+    qsizetype first = 0;
+    while (first < end && static_cast<unsigned char>(b.p[first]) <= 0x20)
         ++first;
     return platform::fromAnsi(b.p + first, end - first);
 }
 
 QString TrimmedRightText(TextBytes b) {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.p);
-    int end = b.n;
-    while (end > 0 && p[end - 1] <= 0x20)
-        --end;
-    return platform::fromAnsi(b.p, end);
+    return platform::fromAnsi(b.p, TrimmedRightLength(b.p, b.n));
 }
 
 QString MissingFileMessage(const QString& fileName) {

@@ -83,11 +83,17 @@ inline void putSingle(unsigned char* p, float f) {
     putInteger(p, qint32(u));
 }
 
-// Stores text bytes in a field of width n: trailing blanks and control characters removed,
-// then filled with spaces to n and cut to n.
-// bytes may be the field itself.
-inline void storeText(unsigned char* dest, int n, const char* bytes, qsizetype len) {
+// The length of text bytes without their trailing blanks and control characters (bytes up to
+// 0x20).
+inline qsizetype TrimmedRightLength(const char* bytes, qsizetype len) {
     while (len > 0 && static_cast<unsigned char>(bytes[len - 1]) <= 0x20) --len;
+    return len;
+}
+
+// Stores text bytes in a field of width n: trailing blanks and control characters removed,
+// then filled with spaces to n and cut to n. bytes may be the field itself.
+inline void storeText(unsigned char* dest, int n, const char* bytes, qsizetype len) {
+    len = TrimmedRightLength(bytes, len);
     if (len > n) len = n;
     if (len > 0) std::memmove(dest, bytes, size_t(len));
     std::memset(dest + len, ' ', size_t(n - len));
@@ -103,11 +109,7 @@ public:
     static constexpr int Width = N;
     QString str() const { return platform::fromAnsi(m_b, m_len); }
     // str() without trailing blanks and control characters (TrimRight), made in one step.
-    QString trimmedRight() const {
-        int n = m_len;
-        while (n > 0 && static_cast<unsigned char>(m_b[n - 1]) <= 0x20) --n;
-        return platform::fromAnsi(m_b, n);
-    }
+    QString trimmedRight() const { return platform::fromAnsi(m_b, TrimmedRightLength(m_b, m_len)); }
     // The characters str() holds, written to out (room for N): for code that compares or
     // builds texts without making one per field. Their number.
     int decodeInto(char16_t* out) const {
@@ -280,13 +282,13 @@ struct TextBytes {
     const char* data() const { return p; }
     int size() const { return n; }
 };
+inline constexpr StoredTag FromStored{};
 
 // The text of stored bytes without the blanks and control characters at both ends (what Trim
 // gives of the decoded text), or at its right only (TrimRight), made in one step: the bytes up
 // to 0x20 decode to those characters and no other byte does.
 QString TrimmedText(TextBytes b);
 QString TrimmedRightText(TextBytes b);
-inline constexpr StoredTag FromStored{};
 
 // Text values as given, by the position of their field in the item's bytes; empty (no memory
 // at all) for nearly every item.
